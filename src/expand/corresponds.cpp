@@ -1,33 +1,130 @@
-// Temporary: echoes the item. Replaced by the real expansion.
-#include <cstdlib>
+// The expansion: the function back with its documentation link added after
+// its outer attributes, or the failure report of the first parse that
+// failed. This is also the C entry point; nothing thrown leaves it.
+#include <exception>
 #include <new>
-#include <vector>
+#include <string>
 
-#include "../host/view.h"
+#include "emit/writer.hpp"
+#include "expand/doc_site.hpp"
+#include "host/view.h"
+#include "parse/argument.hpp"
+#include "parse/error.hpp"
+#include "parse/function.hpp"
+#include "parse/parser.hpp"
+
+namespace zk {
 
 namespace {
-struct Owner {
-  std::vector<zk_out> ops;
-};
-}  // namespace
 
-extern "C" void zk_expand(const zk_stream*, const zk_stream* item, zk_result* result) {
-  *result = zk_result{};
-  auto* owner = new (std::nothrow) Owner;
-  if (!owner) {
-    result->failed = 1;
-    result->message = "out of memory";
-    result->message_len = 13;
+struct Expansion {
+  Writer out;
+  std::string message;
+};
+
+std::string rendered_name(const Parser& arg, uint32_t ident) {
+  std::string name = arg.is_raw(ident) ? "r#" : "";
+  name.append(arg.text(ident));
+  return name;
+}
+
+// `#[doc = ""] #[doc = "This corresponds to ..."] #[doc(alias = "name")]`,
+// every token with the call-site span.
+void write_documentation(Writer& out, const std::string& name, bool with_alias) {
+  auto doc_line = [&](std::string_view value) {
+    out.punct('#', false, ZK_CALL_SITE);
+    out.open(ZK_BRACKET, ZK_CALL_SITE);
+    out.ident("doc", false, ZK_CALL_SITE);
+    out.punct('=', false, ZK_CALL_SITE);
+    out.string(value, ZK_CALL_SITE);
+    out.close();
+  };
+  doc_line("");
+  std::string link = "This corresponds to [`";
+  link += name;
+  link += "`](";
+  link += DOC_SITE_BASE;
+  link += "/docs/manmaster/man3/";
+  link += name;
+  link += ".html).";
+  doc_line(link);
+  if (!with_alias) return;
+  out.punct('#', false, ZK_CALL_SITE);
+  out.open(ZK_BRACKET, ZK_CALL_SITE);
+  out.ident("doc", false, ZK_CALL_SITE);
+  out.open(ZK_PAREN, ZK_CALL_SITE);
+  out.ident("alias", false, ZK_CALL_SITE);
+  out.punct('=', false, ZK_CALL_SITE);
+  out.string(name, ZK_CALL_SITE);
+  out.close();
+  out.close();
+}
+
+void corresponds(const zk_stream& argument, const zk_stream& item, Writer& out) {
+  Writer scratch;
+  Parser arg(argument, ZK_ARG, scratch);
+  uint32_t ident = 0;
+  if (!parse_argument(arg, &ident)) {
+    report_stream(arg.error, out);
     return;
   }
-  for (uint32_t i = 0; i < item->count; i = item->toks[i].end)
-    owner->ops.push_back(zk_out{ZK_OUT_TREE, 0, 0, 0, 0, ZK_REF(ZK_ITEM, i, ZK_SPAN), 0});
-  result->ops = owner->ops.data();
-  result->op_count = static_cast<uint32_t>(owner->ops.size());
-  result->owner = owner;
+  Parser fn(item, ZK_ITEM, out);
+  ParsedFunction parsed;
+  if (!parse_function_item(fn, &parsed)) {
+    out.ops.clear();
+    out.text.clear();
+    report_stream(fn.error, out);
+    return;
+  }
+  std::string name = rendered_name(arg, ident);
+  // The compiler refuses an alias equal to the item's own name; compared as
+  // it does, the argument as written against the name without `r#`.
+  bool with_alias = name != fn.text(parsed.name);
+  uint32_t written = out.size();
+  write_documentation(out, name, with_alias);
+  out.rotate(parsed.visibility, written, out.size());
+}
+
+}  // namespace
+
+}  // namespace zk
+
+extern "C" void zk_expand(const zk_stream* argument, const zk_stream* item, zk_result* result) {
+  *result = zk_result{};
+  zk::Expansion* expansion = nullptr;
+  try {
+    expansion = new zk::Expansion;
+    zk::corresponds(*argument, *item, expansion->out);
+    result->ops = expansion->out.ops.data();
+    result->op_count = static_cast<uint32_t>(expansion->out.ops.size());
+    result->text = expansion->out.text.data();
+    result->text_len = static_cast<uint32_t>(expansion->out.text.size());
+    result->owner = expansion;
+    return;
+  } catch (const std::bad_alloc&) {
+    result->message = "out of memory while expanding `corresponds`";
+  } catch (const std::exception& e) {
+    if (expansion) {
+      try {
+        expansion->message = e.what();
+        result->message = expansion->message.c_str();
+      } catch (...) {
+        result->message = "internal error while expanding `corresponds`";
+      }
+    } else {
+      result->message = "internal error while expanding `corresponds`";
+    }
+  } catch (...) {
+    result->message = "internal error while expanding `corresponds`";
+  }
+  result->failed = 1;
+  result->message_len = static_cast<uint32_t>(std::char_traits<char>::length(result->message));
+  result->owner = expansion;
+  result->ops = nullptr;
+  result->op_count = 0;
 }
 
 extern "C" void zk_result_free(zk_result* result) {
-  delete static_cast<Owner*>(result->owner);
+  delete static_cast<zk::Expansion*>(result->owner);
   *result = zk_result{};
 }

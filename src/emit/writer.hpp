@@ -1,0 +1,54 @@
+// The output side of the reader: a flat list of operations that the host
+// layer replays into one token stream. Reading appends as it goes; a failed
+// speculative read truncates back to a mark.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/view.h"
+
+namespace zk {
+
+class Writer {
+ public:
+  std::vector<zk_out> ops;
+  std::string text;  // backing text of new identifiers and string literals
+
+  uint32_t size() const { return static_cast<uint32_t>(ops.size()); }
+  void truncate(uint32_t n) { ops.resize(n); }
+
+  // A received tree, exactly as received (a group with everything in it).
+  void tree(zk_ref ref) { ops.push_back(zk_out{ZK_OUT_TREE, 0, 0, 0, ZK_CALL_SITE, ref, 0}); }
+  void punct(char ch, bool joint, zk_ref span) {
+    ops.push_back(zk_out{ZK_OUT_PUNCT, 0, static_cast<uint8_t>(joint ? ZK_JOINT : 0),
+                         static_cast<uint8_t>(ch), span, 0, 0});
+  }
+  // A new group; `span` becomes its whole span (and so both delimiters').
+  void open(uint8_t delim, zk_ref span) {
+    ops.push_back(zk_out{ZK_OUT_OPEN, delim, 0, 0, span, 0, 0});
+  }
+  void close() { ops.push_back(zk_out{ZK_OUT_CLOSE, 0, 0, 0, ZK_CALL_SITE, 0, 0}); }
+  void ident(std::string_view name, bool raw, zk_ref span) {
+    ops.push_back(zk_out{ZK_OUT_IDENT, 0, static_cast<uint8_t>(raw ? ZK_RAW : 0), 0, span,
+                         add_text(name), static_cast<uint32_t>(name.size())});
+  }
+  void string(std::string_view value, zk_ref span) {
+    ops.push_back(zk_out{ZK_OUT_STRING, 0, 0, 0, span, add_text(value),
+                         static_cast<uint32_t>(value.size())});
+  }
+
+  // Swaps the adjacent ranges [a, b) and [b, c) of operations.
+  void rotate(uint32_t a, uint32_t b, uint32_t c);
+
+ private:
+  uint32_t add_text(std::string_view s) {
+    auto at = static_cast<uint32_t>(text.size());
+    text.append(s);
+    return at;
+  }
+};
+
+}  // namespace zk

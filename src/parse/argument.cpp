@@ -1,0 +1,29 @@
+#include "parse/argument.hpp"
+
+#include <string>
+
+#include "parse/keywords.hpp"
+
+namespace zk {
+
+bool read_identifier(Parser& p, uint32_t* index) {
+  uint32_t start = p.pos;
+  uint32_t i = p.cur();
+  if (!p.is_ident(i)) return p.fail_at(start, "expected identifier");
+  // A raw identifier's text begins with `r#`, so it never is a reserved word.
+  if (!p.is_raw(i) && is_reserved_word(p.text(i))) {
+    std::string msg = "expected identifier, found keyword `";
+    msg.append(p.text(i));
+    msg += '`';
+    return p.fail_at(start, msg);
+  }
+  *index = i;
+  p.pos = i + 1;
+  return true;
+}
+
+bool parse_argument(Parser& p, uint32_t* index) {
+  return parse_whole_stream(p, [&] { return read_identifier(p, index); });
+}
+
+}  // namespace zk

@@ -1,0 +1,195 @@
+// Functions: visibility, qualifiers, `fn`, name, generic parameters, the
+// parameter list, the return type, the where clause and the body.
+#include "parse/function.hpp"
+
+#include "parse/argument.hpp"
+#include "parse/grammar.hpp"
+
+namespace zk {
+
+namespace {
+
+bool is_string_literal(const Parser& p, uint32_t i) {
+  if (!p.is_literal(i)) return false;
+  std::string_view t = p.text(i);
+  return t[0] == '"' || (t[0] == 'r' && t.size() > 1 && (t[1] == '"' || t[1] == '#'));
+}
+
+bool at_qualified_fn(const Parser& p, uint32_t i) {
+  for (const char* q : {"const", "async", "unsafe", "safe"}) {
+    if (p.is_keyword(i, q)) i = p.next(i);
+  }
+  if (p.is_keyword(i, "extern")) {
+    i = p.next(i);
+    if (is_string_literal(p, i)) i = p.next(i);
+  }
+  return p.is_keyword(i, "fn");
+}
+
+bool parse_qualifiers(Parser& p) {
+  p.eat_keyword("const");
+  p.eat_keyword("async");
+  p.eat_keyword("unsafe");
+  if (p.eat_keyword("extern") && is_string_literal(p, p.cur())) p.copy_token();
+  return true;
+}
+
+// `self`, `mut self`, `&self`, `&'a mut self`, each optionally `: Type`.
+bool at_receiver(const Parser& p) {
+  uint32_t i = p.cur();
+  if (p.is_punct(i, '&')) {
+    i = p.next(i);
+    if (p.is_lifetime(i)) i = p.next(p.next(i));
+  }
+  if (p.is_keyword(i, "mut")) i = p.next(i);
+  return p.is_keyword(i, "self") && !p.is_op(p.next(i), "::");
+}
+
+bool parse_receiver(Parser& p) {
+  if (p.peek_punct('&')) {
+    p.write_op("&");
+    if (p.is_lifetime(p.cur())) p.write_lifetime();
+  }
+  p.eat_keyword("mut");
+  p.copy_token();  // self
+  if (p.peek_op(":") && !p.peek_op("::")) {
+    p.write_op(":");
+    return parse_type(p);
+  }
+  return true;
+}
+
+uint32_t receiver_self(const Parser& p) {
+  uint32_t i = p.cur();
+  while (!p.is_keyword(i, "self")) i = p.next(i);
+  return i;
+}
+
+// The variadic `...`, which ends the list, and its optional comma.
+void parse_variadic_rest(Parser& p) {
+  p.write_op("...");
+  if (p.peek_op(",")) p.write_op(",");
+}
+
+bool parse_parameters(Parser& p) {
+  bool seen_receiver = false;
+  for (uint32_t index = 0; !p.at_end(); ++index) {
+    if (!parse_outer_attributes(p)) return false;
+    if (p.peek_op("...")) {
+      parse_variadic_rest(p);
+      return true;
+    }
+    if (at_receiver(p)) {
+      if (seen_receiver) return p.fail_span(p.span(receiver_self(p)), "unexpected second method receiver");
+      if (index > 0) return p.fail_span(p.span(receiver_self(p)), "unexpected method receiver");
+      seen_receiver = true;
+      if (!parse_receiver(p)) return false;
+    } else if (p.is_ident(p.cur()) && p.is_punct(p.ahead(1), '<')) {
+      // A type alone: written as the pattern `_` with `:`.
+      zk_ref at = p.span(p.cur());
+      p.out.ident("_", false, at);
+      p.out.punct(':', false, at);
+      if (!parse_type(p)) return false;
+    } else {
+      if (!parse_pattern_no_alt(p)) return false;
+      if (!p.expect_op(":")) return false;
+      if (p.peek_op("...")) {
+        parse_variadic_rest(p);
+        return true;
+      }
+      if (!parse_type(p)) return false;
+    }
+    if (p.at_end()) break;
+    if (!p.peek_op(",")) return p.fail("expected `,`");
+    p.write_op(",");
+  }
+  return true;
+}
+
+bool parse_body(Parser& p) {
+  return p.group([&] { return parse_inner_attributes(p) && parse_statements(p); });
+}
+
+// Generic parameters through the body; `*body_at` is where the body's
+// output begins.
+bool parse_function_after_name(Parser& p, FnBody body, uint32_t* body_at) {
+  if (!parse_generic_params(p)) return false;
+  if (!p.peek_group(ZK_PAREN)) return p.fail_expected("parentheses");
+  if (!p.group([&] { return parse_parameters(p); })) return false;
+  if (p.eat_op("->") && !parse_type(p)) return false;
+  if (!parse_where_clause(p)) return false;
+  if (body == FnBody::Optional && p.peek_op(";")) {
+    p.write_op(";");
+    return true;
+  }
+  if (!p.peek_group(ZK_BRACE)) return p.fail_expected("curly braces");
+  *body_at = p.out.size();
+  return parse_body(p);
+}
+
+bool parse_name(Parser& p, uint32_t* name) {
+  if (!read_identifier(p, name)) return false;
+  p.out.tree(p.span(*name));
+  return true;
+}
+
+}  // namespace
+
+bool parse_visibility(Parser& p) {
+  if (p.is_group(p.pos, ZK_NONE) && p.tok(p.pos).end == p.pos + 1) {
+    ++p.pos;  // a visibility substituted as nothing
+    return true;
+  }
+  if (!p.eat_keyword("pub")) return true;
+  uint32_t g = p.cur();
+  if (!p.is_group(g, ZK_PAREN)) return true;
+  uint32_t stop = p.tok(g).end;
+  uint32_t first = p.first_unexpected(g + 1, stop);
+  if (first == stop) return true;
+  if (p.is_keyword(first, "crate") || p.is_keyword(first, "self") || p.is_keyword(first, "super")) {
+    if (p.first_unexpected(first + 1, stop) != stop) return true;
+    return p.group([&] {
+      p.copy_token();
+      return true;
+    });
+  }
+  if (!p.is_keyword(first, "in")) return true;
+  return p.group([&] {
+    p.copy_token();
+    return parse_path(p, PathMode::Simple);
+  });
+}
+
+bool at_function(const Parser& p) {
+  uint32_t i = p.cur();
+  if (p.is_keyword(i, "pub")) {
+    i = p.next(i);
+    if (p.is_group(i, ZK_PAREN)) i = p.next(i);
+  }
+  return at_qualified_fn(p, i);
+}
+
+bool parse_function(Parser& p, FnBody body) {
+  p.eat_keyword("const");
+  p.eat_keyword("async");
+  if (!p.eat_keyword("unsafe")) p.eat_keyword("safe");
+  if (p.eat_keyword("extern") && is_string_literal(p, p.cur())) p.copy_token();
+  if (!p.expect_keyword("fn")) return false;
+  uint32_t name, body_at;
+  return parse_name(p, &name) && parse_function_after_name(p, body, &body_at);
+}
+
+bool parse_function_item(Parser& p, ParsedFunction* parsed) {
+  return parse_whole_stream(p, [&] {
+    if (!parse_outer_attributes(p)) return false;
+    parsed->attributes = 0;
+    parsed->visibility = p.out.size();
+    if (!parse_visibility(p)) return false;
+    parsed->signature = p.out.size();
+    if (!parse_qualifiers(p) || !p.expect_keyword("fn")) return false;
+    return parse_name(p, &parsed->name) &&
+           parse_function_after_name(p, FnBody::Required, &parsed->body);
+  });
+}
+
+}  // namespace zk

@@ -1,0 +1,84 @@
+// Entry points of the grammar rules, one source file per syntax category.
+// Each rule reads at the parser's position, appends the written tokens and
+// returns false on a fault (recorded in the parser; the first one wins).
+#pragma once
+
+#include <cstdint>
+
+namespace zk {
+
+class Parser;
+
+// ---- attributes.cpp ------------------------------------------------------
+// Outer attributes while the next token is `#` (and not `#!`).
+bool parse_outer_attributes(Parser& p);
+// Inner attributes while the next two tokens are `#` and `!`.
+bool parse_inner_attributes(Parser& p);
+
+// ---- function.cpp --------------------------------------------------------
+// `pub`, `pub(crate)`, `pub(self)`, `pub(super)`, `pub(in path)`, or nothing.
+bool parse_visibility(Parser& p);
+enum class FnBody : uint8_t {
+  Required,  // a body must follow
+  Optional,  // `;` may stand for it (trait items, extern blocks, nested items)
+};
+// True when the tokens ahead, after any visibility, are a function's
+// qualifiers and `fn` (`const`, `async`, `unsafe`, `safe`, `extern "abi"`).
+bool at_function(const Parser& p);
+// Qualifiers through the body, as for any function item.
+bool parse_function(Parser& p, FnBody body);
+
+// ---- paths.cpp -----------------------------------------------------------
+enum class PathMode : uint8_t {
+  Simple,  // `a::b`: no generic arguments (attributes, visibilities, `use`)
+  Type,    // generic arguments with or without `::` before `<`
+  Expr,    // generic arguments only after `::` (expressions and patterns)
+};
+// True when a path (or a qualified path `<T as Tr>::x`) starts here.
+bool at_path_start(const Parser& p);
+// A path, with a leading `::` and a qualified-path prefix where allowed.
+bool parse_path(Parser& p, PathMode mode);
+// Generic arguments at `<` through the matching `>`, lifetimes written first.
+bool parse_generic_args(Parser& p);
+
+// ---- generics.cpp --------------------------------------------------------
+// Generic parameters if the next token is `<`; an empty list writes nothing.
+bool parse_generic_params(Parser& p);
+// A where clause if the next token is `where`; an empty one writes nothing.
+bool parse_where_clause(Parser& p);
+// Type parameter bounds (`Tr + 'a + ?Sized + for<'a> Fn(&'a u8) + use<..>`),
+// possibly none, stopping before anything else.
+bool parse_type_bounds(Parser& p);
+
+// ---- types.cpp -----------------------------------------------------------
+bool parse_type(Parser& p);
+// A type that cannot take `+` bounds at its top (after `&`, `*const`, `as`).
+bool parse_type_no_bounds(Parser& p);
+
+// ---- patterns.cpp --------------------------------------------------------
+// A pattern, alternatives with `|` included (a leading `|` allowed).
+bool parse_pattern(Parser& p);
+// A pattern without top-level alternatives (parameters, `let` in closures).
+bool parse_pattern_no_alt(Parser& p);
+
+// ---- expressions.cpp -----------------------------------------------------
+bool parse_expr(Parser& p);
+// An expression where a struct literal may not stand at the top (the
+// scrutinee of `if`, `while`, `match`, the iterator of `for`).
+bool parse_expr_no_struct(Parser& p);
+// A block expression `{ ... }` at a brace group (statements inside).
+bool parse_block(Parser& p);
+
+// ---- statements.cpp ------------------------------------------------------
+// Statements until the current sequence ends (inside a block's braces,
+// after its inner attributes).
+bool parse_statements(Parser& p);
+
+// ---- items.cpp -----------------------------------------------------------
+// True when an item starts here (after its outer attributes): a visibility
+// or an item keyword (`fn`, `struct`, `impl`, `macro_rules!`, ...).
+bool at_item(const Parser& p);
+// One item after its outer attributes: visibility, then the item.
+bool parse_item(Parser& p);
+
+}  // namespace zk

@@ -1,0 +1,193 @@
+#include "parse/parser.hpp"
+
+#include <pthread.h>
+
+#include <string>
+
+#include "parse/keywords.hpp"
+
+namespace zk {
+
+Parser::Parser(const zk_stream& stream, uint8_t stream_id, Writer& writer)
+    : end(stream.count),
+      out(writer),
+      toks_(stream.toks),
+      count_(stream.count),
+      text_(stream.text),
+      stream_id_(stream_id) {}
+
+bool Parser::is_plain_ident(uint32_t i) const {
+  return is_ident(i) && (is_raw(i) || !is_reserved_word(text(i)));
+}
+
+bool Parser::is_lifetime(uint32_t i) const {
+  return is_punct(i, '\'') && is_joint(i) && is_ident(i + 1);
+}
+
+bool Parser::is_op(uint32_t i, std::string_view op) const {
+  for (size_t k = 0; k < op.size(); ++k) {
+    uint32_t t = i + static_cast<uint32_t>(k);
+    if (!is_punct(t, op[k])) return false;
+    if (k + 1 < op.size() && !is_joint(t)) return false;
+  }
+  return true;
+}
+
+uint32_t Parser::skip_invisible(uint32_t i) const {
+  // An invisible group's tokens follow its opener in the flat view, so
+  // stepping past the opener enters it, and running past its last token
+  // leaves it.
+  while (i < end && toks_[i].kind == ZK_GROUP && toks_[i].delim == ZK_NONE) ++i;
+  return i < end ? i : end;
+}
+
+uint32_t Parser::ahead(uint32_t k) const {
+  uint32_t i = cur();
+  while (k-- > 0 && i < end) i = next(i);
+  return i;
+}
+
+void Parser::copy_token() {
+  uint32_t i = cur();
+  out.tree(span(i));
+  pos = i + 1;
+}
+
+void Parser::copy_tree() {
+  uint32_t i = cur();
+  out.tree(span(i));
+  pos = toks_[i].end;
+}
+
+void Parser::write_op(std::string_view op) {
+  uint32_t i = cur();
+  auto n = static_cast<uint32_t>(op.size());
+  for (uint32_t k = 0; k < n; ++k) out.punct(op[k], k + 1 < n, span(i + k));
+  pos = i + n;
+}
+
+bool Parser::expect_op(std::string_view op) {
+  if (eat_op(op)) return true;
+  std::string msg = "expected `";
+  msg.append(op);
+  msg += '`';
+  // A missing punctuation character is never reported as the end of input.
+  if (at_end()) return fail_span(scope == ZK_NO_PARENT ? ZK_CALL_SITE : close_span(scope), msg);
+  return fail(msg);
+}
+
+bool Parser::expect_keyword(std::string_view kw) {
+  if (eat_keyword(kw)) return true;
+  std::string what = "`";
+  what.append(kw);
+  what += '`';
+  return fail_expected(what);
+}
+
+void Parser::write_lifetime() {
+  uint32_t i = cur();
+  out.punct('\'', true, span(i));
+  out.tree(span(i + 1));
+  pos = i + 2;
+}
+
+void Parser::copy_group_contents() {
+  uint32_t g = cur();
+  out.open(toks_[g].delim, span(g));
+  for (uint32_t i = g + 1; i < toks_[g].end; i = toks_[i].end) out.tree(span(i));
+  out.close();
+  pos = toks_[g].end;
+}
+
+bool Parser::fail_at(uint32_t raw, std::string_view text) {
+  if (raw >= end) {
+    std::string msg = "unexpected end of input, ";
+    msg.append(text);
+    return fail_span(scope == ZK_NO_PARENT ? ZK_CALL_SITE : close_span(scope), msg);
+  }
+  return fail_span(toks_[raw].kind == ZK_GROUP ? open_span(raw) : span(raw), text);
+}
+
+bool Parser::fail_span(zk_ref where, std::string_view text) {
+  if (!failed) {
+    failed = true;
+    error = ParseError::at(where, std::string(text));
+  }
+  return false;
+}
+
+bool Parser::fail_expected(std::string_view what) {
+  std::string msg = "expected ";
+  msg.append(what);
+  return fail(msg);
+}
+
+void Parser::note_leftover() {
+  if (has_leftover) return;
+  uint32_t k = first_unexpected(pos, end);
+  if (k >= end) return;
+  has_leftover = true;
+  leftover_span = span(k);
+  leftover_delim = enclosing_delim(k);
+}
+
+uint32_t Parser::first_unexpected(uint32_t i, uint32_t stop) const {
+  // Stepping into invisible groups one opener at a time visits their tokens
+  // in place; an empty one ends where its next sibling begins.
+  while (i < stop && toks_[i].kind == ZK_GROUP && toks_[i].delim == ZK_NONE) ++i;
+  return i < stop ? i : stop;
+}
+
+uint8_t Parser::enclosing_delim(uint32_t i) const {
+  uint32_t parent = toks_[i].parent;
+  return parent == ZK_NO_PARENT ? static_cast<uint8_t>(ZK_NONE) : toks_[parent].delim;
+}
+
+const char* Parser::unexpected_message(uint8_t delim) {
+  switch (delim) {
+    case ZK_PAREN:
+      return "unexpected token, expected `)`";
+    case ZK_BRACE:
+      return "unexpected token, expected `}`";
+    case ZK_BRACKET:
+      return "unexpected token, expected `]`";
+    default:
+      return "unexpected token";
+  }
+}
+
+void Parser::reset(const Mark& m) {
+  pos = m.pos;
+  end = m.end;
+  scope = m.scope;
+  out.truncate(m.out);
+  out.text.resize(m.text);
+  has_leftover = m.leftover;
+  failed = false;
+  error.messages.clear();
+}
+
+void Parser::remember_whole_failure(uint32_t g, WholeKind kind) {
+  if (whole_failed_.size() <= g) whole_failed_.resize(count_, 0);
+  whole_failed_[g] |= kind;
+}
+
+bool Parser::too_deep() const {
+  if (stack_limit_ == 0) {
+    // Leave room below the limit for the frames of the deepest single rule
+    // and for the host layer after the reader returns.
+    constexpr uintptr_t kReserve = 256 * 1024;
+    pthread_attr_t attr;
+    void* base = nullptr;
+    size_t size = 0;
+    if (pthread_getattr_np(pthread_self(), &attr) == 0) {
+      pthread_attr_getstack(&attr, &base, &size);
+      pthread_attr_destroy(&attr);
+    }
+    stack_limit_ = base ? reinterpret_cast<uintptr_t>(base) + kReserve : 1;
+  }
+  char here;
+  return reinterpret_cast<uintptr_t>(&here) < stack_limit_;
+}
+
+}  // namespace zk

@@ -1,0 +1,216 @@
+// The reader's state: a position in one flattened token stream, the writer
+// that the grammar rules append to, the first fault and the first leftover.
+//
+// Grammar rules are functions `bool rule(Parser&, ...)` that consume input at
+// the position and append output; false means the rule failed and the fault
+// is recorded (the first one wins, as every caller gives up on false).
+// Speculative reads take a Mark and reset to it when they fail.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "emit/writer.hpp"
+#include "host/view.h"
+#include "parse/error.hpp"
+
+namespace zk {
+
+class Parser {
+ public:
+  Parser(const zk_stream& stream, uint8_t stream_id, Writer& out);
+
+  // ---- the view ----------------------------------------------------------
+  const zk_tok& tok(uint32_t i) const { return toks_[i]; }
+  uint32_t count() const { return count_; }
+  // Identifier text without `r#`, or a literal's source text.
+  std::string_view text(uint32_t i) const { return {text_ + toks_[i].text, toks_[i].len}; }
+  zk_ref span(uint32_t i) const { return ZK_REF(stream_id_, i, ZK_SPAN); }
+  zk_ref open_span(uint32_t i) const { return ZK_REF(stream_id_, i, ZK_OPEN); }
+  zk_ref close_span(uint32_t i) const { return ZK_REF(stream_id_, i, ZK_CLOSE); }
+
+  bool is_group(uint32_t i) const { return i < end && toks_[i].kind == ZK_GROUP; }
+  bool is_group(uint32_t i, uint8_t delim) const { return is_group(i) && toks_[i].delim == delim; }
+  bool is_ident(uint32_t i) const { return i < end && toks_[i].kind == ZK_IDENT; }
+  bool is_raw(uint32_t i) const { return (toks_[i].flags & ZK_RAW) != 0; }
+  bool is_literal(uint32_t i) const { return i < end && toks_[i].kind == ZK_LITERAL; }
+  bool is_punct(uint32_t i) const { return i < end && toks_[i].kind == ZK_PUNCT; }
+  bool is_punct(uint32_t i, char c) const { return is_punct(i) && toks_[i].ch == c; }
+  bool is_joint(uint32_t i) const { return (toks_[i].flags & ZK_JOINT) != 0; }
+  // A non-raw identifier with exactly this text (keywords, contextual ones too).
+  bool is_keyword(uint32_t i, std::string_view kw) const {
+    return is_ident(i) && !is_raw(i) && text(i) == kw;
+  }
+  // An identifier that is not a reserved word (raw identifiers always are fine).
+  bool is_plain_ident(uint32_t i) const;
+  // `'` followed by an identifier: a lifetime or a label.
+  bool is_lifetime(uint32_t i) const;
+  // The characters of `op` start at effective index i, each but the last Joint.
+  bool is_op(uint32_t i, std::string_view op) const;
+
+  // ---- position ----------------------------------------------------------
+  uint32_t pos = 0;               // raw position (may rest on an invisible group)
+  uint32_t end = 0;               // end of the sequence being read
+  uint32_t scope = ZK_NO_PARENT;  // visible group whose contents are read
+
+  // Effective index from raw index i: invisible group openers are looked
+  // through; `end` when the sequence has ended.
+  uint32_t skip_invisible(uint32_t i) const;
+  uint32_t cur() const { return skip_invisible(pos); }
+  // The effective token k steps after the current one (k = 0: current).
+  uint32_t ahead(uint32_t k) const;
+  // The effective token after the tree at effective index i.
+  uint32_t next(uint32_t i) const { return skip_invisible(toks_[i].end); }
+  bool at_end() const { return cur() >= end; }
+
+  bool peek_punct(char c) const { return is_punct(cur(), c); }
+  bool peek_op(std::string_view op) const { return is_op(cur(), op); }
+  bool peek_keyword(std::string_view kw) const { return is_keyword(cur(), kw); }
+  bool peek_group(uint8_t delim) const { return is_group(cur(), delim); }
+
+  // ---- consuming and writing ---------------------------------------------
+  // Writes the current identifier or literal as received and moves past it.
+  void copy_token();
+  // Writes the current tree exactly as received (a group with all inside).
+  void copy_tree();
+  // Consumes `op` (which must be there) and writes one punctuation per
+  // character with its received span: Joint for all but the last.
+  void write_op(std::string_view op);
+  bool eat_op(std::string_view op) {
+    if (!peek_op(op)) return false;
+    write_op(op);
+    return true;
+  }
+  bool eat_keyword(std::string_view kw) {
+    if (!peek_keyword(kw)) return false;
+    copy_token();
+    return true;
+  }
+  // "expected `op`" / "expected `kw`" at the position when absent.
+  bool expect_op(std::string_view op);
+  bool expect_keyword(std::string_view kw);
+  // Writes a lifetime or label (`'` Joint, then the name).
+  void write_lifetime();
+
+  // Reads the visible group at the current position: writes a new group with
+  // its delimiter and whole span, runs `body` over its contents, records a
+  // leftover if tokens remain, and moves past the group.
+  template <class Body>
+  bool group(Body&& body) {
+    uint32_t g = cur();
+    uint32_t saved_end = end, saved_scope = scope;
+    out.open(toks_[g].delim, span(g));
+    pos = g + 1;
+    end = toks_[g].end;
+    scope = g;
+    bool ok = body();
+    if (ok) note_leftover();
+    end = saved_end;
+    scope = saved_scope;
+    if (!ok) return false;
+    out.close();
+    pos = toks_[g].end;
+    return true;
+  }
+  // Writes the group at the current position as a new group (received
+  // delimiter and whole span) around its contents passed through unchanged.
+  void copy_group_contents();
+
+  // ---- faults ------------------------------------------------------------
+  bool failed = false;
+  ParseError error;
+  // Places `text` at the current raw position: at end of input with the
+  // "unexpected end of input, " prefix at the scope span; at a group, at its
+  // opening delimiter; otherwise at the token.
+  bool fail(std::string_view text) { return fail_at(pos, text); }
+  bool fail_at(uint32_t raw, std::string_view text);
+  bool fail_span(zk_ref span, std::string_view text);
+  // "expected `what`" with the end-of-input rule (keywords and groups).
+  bool fail_expected(std::string_view what);
+
+  // The first leftover: tokens left in a group whose contents were read.
+  bool has_leftover = false;
+  zk_ref leftover_span = ZK_CALL_SITE;
+  uint8_t leftover_delim = ZK_NONE;
+  void note_leftover();
+  // The first unexpected token in [i, stop), looking into invisible groups;
+  // `stop` if there is none.
+  uint32_t first_unexpected(uint32_t i, uint32_t stop) const;
+  // The delimiter of the group that holds token i (ZK_NONE at top level).
+  uint8_t enclosing_delim(uint32_t i) const;
+  static const char* unexpected_message(uint8_t delim);
+
+  // ---- speculation -------------------------------------------------------
+  struct Mark {
+    uint32_t pos, end, scope, out, text;
+    bool leftover;
+  };
+  Mark mark() const { return {pos, end, scope, out.size(), static_cast<uint32_t>(out.text.size()), has_leftover}; }
+  void reset(const Mark& m);
+
+  // Reads the invisible group at the raw position as one whole `rule` when
+  // its tokens are exactly that (a macro-substituted expression or type), so
+  // that it stays one operand; `rule` writes the grouping back itself.
+  // Returns false without consuming or writing anything when the group is
+  // not a whole `rule`; each group is tried at most once per `kind`, which
+  // keeps the reader linear.
+  enum WholeKind : uint8_t { WHOLE_EXPR = 1, WHOLE_TYPE = 2 };
+  template <class Rule>
+  bool read_whole_invisible(WholeKind kind, Rule&& rule) {
+    uint32_t g = pos;
+    if (!is_group(g, ZK_NONE) || toks_[g].end == g + 1 || tried_whole(g, kind)) return false;
+    Mark m = mark();
+    end = toks_[g].end;
+    pos = g + 1;
+    bool ok = rule() && first_unexpected(pos, end) == end && !has_leftover_since(m);
+    end = m.end;
+    if (!ok) {
+      reset(m);
+      remember_whole_failure(g, kind);
+      return false;
+    }
+    pos = toks_[g].end;
+    return true;
+  }
+
+  // ---- depth -------------------------------------------------------------
+  // True when the stack that remains is too small for another nested rule;
+  // the caller fails with "nesting too deep".
+  bool too_deep() const;
+  bool fail_too_deep() { return fail("nesting too deep"); }
+
+  Writer& out;
+
+ private:
+  bool tried_whole(uint32_t g, WholeKind kind) const {
+    return g < whole_failed_.size() && (whole_failed_[g] & kind);
+  }
+  void remember_whole_failure(uint32_t g, WholeKind kind);
+  bool has_leftover_since(const Mark& m) const { return has_leftover && !m.leftover; }
+
+  const zk_tok* toks_;
+  uint32_t count_;
+  const char* text_;
+  uint8_t stream_id_;
+  std::vector<uint8_t> whole_failed_;
+  mutable uintptr_t stack_limit_ = 0;
+};
+
+}  // namespace zk
+
+namespace zk {
+
+// A whole-stream parse: the rule, then the first leftover, then the first
+// unexpected token after where the rule stopped.
+template <class Rule>
+bool parse_whole_stream(Parser& p, Rule&& rule) {
+  if (!rule()) return false;
+  if (p.has_leftover) return p.fail_span(p.leftover_span, Parser::unexpected_message(p.leftover_delim));
+  uint32_t k = p.first_unexpected(p.pos, p.end);
+  if (k < p.end) return p.fail_span(p.span(k), Parser::unexpected_message(p.enclosing_delim(k)));
+  return true;
+}
+
+}  // namespace zk
