@@ -1,0 +1,43 @@
+// Runs one grammar rule over lexed source as a whole-stream parse and shows
+// what it wrote, for table-driven tests of the syntax categories.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "emit/writer.hpp"
+#include "lexer.hpp"
+#include "parse/parser.hpp"
+
+namespace zk::test {
+
+struct RuleRun {
+  bool ok = false;
+  // Written tokens separated by single spaces; groups as their delimiters.
+  std::string written;
+  // Each written token as text, `~` when Joint, then `@` and where its span
+  // comes from: `cs` (call site), `N` (the received token N), `N(` / `N)`
+  // (the opening / closing delimiter of received group N). A new group
+  // shows its span on the opening delimiter only.
+  std::string detailed;
+  // On failure: the message, and what its span points at: `cs`, `N`,
+  // `N(`, `N)` as above, with `at_text` the source text there.
+  std::string message;
+  std::string at;
+  std::string at_text;
+};
+
+using Rule = bool (*)(Parser&);
+
+RuleRun run_rule(std::string_view source, Rule rule);
+// The same over an already lexed item stream (with invisible groups etc.).
+RuleRun run_rule(const Lexed& lexed, Rule rule);
+
+// Renders writer output against the received item stream.
+std::string render_written(const Writer& out, const Lexed& item);
+std::string render_detailed(const Writer& out, const Lexed& item);
+// `cs`, `N`, `N(`, `N)` for a span reference into the item stream.
+std::string span_origin(zk_ref ref);
+std::string span_text(zk_ref ref, const Lexed& item);
+
+}  // namespace zk::test
