@@ -36,8 +36,8 @@ class Writer {
                          add_text(name), static_cast<uint32_t>(name.size())});
   }
   void string(std::string_view value, zk_ref span) {
-    ops.push_back(zk_out{ZK_OUT_STRING, 0, 0, 0, span, add_text(value),
-                         static_cast<uint32_t>(value.size())});
+    ops.push_back(
+        zk_out{ZK_OUT_STRING, 0, 0, 0, span, add_text(value), static_cast<uint32_t>(value.size())});
   }
 
   // Swaps the adjacent ranges [a, b) and [b, c) of operations.

@@ -80,7 +80,8 @@ bool parse_parameters(Parser& p) {
       return true;
     }
     if (at_receiver(p)) {
-      if (seen_receiver) return p.fail_span(p.span(receiver_self(p)), "unexpected second method receiver");
+      if (seen_receiver)
+        return p.fail_span(p.span(receiver_self(p)), "unexpected second method receiver");
       if (index > 0) return p.fail_span(p.span(receiver_self(p)), "unexpected method receiver");
       seen_receiver = true;
       if (!parse_receiver(p)) return false;

@@ -147,7 +147,9 @@ class Parser {
     uint32_t pos, end, scope, out, text;
     bool leftover;
   };
-  Mark mark() const { return {pos, end, scope, out.size(), static_cast<uint32_t>(out.text.size()), has_leftover}; }
+  Mark mark() const {
+    return {pos, end, scope, out.size(), static_cast<uint32_t>(out.text.size()), has_leftover};
+  }
   void reset(const Mark& m);
 
   // Reads the invisible group at the raw position as one whole `rule` when
@@ -207,7 +209,8 @@ namespace zk {
 template <class Rule>
 bool parse_whole_stream(Parser& p, Rule&& rule) {
   if (!rule()) return false;
-  if (p.has_leftover) return p.fail_span(p.leftover_span, Parser::unexpected_message(p.leftover_delim));
+  if (p.has_leftover)
+    return p.fail_span(p.leftover_span, Parser::unexpected_message(p.leftover_delim));
   uint32_t k = p.first_unexpected(p.pos, p.end);
   if (k < p.end) return p.fail_span(p.span(k), Parser::unexpected_message(p.enclosing_delim(k)));
   return true;

@@ -27,7 +27,8 @@ std::string op_text(const zk_out& op, const Writer& out, const Lexed& item) {
 
 std::string span_origin(zk_ref ref) {
   if (ref == ZK_CALL_SITE) return "cs";
-  std::string s = std::to_string(ref_index(ref));
+  std::string s = (ref & 4) ? "arg" : "";
+  s += std::to_string(ref_index(ref));
   if ((ref & 3) == ZK_OPEN) s += '(';
   if ((ref & 3) == ZK_CLOSE) s += ')';
   return s;
@@ -96,6 +97,31 @@ RuleRun run_rule(const Lexed& lexed, Rule rule) {
   return run;
 }
 
-RuleRun run_rule(std::string_view source, Rule rule) { return run_rule(lex_or_throw(source), rule); }
+ExpandRun run_expand(const Lexed& argument, const Lexed& item) {
+  zk_stream arg_view = argument.view(), item_view = item.view();
+  zk_result result;
+  zk_expand(&arg_view, &item_view, &result);
+  ExpandRun run;
+  run.failed = result.failed != 0;
+  if (run.failed) {
+    run.panic.assign(result.message, result.message_len);
+  } else {
+    Writer copy;
+    copy.ops.assign(result.ops, result.ops + result.op_count);
+    copy.text.assign(result.text, result.text_len);
+    run.written = render_written(copy, item);
+    run.detailed = render_detailed(copy, item);
+  }
+  zk_result_free(&result);
+  return run;
+}
+
+ExpandRun run_expand(std::string_view argument, std::string_view item) {
+  return run_expand(lex_or_throw(argument), lex_or_throw(item));
+}
+
+RuleRun run_rule(std::string_view source, Rule rule) {
+  return run_rule(lex_or_throw(source), rule);
+}
 
 }  // namespace zk::test

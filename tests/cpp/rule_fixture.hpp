@@ -17,7 +17,8 @@ struct RuleRun {
   std::string written;
   // Each written token as text, `~` when Joint, then `@` and where its span
   // comes from: `cs` (call site), `N` (the received token N), `N(` / `N)`
-  // (the opening / closing delimiter of received group N). A new group
+  // (the opening / closing delimiter of received group N); `argN` for the
+  // argument stream's tokens. A new group
   // shows its span on the opening delimiter only.
   std::string detailed;
   // On failure: the message, and what its span points at: `cs`, `N`,
@@ -26,6 +27,16 @@ struct RuleRun {
   std::string at;
   std::string at_text;
 };
+
+// One whole expansion of the attribute: argument and item source.
+struct ExpandRun {
+  bool failed = false;   // the call itself failed (a message for a panic)
+  std::string panic;     // its message
+  std::string written;   // as RuleRun::written
+  std::string detailed;  // as RuleRun::detailed
+};
+ExpandRun run_expand(const Lexed& argument, const Lexed& item);
+ExpandRun run_expand(std::string_view argument, std::string_view item);
 
 using Rule = bool (*)(Parser&);
 

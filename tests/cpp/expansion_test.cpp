@@ -1,0 +1,234 @@
+// The attribute end to end over the core: the argument, the failure report,
+// the function's own structure and the added documentation.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "rule_fixture.hpp"
+
+namespace zk::test {
+namespace {
+
+constexpr std::string_view kLink =
+    "\"This corresponds to [`foo`](https://www.zarnick.org/docs/manmaster/man3/foo.html).\"";
+
+// The failure report of one message whose spans are both `at`.
+std::string report(std::string_view message, std::string_view at) {
+  std::string a = "@" + std::string(at);
+  return ":~" + a + " :" + a + " core" + a + " :~" + a + " :" + a + " compile_error" + a + " !" +
+         a + " {" + a + " " + string_literal(message) + a + " }";
+}
+
+struct ArgumentCase {
+  const char* argument;
+  const char* message;  // empty: accepted
+  const char* at;
+};
+
+TEST(Argument, AcceptsOneIdentifierAndPlacesEachFault) {
+  const ArgumentCase cases[] = {
+      {"", "unexpected end of input, expected identifier", "cs"},
+      {"foo", "", ""},
+      {"foo bar", "unexpected token", "arg1"},
+      {"fn", "expected identifier, found keyword `fn`", "arg0"},
+      {"Self", "expected identifier, found keyword `Self`", "arg0"},
+      {"self", "expected identifier, found keyword `self`", "arg0"},
+      {"crate", "expected identifier, found keyword `crate`", "arg0"},
+      {"super", "expected identifier, found keyword `super`", "arg0"},
+      {"true", "expected identifier, found keyword `true`", "arg0"},
+      {"_", "expected identifier, found keyword `_`", "arg0"},
+      {"yield", "expected identifier, found keyword `yield`", "arg0"},
+      {"r#fn", "", ""},
+      {"r#type", "", ""},
+      {"union", "", ""},
+      {"default", "", ""},
+      {"macro_rules", "", ""},
+      {"auto", "", ""},
+      {"\"strlen\"", "expected identifier", "arg0"},
+      {"1", "expected identifier", "arg0"},
+      {"'a", "expected identifier", "arg0"},
+      {"a::b", "unexpected token", "arg1"},
+      {"foo,", "unexpected token", "arg1"},
+      {"(foo)", "expected identifier", "arg0("},
+      {"foo()", "unexpected token", "arg1"},
+      {"⟪foo⟫", "", ""},
+      {"⟪fn⟫", "expected identifier, found keyword `fn`", "arg0("},
+      {"⟪⟫", "expected identifier", "arg0("},
+      {"⟪⟪⟫⟫ foo", "", ""},
+      {"foo ⟪⟫", "", ""},
+      {"⟪foo bar⟫", "unexpected token", "arg2"},
+      {"foo ⟪bar⟫", "unexpected token", "arg2"},
+  };
+  for (const ArgumentCase& c : cases) {
+    SCOPED_TRACE(c.argument);
+    ExpandRun run = run_expand(c.argument, "fn f() {}");
+    ASSERT_FALSE(run.failed) << run.panic;
+    if (*c.message == '\0') {
+      EXPECT_NE(run.written.find("fn f ( ) { }"), std::string::npos) << run.written;
+    } else {
+      EXPECT_EQ(run.detailed, report(c.message, c.at));
+    }
+  }
+}
+
+TEST(Argument, FaultHidesAnyFaultOfTheItem) {
+  EXPECT_EQ(run_expand("fn", "struct S;").detailed,
+            report("expected identifier, found keyword `fn`", "arg0"));
+}
+
+TEST(Report, WritesEightTreesPerMessageInOrder) {
+  ParseError error{{{"first", ZK_REF(ZK_ITEM, 0, ZK_SPAN), ZK_REF(ZK_ITEM, 1, ZK_CLOSE)},
+                    {"second", ZK_CALL_SITE, ZK_CALL_SITE}}};
+  Writer out;
+  report_stream(error, out);
+  Lexed item = lex_or_throw("a ( b )");
+  EXPECT_EQ(
+      render_detailed(out, item),
+      ":~@0 :@0 core@0 :~@0 :@0 compile_error@0 !@0 {@1) \"first\"@1) } " + report("second", "cs"));
+}
+
+TEST(Expansion, AddsTheThreeAttributesAfterTheOuterOnes) {
+  std::string added =
+      "# [ doc = \"\" ] # [ doc = " + std::string(kLink) + " ] # [ doc ( alias = \"foo\" ) ]";
+  EXPECT_EQ(run_expand("foo", "fn f() {}").written, added + " fn f ( ) { }");
+  EXPECT_EQ(
+      run_expand("foo", "#[inline] /// Own words.\n#[must_use] pub fn f() {}").written,
+      "# [ inline ] # [ doc = \" Own words.\" ] # [ must_use ] " + added + " pub fn f ( ) { }");
+  // Attributes from an earlier use stay; nothing is merged.
+  EXPECT_EQ(run_expand("foo", "#[doc(alias = \"foo\")] fn f() {}").written,
+            "# [ doc ( alias = \"foo\" ) ] " + added + " fn f ( ) { }");
+}
+
+TEST(Expansion, EveryAddedTokenCarriesTheCallSiteAndReceivedOnesTheirOwn) {
+  ExpandRun run = run_expand("foo", "pub fn f() {}");
+  EXPECT_EQ(
+      run.detailed,
+      "#@cs [@cs doc@cs =@cs \"\"@cs ] #@cs [@cs doc@cs =@cs " + std::string(kLink) +
+          "@cs ] #@cs [@cs doc@cs (@cs alias@cs =@cs \"foo\"@cs ) ] pub@0 fn@1 f@2 (@3 ) {@4 }");
+}
+
+TEST(Expansion, NameIsUsedAsWritten) {
+  ExpandRun raw = run_expand("r#match", "fn f() {}");
+  EXPECT_NE(
+      raw.written.find("[`r#match`](https://www.zarnick.org/docs/manmaster/man3/r#match.html)."),
+      std::string::npos);
+  EXPECT_NE(raw.written.find("alias = \"r#match\""), std::string::npos);
+  ExpandRun unicode = run_expand("größe_2D", "fn f() {}");
+  EXPECT_NE(unicode.written.find("man3/größe_2D.html"), std::string::npos);
+  EXPECT_NE(unicode.written.find("alias = \"größe_2D\""), std::string::npos);
+}
+
+TEST(Expansion, AliasEqualToTheFunctionsNameIsLeftOut) {
+  const struct {
+    const char* argument;
+    const char* item;
+    bool alias;
+  } cases[] = {
+      {"getpid", "fn getpid() {}", false},
+      {"foo", "fn r#foo() {}", false},
+      {"r#match", "fn r#match() {}", true},
+      {"getpid", "fn get_pid() {}", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.item);
+    ExpandRun run = run_expand(c.argument, c.item);
+    EXPECT_EQ(run.written.find("alias") != std::string::npos, c.alias);
+    EXPECT_NE(run.written.find("This corresponds to"), std::string::npos);
+  }
+}
+
+TEST(Expansion, SameInputSameOutput) {
+  ExpandRun first = run_expand("foo", "fn f(x: u8) -> u8 { x }");
+  ExpandRun second = run_expand("foo", "fn f(x: u8) -> u8 { x }");
+  EXPECT_EQ(first.detailed, second.detailed);
+}
+
+struct ItemFault {
+  const char* item;
+  const char* message;
+  const char* at;
+};
+
+TEST(Function, RefusalsAtTheFunctionsOwnLevel) {
+  const ItemFault cases[] = {
+      {"", "unexpected end of input, expected `fn`", "cs"},
+      {"#[inline] pub const", "unexpected end of input, expected `fn`", "cs"},
+      {"struct S;", "expected `fn`", "0"},
+      {"const N: u8 = 1;", "expected `fn`", "1"},
+      {"extern \"C\" { fn f(); }", "expected `fn`", "2("},
+      {"unsafe async fn f() {}", "expected `fn`", "1"},
+      {"safe fn f() {}", "expected `fn`", "0"},
+      {"pub(foo) fn f() {}", "expected `fn`", "1("},
+      {"m!();", "expected `fn`", "0"},
+      {"fn 1() {}", "expected identifier", "1"},
+      {"fn fn() {}", "expected identifier, found keyword `fn`", "1"},
+      {"fn f {}", "expected parentheses", "2("},
+      {"fn f();", "expected curly braces", "3"},
+      {"fn f() -> u8;", "expected curly braces", "6"},
+      {"fn f()", "unexpected end of input, expected curly braces", "cs"},
+      {"# fn f() {}", "expected square brackets", "1"},
+      {"fn f(a: u8 b: u8) {}", "expected `,`", "6"},
+      {"fn f(a: u8 (b): u8) {}", "expected `,`", "6("},
+      {"fn f(x: u8, self) {}", "unexpected method receiver", "7"},
+      {"fn f(x: u8, &mut self) {}", "unexpected method receiver", "9"},
+      {"fn f(self, self) {}", "unexpected second method receiver", "5"},
+      {"fn f(x: u8, ..., y: u8) {}", "unexpected token, expected `)`", "11"},
+      {"fn f(...,) {}", "", ""},
+      {"fn f(x: u8, ..., y: u8) { 1 2 }", "unexpected token, expected `;`", "16"},
+      {"fn f() { 1 2 }", "unexpected token, expected `;`", "5"},
+      {"fn f() {} fn g() {}", "unexpected token", "4"},
+      {"fn f() {} ⟪⟫", "", ""},
+      {"#[inline x] fn f() {}", "unexpected token, expected `]`", "3"},
+      {"pub(in a::b c) fn f() {}", "unexpected token, expected `)`", "7"},
+      {"fn f(self) {}", "", ""},
+  };
+  for (const ItemFault& c : cases) {
+    SCOPED_TRACE(c.item);
+    ExpandRun run = run_expand("foo", c.item);
+    if (*c.message == '\0') {
+      EXPECT_NE(run.written.find("alias"), std::string::npos) << run.written;
+    } else {
+      EXPECT_EQ(run.detailed, report(c.message, c.at));
+    }
+  }
+}
+
+struct Written {
+  const char* item;
+  const char* written;  // after the three added attributes
+};
+
+TEST(Function, WrittenForm) {
+  const Written cases[] = {
+      {"pub(crate) const async unsafe extern \"C\" fn f<'a, T: Copy,>(x: &'a T, y: u8,) -> u8 "
+       "where T: Send, { 0 }",
+       "pub ( crate ) const async unsafe extern \"C\" fn f < ' a , T : Copy , > ( x : & ' a T , y "
+       ": u8 , ) -> u8 where T : Send , { 0 }"},
+      {"fn f(Vec<u8>) {}", "fn f ( _ : Vec < u8 > ) { }"},
+      {"fn r#match() {}", "fn r#match ( ) { }"},
+      {"#[unsafe(no_mangle)] fn f() {}", "# [ unsafe ( no_mangle ) ] fn f ( ) { }"},
+      {"⟪⟫ fn f() {}", "fn f ( ) { }"},
+      {"⟪pub fn f() {}⟫", "pub fn f ( ) { }"},
+      {"pub(in ::a::b) fn f() {}", "pub ( in :: a :: b ) fn f ( ) { }"},
+      {"#[::a::b] fn f() {}", "# [ :: a :: b ] fn f ( ) { }"},
+      {"fn f(&'a mut self, #[x] ...) {}", "fn f ( & ' a mut self , # [ x ] ... ) { }"},
+      {"fn f() { #![allow(x)] //! Inner.\n ;; }",
+       "fn f ( ) { # ! [ allow ( x ) ] # ! [ doc = \" Inner.\" ] ; ; }"},
+  };
+  for (const Written& c : cases) {
+    SCOPED_TRACE(c.item);
+    ExpandRun run = run_expand("foo", c.item);
+    std::string::size_type cut = run.written.find("\"foo\" ) ] ");
+    ASSERT_NE(cut, std::string::npos) << run.written;
+    EXPECT_EQ(run.written.substr(cut + 10), c.written);
+  }
+}
+
+TEST(Function, TypeAloneParameterTakesTheSpanOfItsFirstIdentifier) {
+  ExpandRun run = run_expand("foo", "fn f(Vec<u8>) {}");
+  EXPECT_NE(run.detailed.find("(@2 _@3 :@3 Vec@3 <@4 u8@5 >@6 )"), std::string::npos)
+      << run.detailed;
+}
+
+}  // namespace
+}  // namespace zk::test
