@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Every test of the project: the C++ core's unit tests (plain and under
+# AddressSanitizer + UndefinedBehaviorSanitizer), formatting and lint checks,
+# and the Rust tests, which drive the real compiler over the fixture crates.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+jobs=$(nproc 2>/dev/null || echo 2)
+export ZARNICK_WERROR=1
+
+step() { printf '\n==> %s\n' "$*"; }
+
+step "format"
+clang-format --dry-run --Werror $(git ls-files '*.cpp' '*.hpp' '*.h')
+cargo fmt --all -- --check
+
+step "C++ unit tests"
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build/release -j "$jobs"
+ctest --test-dir build/release --output-on-failure -j "$jobs"
+
+step "C++ unit tests under ASan and UBSan"
+cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZARNICK_SANITIZE=ON >/dev/null
+cmake --build build/sanitize -j "$jobs"
+ctest --test-dir build/sanitize --output-on-failure -j "$jobs"
+
+step "clippy"
+cargo clippy --workspace --all-targets -- -D warnings
+
+step "Rust tests (through the compiler)"
+cargo test --workspace
+
+step "package"
+bash tools/check-package.sh
