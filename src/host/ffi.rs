@@ -1,0 +1,119 @@
+//! `#[repr(C)]` mirrors of src/host/view.h; keep both in step.
+#![allow(dead_code)] // a complete mirror of the header, used or not
+
+use std::ffi::{c_char, c_void};
+use std::mem::{align_of, offset_of, size_of};
+
+pub const GROUP: u8 = 0;
+pub const IDENT: u8 = 1;
+pub const PUNCT: u8 = 2;
+pub const LITERAL: u8 = 3;
+
+pub const PAREN: u8 = 0;
+pub const BRACE: u8 = 1;
+pub const BRACKET: u8 = 2;
+pub const NONE: u8 = 3;
+
+pub const NO_PARENT: u32 = u32::MAX;
+
+pub const JOINT: u8 = 1;
+pub const RAW: u8 = 1;
+
+pub type Ref = u32;
+pub const CALL_SITE: Ref = 0;
+pub const SPAN: u32 = 0;
+pub const OPEN: u32 = 1;
+pub const CLOSE: u32 = 2;
+pub const ITEM: u32 = 0;
+pub const ARG: u32 = 1;
+
+/// Tokens past this index cannot be named by a `Ref`.
+pub const MAX_TOKENS: usize = (1 << 29) - 1;
+
+pub const fn make_ref(stream: u32, index: u32, part: u32) -> Ref {
+    ((index + 1) << 3) | (stream << 2) | part
+}
+
+pub const OUT_TREE: u8 = 0;
+pub const OUT_PUNCT: u8 = 1;
+pub const OUT_OPEN: u8 = 2;
+pub const OUT_CLOSE: u8 = 3;
+pub const OUT_IDENT: u8 = 4;
+pub const OUT_STRING: u8 = 5;
+
+#[repr(C)]
+#[derive(Clone, Copy, Debug, Default, PartialEq, Eq)]
+pub struct Tok {
+    pub kind: u8,
+    pub delim: u8,
+    pub flags: u8,
+    pub ch: u8,
+    pub parent: u32,
+    pub end: u32,
+    pub text: u32,
+    pub len: u32,
+}
+
+#[repr(C)]
+pub struct Stream {
+    pub toks: *const Tok,
+    pub count: u32,
+    pub text: *const c_char,
+}
+
+#[repr(C)]
+#[derive(Clone, Copy, Debug, Default, PartialEq, Eq)]
+pub struct Out {
+    pub op: u8,
+    pub delim: u8,
+    pub flags: u8,
+    pub ch: u8,
+    pub span: Ref,
+    pub r#ref: u32,
+    pub len: u32,
+}
+
+#[repr(C)]
+pub struct RawResult {
+    pub failed: u32,
+    pub ops: *const Out,
+    pub op_count: u32,
+    pub text: *const c_char,
+    pub text_len: u32,
+    pub message: *const c_char,
+    pub message_len: u32,
+    pub owner: *mut c_void,
+}
+
+impl RawResult {
+    pub const fn empty() -> Self {
+        RawResult {
+            failed: 0,
+            ops: std::ptr::null(),
+            op_count: 0,
+            text: std::ptr::null(),
+            text_len: 0,
+            message: std::ptr::null(),
+            message_len: 0,
+            owner: std::ptr::null_mut(),
+        }
+    }
+}
+
+unsafe extern "C" {
+    pub fn zk_expand(argument: *const Stream, item: *const Stream, result: *mut RawResult);
+    pub fn zk_result_free(result: *mut RawResult);
+}
+
+// The layout both compilers must agree on (x86-64 and other LP64 targets).
+const _: () = {
+    assert!(size_of::<Tok>() == 20 && align_of::<Tok>() == 4);
+    assert!(offset_of!(Tok, parent) == 4 && offset_of!(Tok, len) == 16);
+    assert!(size_of::<Out>() == 16 && offset_of!(Out, span) == 4 && offset_of!(Out, len) == 12);
+    if size_of::<usize>() == 8 {
+        assert!(size_of::<Stream>() == 24 && offset_of!(Stream, text) == 16);
+        assert!(size_of::<RawResult>() == 64);
+        assert!(offset_of!(RawResult, ops) == 8 && offset_of!(RawResult, text) == 24);
+        assert!(offset_of!(RawResult, message) == 40 && offset_of!(RawResult, owner) == 56);
+    }
+};
