@@ -1,19 +1,251 @@
-// Generics. (Placeholder.)
+// Generics: generic parameters, where clauses, type bounds, `for<...>`
+// binders, and the reordering that puts lifetimes first.
+#include "parse/argument.hpp"
 #include "parse/grammar.hpp"
 #include "parse/parser.hpp"
+#include "parse/types.hpp"
 
 namespace zk {
 
+void LifetimesFirst::item(uint32_t start, bool lifetime, bool comma) {
+  if (!lifetime) {
+    if (others_start_ == UINT32_MAX) others_start_ = start;
+    return;
+  }
+  if (others_start_ == UINT32_MAX) return;  // still among the leading lifetimes
+  late_.emplace_back(start, out_.size());
+  last_late_comma_ = comma;
+}
+
+void LifetimesFirst::finish() {
+  if (late_.empty()) return;
+  std::vector<zk_out>& ops = out_.ops;
+  uint32_t from = others_start_, to = out_.size();
+  std::vector<zk_out> moved;
+  moved.reserve(to - from + 1);
+  for (auto [s, e] : late_) moved.insert(moved.end(), ops.begin() + s, ops.begin() + e);
+  // Only the last item of the list can lack its comma.
+  if (!last_late_comma_) moved.push_back(zk_out{ZK_OUT_PUNCT, 0, 0, ',', ZK_CALL_SITE, 0, 0});
+  uint32_t k = from;
+  for (auto [s, e] : late_) {
+    moved.insert(moved.end(), ops.begin() + k, ops.begin() + s);
+    k = e;
+  }
+  moved.insert(moved.end(), ops.begin() + k, ops.begin() + to);
+  ops.resize(from);
+  ops.insert(ops.end(), moved.begin(), moved.end());
+}
+
+namespace {
+
+bool is_single_colon(const Parser& p) { return p.peek_punct(':') && !p.peek_op("::"); }
+bool is_assignment_eq(const Parser& p) { return p.peek_punct('=') && !p.peek_op("=="); }
+
+// `'a + 'b + ...`, possibly none, a trailing `+` allowed; the count read.
+uint32_t parse_lifetime_bounds(Parser& p) {
+  uint32_t n = 0;
+  while (p.is_lifetime(p.cur())) {
+    p.write_lifetime();
+    ++n;
+    if (!p.eat_op("+")) break;
+  }
+  return n;
+}
+
+bool parse_lifetime_param(Parser& p) {
+  p.write_lifetime();
+  if (!is_single_colon(p)) return true;
+  uint32_t colon = p.out.size();
+  p.write_op(":");
+  if (parse_lifetime_bounds(p) == 0) p.out.truncate(colon);
+  return true;
+}
+
+// A const parameter's default: a block, a literal, `-` and a literal, or a
+// path.
+bool parse_const_default(Parser& p) {
+  if (read_whole_const(p)) return true;
+  uint32_t i = p.cur();
+  if (at_const_arg(p, i)) return parse_const_arg(p);
+  if (p.is_op(i, "::") || is_path_segment(p, i)) return parse_path(p, PathMode::Expr);
+  return fail_expected_here(p, "const argument");
+}
+
+bool parse_type_or_const_param(Parser& p) {
+  if (p.eat_keyword("const")) {
+    uint32_t name;
+    if (!read_identifier(p, &name)) return false;
+    p.out.tree(p.span(name));
+    if (!p.expect_op(":") || !parse_type(p)) return false;
+    if (!is_assignment_eq(p)) return true;
+    p.write_op("=");
+    return parse_const_default(p);
+  }
+  if (!p.is_plain_ident(p.cur()))
+    return p.fail("expected one of `#`, `>`, `const`, identifier, or lifetime");
+  p.copy_token();
+  if (is_single_colon(p)) {
+    uint32_t colon = p.out.size();
+    p.write_op(":");
+    if (!parse_type_bounds(p)) return false;
+    if (p.out.size() == colon + 1) p.out.truncate(colon);
+  }
+  if (!is_assignment_eq(p)) return true;
+  p.write_op("=");
+  return parse_type(p);
+}
+
+// At `<`. A binder keeps `for<>` as written; generic parameters drop it.
+bool parse_params(Parser& p, bool binder) {
+  // Binders nest through bounds alone: `T: for<U: for<V: ...>> Tr`.
+  if (p.too_deep()) return p.fail_too_deep();
+  uint32_t at = p.out.size();
+  p.write_op("<");
+  LifetimesFirst order(p.out);
+  uint32_t count = 0;
+  while (!p.peek_punct('>')) {
+    uint32_t start = p.out.size();
+    if (!parse_outer_attributes(p)) return false;
+    bool lifetime = p.is_lifetime(p.cur());
+    if (!(lifetime ? parse_lifetime_param(p) : parse_type_or_const_param(p))) return false;
+    bool comma = p.eat_op(",");
+    order.item(start, lifetime, comma);
+    ++count;
+    if (!comma) break;
+  }
+  if (!p.peek_punct('>')) return fail_punct(p, "expected `,` or `>`");
+  if (count == 0 && !binder) {
+    p.out.truncate(at);
+    p.pos = p.cur() + 1;
+    return true;
+  }
+  order.finish();
+  p.write_op(">");
+  return true;
+}
+
+bool parse_predicate(Parser& p) {
+  if (p.is_lifetime(p.cur())) {
+    p.write_lifetime();
+    if (!is_single_colon(p)) return fail_punct(p, "expected `:`");
+    p.write_op(":");
+    parse_lifetime_bounds(p);
+    return true;
+  }
+  if (p.peek_keyword("for") && !parse_for_binder(p)) return false;
+  if (!parse_type(p)) return false;
+  if (is_single_colon(p)) {
+    p.write_op(":");
+    return parse_type_bounds(p);
+  }
+  // `T = U`: read so that the compiler refuses it with its own message.
+  if (is_assignment_eq(p)) {
+    p.write_op("=");
+    return parse_type(p);
+  }
+  return fail_punct(p, "expected `:`");
+}
+
+bool can_begin_predicate(const Parser& p, uint32_t i) {
+  return p.is_lifetime(i) || can_begin_type(p, i);
+}
+
+// `use<'a, T, Self>`, in source order.
+bool parse_use_bound(Parser& p) {
+  p.copy_token();
+  p.write_op("<");
+  while (!p.peek_punct('>')) {
+    uint32_t i = p.cur();
+    if (p.is_lifetime(i)) {
+      p.write_lifetime();
+    } else if (p.is_plain_ident(i) || p.is_keyword(i, "Self")) {
+      p.copy_token();
+    } else {
+      return fail_expected_here(p, "lifetime or type parameter");
+    }
+    if (!p.eat_op(",")) break;
+  }
+  return p.expect_op(">");
+}
+
+// `for<..>`, then modifiers (`~const`, `const`, `async`, `?`; all but `?`
+// unstable, left for the compiler to judge), then the trait's path.
+bool parse_trait_bound(Parser& p) {
+  if (p.peek_keyword("for") && !parse_for_binder(p)) return false;
+  if (p.peek_punct('~')) {
+    p.write_op("~");
+    if (!p.expect_keyword("const")) return false;
+  } else {
+    p.eat_keyword("const");
+  }
+  p.eat_keyword("async");
+  if (p.peek_punct('?')) p.write_op("?");
+  return parse_path(p, PathMode::Type);
+}
+
+bool modifier_target(const Parser& p, uint32_t i) {
+  return is_path_segment(p, i) || p.is_op(i, "::") || p.is_punct(i, '?') ||
+         p.is_keyword(i, "for") || p.is_keyword(i, "async");
+}
+
+}  // namespace
+
+bool can_begin_bound(const Parser& p, uint32_t i) {
+  if (p.is_lifetime(i) || p.is_punct(i, '?') || p.is_op(i, "::") || p.is_group(i, ZK_PAREN))
+    return true;
+  if (p.is_punct(i, '~')) return p.is_keyword(p.next(i), "const");
+  if (!p.is_ident(i)) return false;
+  if (p.is_keyword(i, "for")) return true;
+  if (p.is_keyword(i, "use")) return p.is_punct(p.next(i), '<');
+  // Only before what a modified bound goes on with, so that a `const` or
+  // `async` after an empty list is never taken.
+  if (p.is_keyword(i, "const") || p.is_keyword(i, "async")) return modifier_target(p, p.next(i));
+  return is_path_segment(p, i);
+}
+
+bool parse_bound(Parser& p) {
+  uint32_t i = p.cur();
+  if (p.is_lifetime(i)) {
+    p.write_lifetime();
+    return true;
+  }
+  if (p.is_keyword(i, "use")) return parse_use_bound(p);
+  if (p.is_group(i, ZK_PAREN)) return p.group([&] { return parse_trait_bound(p); });
+  return parse_trait_bound(p);
+}
+
+bool parse_type_bounds(Parser& p) {
+  while (can_begin_bound(p, p.cur())) {
+    if (!parse_bound(p)) return false;
+    if (!p.peek_punct('+') || p.peek_op("+=")) break;
+    p.write_op("+");
+  }
+  return true;
+}
+
+bool parse_for_binder(Parser& p) {
+  p.copy_token();
+  if (!p.peek_punct('<')) return fail_punct(p, "expected `<`");
+  return parse_params(p, true);
+}
+
 bool parse_generic_params(Parser& p) {
   if (!p.peek_punct('<')) return true;
-  return p.fail("generic parameters are not read yet");
+  return parse_params(p, false);
 }
 
 bool parse_where_clause(Parser& p) {
   if (!p.peek_keyword("where")) return true;
-  return p.fail("where clauses are not read yet");
+  uint32_t at = p.out.size();
+  p.copy_token();
+  uint32_t count = 0;
+  while (can_begin_predicate(p, p.cur())) {
+    if (!parse_predicate(p)) return false;
+    ++count;
+    if (!p.eat_op(",")) break;
+  }
+  if (count == 0) p.out.truncate(at);
+  return true;
 }
-
-bool parse_type_bounds(Parser& p) { return p.fail("bounds are not read yet"); }
 
 }  // namespace zk

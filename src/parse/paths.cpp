@@ -1,24 +1,241 @@
-// Paths. (Placeholder: simple paths only; generic arguments copied through.)
+// Paths: simple paths, paths in types and in expressions, qualified paths
+// `<T as Tr>::x`, and generic arguments with their lifetimes moved first.
+#include <string>
+
 #include "parse/grammar.hpp"
+#include "parse/keywords.hpp"
 #include "parse/parser.hpp"
+#include "parse/types.hpp"
 
 namespace zk {
 
-bool at_path_start(const Parser& p) {
-  uint32_t i = p.cur();
-  return p.is_ident(i) || p.is_op(i, "::") || p.is_punct(i, '<');
+namespace {
+
+bool parse_fn_sugar(Parser& p) {
+  if (!p.group([&] { return parse_type_list(p); })) return false;
+  if (!p.peek_op("->")) return true;
+  p.write_op("->");
+  TypeShape shape;
+  return parse_type_shaped(p, false, &shape);
 }
 
-bool parse_path(Parser& p, PathMode) {
-  if (p.peek_op("::")) p.write_op("::");
-  for (;;) {
-    if (!p.is_ident(p.cur())) return p.fail_expected("identifier");
-    p.copy_token();
-    if (!p.peek_op("::")) return true;
+// The arguments of one segment, if it has any.
+bool parse_segment_args(Parser& p, PathMode mode) {
+  if (mode == PathMode::Simple) return true;
+  uint32_t i = p.cur();
+  if (mode == PathMode::Type) {
+    if (at_args_start(p, i)) return parse_generic_args(p);
+    if (p.is_group(i, ZK_PAREN)) return parse_fn_sugar(p);
+  }
+  if (!p.is_op(i, "::")) return true;
+  uint32_t j = p.ahead(2);
+  if (at_args_start(p, j)) {
     p.write_op("::");
+    return parse_generic_args(p);
+  }
+  if (mode == PathMode::Type && p.is_group(j, ZK_PAREN)) {
+    p.write_op("::");
+    return parse_fn_sugar(p);
+  }
+  return true;
+}
+
+// Writes `::` when the path goes on. A simple path stops before `::{` and
+// `::*`, which belong to a use tree.
+bool continue_path(Parser& p, PathMode mode) {
+  if (!p.peek_op("::")) return false;
+  if (mode == PathMode::Simple) {
+    uint32_t j = p.ahead(2);
+    if (p.is_group(j, ZK_BRACE) || p.is_punct(j, '*')) return false;
+  }
+  p.write_op("::");
+  return true;
+}
+
+bool is_assignment_eq(const Parser& p) { return p.peek_punct('=') && !p.peek_op("=="); }
+bool is_single_colon(const Parser& p) { return p.peek_punct(':') && !p.peek_op("::"); }
+
+// A value argument: a type or a const argument (also the right side of an
+// equality constraint).
+bool parse_arg_value(Parser& p) {
+  if (p.is_group(p.pos, ZK_NONE)) {
+    TypeShape shape;
+    if (read_whole_type(p, &shape) || read_whole_const(p)) return true;
+  }
+  if (at_const_arg(p, p.cur())) return parse_const_arg(p);
+  return parse_type(p);
+}
+
+// One argument that is not a lifetime. An identifier may begin a constraint
+// (`Item = u8`, `Item: Bound`, `Assoc<'a> = T`) or a type; its arguments
+// are read once, and what follows them decides.
+bool parse_generic_arg(Parser& p) {
+  if (p.is_group(p.pos, ZK_NONE)) {
+    TypeShape shape;
+    if (read_whole_type(p, &shape) || read_whole_const(p)) return true;
+  }
+  uint32_t i = p.cur();
+  if (at_const_arg(p, i)) return parse_const_arg(p);
+  if (!p.is_plain_ident(i)) return parse_type(p);
+  p.copy_token();
+  if (!parse_segment_args(p, PathMode::Type)) return false;
+  if (is_assignment_eq(p)) {
+    p.write_op("=");
+    return parse_arg_value(p);
+  }
+  if (is_single_colon(p)) {
+    p.write_op(":");
+    return parse_type_bounds(p);
+  }
+  if (continue_path(p, PathMode::Type) &&
+      !(expect_path_segment(p) && parse_path_after_name(p, PathMode::Type)))
+    return false;
+  TypeShape shape;
+  return finish_path_type(p, true, &shape);
+}
+
+bool parse_path_rest(Parser& p, PathMode mode) {
+  return expect_path_segment(p) && parse_path_after_name(p, mode);
+}
+
+}  // namespace
+
+bool is_path_segment(const Parser& p, uint32_t i) {
+  if (!p.is_ident(i)) return false;
+  if (p.is_raw(i)) return true;
+  std::string_view t = p.text(i);
+  if (!is_reserved_word(t)) return true;
+  return t == "self" || t == "super" || t == "crate" || t == "Self";
+}
+
+bool expect_path_segment(Parser& p) {
+  uint32_t i = p.cur();
+  if (is_path_segment(p, i)) {
+    p.copy_token();
+    return true;
+  }
+  if (p.is_ident(i) && !p.is_raw(i)) {
+    std::string msg = p.text(i) == "_" ? "expected identifier, found reserved identifier `"
+                                       : "expected identifier, found keyword `";
+    msg.append(p.text(i));
+    msg += '`';
+    return p.fail(msg);
+  }
+  return fail_expected_here(p, "identifier");
+}
+
+bool parse_path_after_name(Parser& p, PathMode mode) {
+  for (;;) {
+    if (!parse_segment_args(p, mode)) return false;
+    if (!continue_path(p, mode)) return true;
+    if (!expect_path_segment(p)) return false;
   }
 }
 
-bool parse_generic_args(Parser& p) { return p.fail("generic arguments are not read yet"); }
+bool at_args_start(const Parser& p, uint32_t i) {
+  return p.is_punct(i, '<') && !p.is_op(i, "<=") && !p.is_op(i, "<<=");
+}
+
+bool at_const_arg(const Parser& p, uint32_t i) {
+  if (p.is_literal(i) || p.is_keyword(i, "true") || p.is_keyword(i, "false")) return true;
+  if (p.is_group(i, ZK_BRACE)) return true;
+  return p.is_punct(i, '-') && !p.is_op(i, "->") && p.is_literal(p.next(i));
+}
+
+bool parse_const_arg(Parser& p) {
+  uint32_t i = p.cur();
+  if (p.is_group(i, ZK_BRACE)) return parse_block(p);
+  if (p.is_punct(i, '-')) p.write_op("-");
+  p.copy_token();
+  return true;
+}
+
+bool read_whole_const(Parser& p) {
+  if (!p.is_group(p.pos, ZK_NONE) || p.tok(p.pos).end == p.pos + 1) return false;
+  uint32_t at = p.out.size();
+  return p.read_whole_invisible(Parser::WHOLE_EXPR, [&] {
+    // Bare when the group holds exactly a literal, `-` and a literal, or a
+    // block: those stand as const arguments without braces.
+    uint32_t i = p.cur();
+    bool bare = false;
+    if (at_const_arg(p, i)) {
+      uint32_t last = p.is_punct(i, '-') ? p.next(i) : i;
+      bare = p.next(last) >= p.end;
+    }
+    if (!parse_expr(p)) return false;
+    if (!bare) {
+      uint32_t n = p.out.size();
+      p.out.open(ZK_BRACE, ZK_CALL_SITE);
+      p.out.rotate(at, n, n + 1);
+      p.out.close();
+    }
+    return true;
+  });
+}
+
+bool finish_path_type(Parser& p, bool allow_plus, TypeShape* shape) {
+  uint32_t i = p.cur();
+  if (p.is_punct(i, '!') && !p.is_op(i, "!=")) {
+    p.write_op("!");
+    uint32_t g = p.cur();
+    if (!p.is_group(g)) return p.fail("expected one of `(`, `[`, or `{`");
+    p.copy_group_contents();
+    *shape = TypeShape::Other;
+    return true;
+  }
+  if (allow_plus && p.is_punct(i, '+') && !p.is_op(i, "+=")) {
+    p.write_op("+");
+    *shape = TypeShape::Other;
+    return parse_type_bounds(p);
+  }
+  *shape = TypeShape::Path;
+  return true;
+}
+
+bool at_path_start(const Parser& p) {
+  uint32_t i = p.cur();
+  return is_path_segment(p, i) || p.is_op(i, "::") || p.is_punct(i, '<');
+}
+
+bool parse_path(Parser& p, PathMode mode) {
+  if (mode != PathMode::Simple && p.peek_punct('<')) {
+    // `<T>::x` or `<T as Tr>::x`; the first `<` of `<<` opens it alone.
+    // `<T as <U as Tr>::A>::B` nests through paths alone.
+    if (p.too_deep()) return p.fail_too_deep();
+    p.write_op("<");
+    if (!parse_type(p)) return false;
+    if (p.eat_keyword("as") && !parse_path(p, PathMode::Type)) return false;
+    if (!p.expect_op(">") || !p.expect_op("::")) return false;
+    return parse_path_rest(p, mode);
+  }
+  if (p.peek_op("::")) p.write_op("::");
+  return parse_path_rest(p, mode);
+}
+
+bool parse_generic_args(Parser& p) {
+  // `A<A<A<...>>>` nests through paths alone, never through parse_type.
+  if (p.too_deep()) return p.fail_too_deep();
+  p.write_op("<");
+  LifetimesFirst order(p.out);
+  while (!p.peek_punct('>')) {
+    uint32_t start = p.out.size();
+    // A lifetime followed by `+` begins a trait object instead.
+    bool lifetime = p.is_lifetime(p.cur()) && !p.is_punct(p.ahead(2), '+');
+    if (lifetime) {
+      p.write_lifetime();
+    } else if (!parse_generic_arg(p)) {
+      return false;
+    }
+    bool comma = p.eat_op(",");
+    order.item(start, lifetime, comma);
+    if (!comma) break;
+  }
+  // The first `>` of `>>`, `>=` or `>>=` closes this list and is written
+  // alone; the rest stays for the reader outside.
+  if (!p.peek_punct('>')) return fail_punct(p, "expected `,` or `>`");
+  order.finish();
+  p.write_op(">");
+  return true;
+}
 
 }  // namespace zk

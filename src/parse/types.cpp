@@ -1,32 +1,265 @@
-// Types. (Placeholder: copies tokens up to the end of the type.)
+// Types: every form of the Rust Reference, written as read. A type that a
+// macro substituted whole (an invisible group) is written in parentheses so
+// that it stays one type where the compiler no longer sees the group.
+#include "parse/types.hpp"
+
+#include <string>
+
 #include "parse/grammar.hpp"
 #include "parse/parser.hpp"
 
 namespace zk {
 
-bool parse_type(Parser& p) {
-  int angle = 0;
-  bool any = false;
-  while (!p.at_end()) {
-    uint32_t i = p.cur();
-    if (angle == 0 && (p.is_punct(i, ',') || p.is_punct(i, '=') || p.is_punct(i, ';') ||
-                       p.is_punct(i, '>') || p.is_group(i, ZK_BRACE) || p.is_keyword(i, "where")))
-      break;
-    if (p.is_punct(i, '<')) ++angle;
-    if (p.is_punct(i, '>') && !(i > 0 && p.is_punct(i - 1, '-'))) --angle;
-    if (p.is_group(i)) {
-      p.copy_tree();
-    } else if (p.is_punct(i)) {
-      p.out.punct(p.tok(i).ch, false, p.span(i));
-      p.pos = i + 1;
-    } else {
-      p.copy_token();
-    }
-    any = true;
-  }
-  return any ? true : p.fail_expected("type");
+namespace {
+
+bool parse_no_bounds(Parser& p) {
+  TypeShape shape;
+  return parse_type_shaped(p, false, &shape);
 }
 
-bool parse_type_no_bounds(Parser& p) { return parse_type(p); }
+bool parse_reference(Parser& p) {
+  // `&&` is two references: each `&` is written alone.
+  p.write_op("&");
+  if (p.is_lifetime(p.cur())) p.write_lifetime();
+  p.eat_keyword("mut");
+  return parse_no_bounds(p);
+}
+
+bool parse_raw_pointer(Parser& p) {
+  p.write_op("*");
+  if (!p.eat_keyword("const") && !p.eat_keyword("mut"))
+    return p.fail("expected `mut` or `const` keyword in raw pointer type");
+  return parse_no_bounds(p);
+}
+
+// `()`, `(T)`, `(T,)`, `(A, B, ...)`; `(Tr) + Send` is a trait object.
+bool parse_paren_type(Parser& p, bool allow_plus, TypeShape* shape) {
+  bool single = false;
+  TypeShape inner = TypeShape::Other;
+  bool ok = p.group([&] {
+    if (p.at_end()) return true;
+    if (!parse_type_shaped(p, true, &inner)) return false;
+    if (p.at_end()) {
+      single = true;
+      return true;
+    }
+    if (!p.peek_punct(',')) return p.fail("expected `,`");
+    p.write_op(",");
+    return parse_type_list(p);
+  });
+  if (!ok) return false;
+  *shape = TypeShape::Other;
+  if (single && inner == TypeShape::Path && allow_plus && p.peek_punct('+') && !p.peek_op("+=")) {
+    p.write_op("+");
+    return parse_type_bounds(p);
+  }
+  return true;
+}
+
+bool parse_slice_or_array(Parser& p) {
+  return p.group([&] {
+    if (!parse_type(p)) return false;
+    if (!p.peek_punct(';')) return true;
+    p.write_op(";");
+    return parse_expr(p);
+  });
+}
+
+// `x:`, `_:`, and the patterns `mut x:`, `&x:`, `&&x:` that the compiler
+// reads in a function pointer's parameter before refusing them itself.
+bool at_named_param(const Parser& p) {
+  uint32_t i = p.cur();
+  if (p.is_op(i, "&&")) {
+    i = p.ahead(2);
+  } else if (p.is_punct(i, '&') || p.is_keyword(i, "mut")) {
+    i = p.next(i);
+  }
+  if (!p.is_ident(i)) return false;
+  uint32_t c = p.next(i);
+  return p.is_punct(c, ':') && !p.is_op(c, "::");
+}
+
+bool parse_fn_pointer_params(Parser& p) {
+  while (!p.at_end()) {
+    if (!parse_outer_attributes(p)) return false;
+    if (at_named_param(p)) {
+      if (p.peek_op("&&")) {
+        p.write_op("&&");
+      } else if (p.peek_punct('&')) {
+        p.write_op("&");
+      } else {
+        p.eat_keyword("mut");
+      }
+      p.copy_token();
+      p.write_op(":");
+    }
+    if (p.peek_op("...")) {
+      p.write_op("...");
+    } else if (!parse_type(p)) {
+      return false;
+    }
+    if (p.at_end()) break;
+    if (!p.peek_punct(',')) return p.fail("expected `,`");
+    p.write_op(",");
+  }
+  return true;
+}
+
+bool at_fn_pointer(const Parser& p, uint32_t i) {
+  return p.is_keyword(i, "fn") || p.is_keyword(i, "unsafe") || p.is_keyword(i, "extern");
+}
+
+// After any `for<...>`: `unsafe`, `extern "abi"`, `fn`, the parameters and
+// the return type.
+bool parse_fn_pointer(Parser& p) {
+  p.eat_keyword("unsafe");
+  if (p.eat_keyword("extern") && is_string_literal(p, p.cur())) p.copy_token();
+  if (!p.expect_keyword("fn")) return false;
+  if (!p.peek_group(ZK_PAREN)) return fail_expected_here(p, "parentheses");
+  if (!p.group([&] { return parse_fn_pointer_params(p); })) return false;
+  if (!p.peek_op("->")) return true;
+  p.write_op("->");
+  return parse_no_bounds(p);
+}
+
+// Bounds where one bound is all that may stand (after `&`, `as`, ...).
+bool parse_bounds_as_type(Parser& p, bool allow_plus) {
+  if (allow_plus) return parse_type_bounds(p);
+  return !can_begin_bound(p, p.cur()) || parse_bound(p);
+}
+
+// `for<'a>` then a function pointer or a trait bound.
+bool parse_for_type(Parser& p, bool allow_plus) {
+  if (!parse_for_binder(p)) return false;
+  if (at_fn_pointer(p, p.cur())) return parse_fn_pointer(p);
+  if (!parse_path(p, PathMode::Type)) return false;
+  if (!allow_plus || !p.peek_punct('+') || p.peek_op("+=")) return true;
+  p.write_op("+");
+  return parse_type_bounds(p);
+}
+
+}  // namespace
+
+bool is_string_literal(const Parser& p, uint32_t i) {
+  if (!p.is_literal(i)) return false;
+  std::string_view t = p.text(i);
+  return t[0] == '"' || (t[0] == 'r' && t.size() > 1 && (t[1] == '"' || t[1] == '#'));
+}
+
+bool fail_punct(Parser& p, std::string_view msg) {
+  if (p.at_end())
+    return p.fail_span(p.scope == ZK_NO_PARENT ? ZK_CALL_SITE : p.close_span(p.scope), msg);
+  return p.fail(msg);
+}
+
+bool fail_expected_here(Parser& p, std::string_view what) {
+  if (!p.at_end()) return p.fail_expected(what);
+  std::string msg = "expected ";
+  msg.append(what);
+  return p.fail_at(p.end, msg);
+}
+
+bool can_begin_type(const Parser& p, uint32_t i) {
+  if (p.is_group(i)) return p.tok(i).delim == ZK_PAREN || p.tok(i).delim == ZK_BRACKET;
+  if (p.is_punct(i)) {
+    switch (p.tok(i).ch) {
+      case '!':
+        return !p.is_op(i, "!=");
+      case '&':
+      case '*':
+      case '<':
+      case '?':
+        return true;
+      case ':':
+        return p.is_op(i, "::");
+      case '\'':
+        return p.is_lifetime(i);
+      default:
+        return false;
+    }
+  }
+  if (!p.is_ident(i)) return false;
+  if (is_path_segment(p, i)) return true;
+  for (const char* kw : {"_", "fn", "unsafe", "extern", "for", "impl", "dyn"}) {
+    if (p.text(i) == kw) return true;
+  }
+  return false;
+}
+
+bool read_whole_type(Parser& p, TypeShape* shape) {
+  if (!p.is_group(p.pos, ZK_NONE) || p.tok(p.pos).end == p.pos + 1) return false;
+  uint32_t at = p.out.size();
+  return p.read_whole_invisible(Parser::WHOLE_TYPE, [&] {
+    TypeShape inner;
+    if (!parse_type_shaped(p, true, &inner)) return false;
+    if (inner != TypeShape::Other) {
+      *shape = inner;
+      return true;
+    }
+    uint32_t n = p.out.size();
+    p.out.open(ZK_PAREN, ZK_CALL_SITE);
+    p.out.rotate(at, n, n + 1);
+    p.out.close();
+    *shape = TypeShape::Wrapped;
+    return true;
+  });
+}
+
+bool parse_type_list(Parser& p) {
+  while (!p.at_end()) {
+    if (!parse_type(p)) return false;
+    if (p.at_end()) break;
+    if (!p.peek_punct(',')) return p.fail("expected `,`");
+    p.write_op(",");
+  }
+  return true;
+}
+
+bool parse_type_shaped(Parser& p, bool allow_plus, TypeShape* shape) {
+  if (p.too_deep()) return p.fail_too_deep();
+  if (read_whole_type(p, shape)) {
+    // A substituted path may still take `+` bounds or be a macro's name.
+    return *shape != TypeShape::Path || finish_path_type(p, allow_plus, shape);
+  }
+  *shape = TypeShape::Other;
+  uint32_t i = p.cur();
+  if (p.is_group(i, ZK_PAREN)) return parse_paren_type(p, allow_plus, shape);
+  if (p.is_group(i, ZK_BRACKET)) return parse_slice_or_array(p);
+  if (p.is_punct(i, '&')) return parse_reference(p);
+  if (p.is_punct(i, '*')) return parse_raw_pointer(p);
+  if (p.is_punct(i, '!') && !p.is_op(i, "!=")) {
+    p.write_op("!");
+    return true;
+  }
+  // Trait objects written without `dyn`: `?Sized`, `'a + Tr`.
+  if (p.is_punct(i, '?') || (allow_plus && p.is_lifetime(i)))
+    return parse_bounds_as_type(p, allow_plus);
+  if (p.is_ident(i) && !p.is_raw(i)) {
+    std::string_view t = p.text(i);
+    if (t == "_") {
+      p.copy_token();
+      return true;
+    }
+    if (t == "fn" || t == "unsafe" || t == "extern") return parse_fn_pointer(p);
+    if (t == "for") return parse_for_type(p, allow_plus);
+    if (t == "impl" || t == "dyn") {
+      p.copy_token();
+      return parse_bounds_as_type(p, allow_plus);
+    }
+  }
+  if (p.is_punct(i, '<') || p.is_op(i, "::") || is_path_segment(p, i))
+    return parse_path(p, PathMode::Type) && finish_path_type(p, allow_plus, shape);
+  return fail_expected_here(p, "type");
+}
+
+bool parse_type(Parser& p) {
+  TypeShape shape;
+  return parse_type_shaped(p, true, &shape);
+}
+
+bool parse_type_no_bounds(Parser& p) {
+  TypeShape shape;
+  return parse_type_shaped(p, false, &shape);
+}
 
 }  // namespace zk

@@ -1,0 +1,101 @@
+// Shared between paths.cpp, types.cpp and generics.cpp: the pieces of the
+// type grammar that the three files hand to one another.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "parse/grammar.hpp"
+
+namespace zk {
+
+class Parser;
+class Writer;
+
+// How a type was read, which decides whether a type substituted whole
+// through an invisible group needs parentheses to stay one operand.
+enum class TypeShape : uint8_t {
+  Path,     // a path or qualified path alone: safe bare
+  Wrapped,  // already written in parentheses for a substituted group
+  Other,
+};
+
+// A type; `allow_plus` is false where `+` does not belong to the type.
+bool parse_type_shaped(Parser& p, bool allow_plus, TypeShape* shape);
+
+// A path segment name: an identifier, `self`, `super`, `crate`, `Self`
+// or `$crate`.
+bool is_path_segment(const Parser& p, uint32_t i);
+// Writes a segment name, or fails with "expected identifier".
+bool expect_path_segment(Parser& p);
+// After a segment name: its generic arguments (and `(...) -> T` in Type
+// mode), then more `::` segments.
+bool parse_path_after_name(Parser& p, PathMode mode);
+// Ends a type that began with a path: a macro invocation `!(...)`, or `+`
+// bounds of a trait object written without `dyn` when `allow_plus`.
+bool finish_path_type(Parser& p, bool allow_plus, TypeShape* shape);
+
+// A substituted invisible group at the raw position read as one whole type
+// (written bare for a path, else in parentheses of the call-site span);
+// false, with nothing consumed, when the group is not one whole type.
+bool read_whole_type(Parser& p, TypeShape* shape);
+// Types separated by commas to the end of the group, a trailing comma
+// allowed.
+bool parse_type_list(Parser& p);
+
+// A const generic argument that is not a path: a block, a literal (`true`
+// and `false` included) or `-` and a literal.
+bool at_const_arg(const Parser& p, uint32_t i);
+bool parse_const_arg(Parser& p);
+// A substituted invisible group at the raw position read as one whole
+// expression in a const-argument position: written bare for a literal or a
+// block, else in braces of the call-site span; false, with nothing
+// consumed, when it is not one.
+bool read_whole_const(Parser& p);
+
+// `<` at effective index i opens generic arguments (not `<=` or `<<=`).
+bool at_args_start(const Parser& p, uint32_t i);
+// Effective index i can begin a type.
+bool can_begin_type(const Parser& p, uint32_t i);
+// A string literal token (an ABI).
+bool is_string_literal(const Parser& p, uint32_t i);
+
+// Like Parser::expect_op's fault: a missing punctuation character is never
+// reported as the end of input.
+bool fail_punct(Parser& p, std::string_view msg);
+// "expected `what`" as Parser::fail_expected places it, except that past
+// the last token (empty invisible groups included) the input has ended.
+bool fail_expected_here(Parser& p, std::string_view what);
+
+// Type bounds: one bound, and whether one can begin at effective index i.
+bool can_begin_bound(const Parser& p, uint32_t i);
+bool parse_bound(Parser& p);
+
+// `for<...>` at `for`; unlike generic parameters, `for<>` is kept.
+bool parse_for_binder(Parser& p);
+
+// Moves the lifetimes of a generic parameter or argument list in front of
+// the other items, in source order each, with a comma of the call-site span
+// after the last lifetime when it had none and more items follow. Work is
+// done only when a lifetime follows another item, so the common list costs
+// nothing beyond bookkeeping.
+class LifetimesFirst {
+ public:
+  explicit LifetimesFirst(Writer& out) : out_(out) {}
+  // Items are reported in order; `start` is the output position where the
+  // item (its attributes included) began, and the item ends at the current
+  // output position, its comma included.
+  void item(uint32_t start, bool lifetime, bool comma);
+  // Reorders the written items; call before writing the closing `>`.
+  void finish();
+
+ private:
+  Writer& out_;
+  uint32_t others_start_ = UINT32_MAX;  // output position of the first non-lifetime item
+  std::vector<std::pair<uint32_t, uint32_t>> late_;  // lifetimes written after others
+  bool last_late_comma_ = true;
+};
+
+}  // namespace zk

@@ -1,0 +1,675 @@
+// Types and paths, read as a whole stream: every form written back token for
+// token, the places where the written tokens differ from the received ones
+// (split `>>` and `&&`, lifetimes moved first with a call-site comma,
+// substituted types in call-site parentheses), and the refusals.
+#include <gtest/gtest.h>
+#include <pthread.h>
+
+#include <string>
+
+#include "parse/grammar.hpp"
+#include "rule_fixture.hpp"
+
+namespace zk::test {
+namespace {
+
+struct Case {
+  const char* source;
+  const char* written;
+};
+
+struct Detailed {
+  const char* source;
+  const char* detailed;
+};
+
+struct Refused {
+  const char* source;
+  const char* message;
+  const char* at;  // span origin: token index, `N(` for a group's opener, `cs`
+  const char* at_text;
+};
+
+template <size_t N>
+void check(const Case (&cases)[N], Rule rule = parse_type) {
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source);
+    RuleRun run = run_rule(c.source, rule);
+    EXPECT_TRUE(run.ok) << run.message << " at " << run.at << " " << run.at_text;
+    EXPECT_EQ(run.written, c.written);
+  }
+}
+
+template <size_t N>
+void check(const Detailed (&cases)[N], Rule rule = parse_type) {
+  for (const Detailed& c : cases) {
+    SCOPED_TRACE(c.source);
+    RuleRun run = run_rule(c.source, rule);
+    EXPECT_TRUE(run.ok) << run.message << " at " << run.at << " " << run.at_text;
+    EXPECT_EQ(run.detailed, c.detailed);
+  }
+}
+
+template <size_t N>
+void check(const Refused (&cases)[N], Rule rule = parse_type) {
+  for (const Refused& c : cases) {
+    SCOPED_TRACE(c.source);
+    RuleRun run = run_rule(c.source, rule);
+    EXPECT_FALSE(run.ok) << run.written;
+    EXPECT_EQ(run.message, c.message);
+    EXPECT_EQ(run.at, c.at);
+    EXPECT_EQ(run.at_text, c.at_text);
+  }
+}
+
+bool simple_path(Parser& p) { return parse_path(p, PathMode::Simple); }
+bool expr_path(Parser& p) { return parse_path(p, PathMode::Expr); }
+bool type_path(Parser& p) { return parse_path(p, PathMode::Type); }
+
+// A type, then whatever follows it passed on token by token with its
+// received spacing: shows where the type stopped and how it wrote its end.
+bool type_then_rest(Parser& p) {
+  if (!parse_type(p)) return false;
+  while (!p.at_end()) {
+    uint32_t i = p.cur();
+    if (p.is_punct(i)) {
+      p.out.punct(static_cast<char>(p.tok(i).ch), p.is_joint(i), p.span(i));
+      p.pos = i + 1;
+    } else {
+      p.copy_tree();
+    }
+  }
+  return true;
+}
+
+bool no_bounds_then_rest(Parser& p) {
+  if (!parse_type_no_bounds(p)) return false;
+  while (!p.at_end()) p.copy_tree();
+  return true;
+}
+
+TEST(Types, EveryForm) {
+  const Case cases[] = {
+      {"u8", "u8"},
+      {"r#type", "r#type"},
+      {"Self", "Self"},
+      {"::std::vec::Vec<u8>", ": : std : : vec : : Vec < u8 >"},
+      {"crate::a::B", "crate : : a : : B"},
+      {"super::super::B", "super : : super : : B"},
+      {"self::B", "self : : B"},
+      {"Vec::<u8>", "Vec : : < u8 >"},
+      {"a::B<u8>::C<i8>", "a : : B < u8 > : : C < i8 >"},
+      {"<T as Trait>::Assoc", "< T as Trait > : : Assoc"},
+      {"<T>::Assoc", "< T > : : Assoc"},
+      {"<T as ::a::Tr<u8>>::A<'a>::B", "< T as : : a : : Tr < u8 > > : : A < ' a > : : B"},
+      {"<<T as A>::B as C>::D", "< < T as A > : : B as C > : : D"},
+      {"<Vec<T> as IntoIterator>::IntoIter", "< Vec < T > as IntoIterator > : : IntoIter"},
+      {"&T", "& T"},
+      {"&'a T", "& ' a T"},
+      {"&'a mut T", "& ' a mut T"},
+      {"&mut &mut T", "& mut & mut T"},
+      {"&&'a mut T", "& & ' a mut T"},
+      {"&&&T", "& & & T"},
+      {"*const T", "* const T"},
+      {"*mut *const [u8]", "* mut * const [ u8 ]"},
+      {"[u8]", "[ u8 ]"},
+      {"[u8; 3]", "[ u8 ; 3 ]"},
+      {"[[u8; N]; 4]", "[ [ u8 ; N ] ; 4 ]"},
+      {"()", "( )"},
+      {"(u8,)", "( u8 , )"},
+      {"(u8)", "( u8 )"},
+      {"(u8, i8)", "( u8 , i8 )"},
+      {"(u8, (i8,), [u8],)", "( u8 , ( i8 , ) , [ u8 ] , )"},
+      {"!", "!"},
+      {"_", "_"},
+      {"fn()", "fn ( )"},
+      {"fn(u8) -> u8", "fn ( u8 ) - > u8"},
+      {"unsafe fn()", "unsafe fn ( )"},
+      {"extern fn()", "extern fn ( )"},
+      {"extern \"C\" fn(u8, ...)", "extern \"C\" fn ( u8 , . . . )"},
+      {"for<'a> unsafe extern \"C\" fn(&'a u8) -> !",
+       "for < ' a > unsafe extern \"C\" fn ( & ' a u8 ) - > !"},
+      {"for<> fn()", "for < > fn ( )"},
+      {"fn(a: u8, _: u8, #[attr] b: u8,)", "fn ( a : u8 , _ : u8 , # [ attr ] b : u8 , )"},
+      // Patterns that the compiler reads before refusing them itself.
+      {"fn(mut a: u8, &b: u8, &&c: u8)", "fn ( mut a : u8 , & b : u8 , & & c : u8 )"},
+      {"fn(a: ...)", "fn ( a : . . . )"},
+      {"fn(std::string::String)", "fn ( std : : string : : String )"},
+      {"fn() -> fn() -> u8", "fn ( ) - > fn ( ) - > u8"},
+      {"impl Trait", "impl Trait"},
+      {"impl Trait + 'a + Send", "impl Trait + ' a + Send"},
+      {"impl Fn() -> u8 + Send", "impl Fn ( ) - > u8 + Send"},
+      {"impl for<'a> Fn(&'a u8)", "impl for < ' a > Fn ( & ' a u8 )"},
+      {"impl Sized + use<'a, T, Self>", "impl Sized + use < ' a , T , Self >"},
+      {"impl use<> + Sized", "impl use < > + Sized"},
+      {"impl ?Sized", "impl ? Sized"},
+      {"impl", "impl"},
+      {"dyn Trait + Send", "dyn Trait + Send"},
+      {"dyn for<'a> Fn(&'a u8) -> u8 + Send", "dyn for < ' a > Fn ( & ' a u8 ) - > u8 + Send"},
+      {"dyn (Fn()) + Send", "dyn ( Fn ( ) ) + Send"},
+      {"dyn 'static + Tr", "dyn ' static + Tr"},
+      {"Box<dyn Error + Send + Sync + 'static>", "Box < dyn Error + Send + Sync + ' static >"},
+      // Trait objects without `dyn`, which the compiler judges.
+      {"Trait + Send", "Trait + Send"},
+      {"Fn() -> u8 + Send", "Fn ( ) - > u8 + Send"},
+      {"(Trait) + Send", "( Trait ) + Send"},
+      {"for<'a> Tr<'a> + Send", "for < ' a > Tr < ' a > + Send"},
+      {"?Sized + Tr", "? Sized + Tr"},
+      {"'a + Tr", "' a + Tr"},
+      {"Fn(A, B) -> C", "Fn ( A , B ) - > C"},
+      {"Fn(A,)", "Fn ( A , )"},
+      {"Fn::(u8) -> u8", "Fn : : ( u8 ) - > u8"},
+      {"FnMut() -> Box<dyn Fn() -> u8>", "FnMut ( ) - > Box < dyn Fn ( ) - > u8 >"},
+      {"m!()", "m ! ( )"},
+      {"a::m![x y, {z}]", "a : : m ! [ x y , { z } ]"},
+      {"m! { , }", "m ! { , }"},
+  };
+  check(cases);
+}
+
+TEST(Types, NoBoundsStopsBeforePlus) {
+  const Case cases[] = {
+      {"dyn A + B", "dyn A + B"},
+      {"impl A + B", "impl A + B"},
+      {"A + B", "A + B"},
+      {"&dyn A + B", "& dyn A + B"},
+      {"fn() -> dyn A + B", "fn ( ) - > dyn A + B"},
+      {"(dyn A + B)", "( dyn A + B )"},
+  };
+  // The rest after the type is passed on as received: the written output is
+  // the same, so what matters is that the no-bounds reader succeeds here
+  // and the whole-type reader below takes the `+`.
+  check(cases, no_bounds_then_rest);
+  const Refused refused[] = {
+      {"&dyn A + B", "unexpected token", "3", "+"},
+      {"fn() -> dyn A + B", "unexpected token", "6", "+"},
+      {"*const dyn A + B", "unexpected token", "4", "+"},
+  };
+  check(refused);
+  const Refused no_bounds[] = {
+      {"dyn A + B", "unexpected token", "2", "+"},
+      {"A + B", "unexpected token", "1", "+"},
+  };
+  check(no_bounds, parse_type_no_bounds);
+}
+
+TEST(Types, SpacingAndSpans) {
+  const Detailed cases[] = {
+      // `&&` is two references, each `&` alone with its own span.
+      {"&&T", "&@0 &@1 T@2"},
+      {"&&'a mut T", "&@0 &@1 '~@2 a@3 mut@4 T@5"},
+      {"Vec<Vec<u8>>", "Vec@0 <@1 Vec@2 <@3 u8@4 >@5 >@6"},
+      {"<<T as A>::B as C>::D",
+       "<@0 <@1 T@2 as@3 A@4 >@5 :~@6 :@7 B@8 as@9 C@10 >@11 :~@12 :@13 D@14"},
+      {"fn(...) -> u8", "fn@0 (@1 .~@2 .~@3 .@4 ) -~@5 >@6 u8@7"},
+      {"[u8; 3]", "[@0 u8@1 ;@2 3@3 ]"},
+      {"Vec<>", "Vec@0 <@1 >@2"},
+      {"a::m!(x  +  y)", "a@0 :~@1 :@2 m@3 !@4 (@5 x@6 +@7 y@8 )"},
+  };
+  check(cases);
+}
+
+TEST(Types, ClosingAngleSplitsOperator) {
+  // The first `>` ends the list and is written alone; the rest of the
+  // operator is left for the reader outside.
+  const Detailed cases[] = {
+      {"Vec<u8>= v", "Vec@0 <@1 u8@2 >@3 =@4 v@5"},
+      {"Vec<Vec<u8>>= v", "Vec@0 <@1 Vec@2 <@3 u8@4 >@5 >@6 =@7 v@8"},
+      {"Vec<u8>>= v", "Vec@0 <@1 u8@2 >@3 >~@4 =@5 v@6"},
+      {"Vec<u8>>", "Vec@0 <@1 u8@2 >@3 >@4"},
+      {"Box<dyn Fn() -> u8>>", "Box@0 <@1 dyn@2 Fn@3 (@4 ) -~@5 >@6 u8@7 >@8 >@9"},
+  };
+  check(cases, type_then_rest);
+  // `<=` and `<<=` after a type are comparisons and assignments, not
+  // generic arguments.
+  const Case operators[] = {
+      {"u8 <= x", "u8 < = x"},
+      {"u8 <<= x", "u8 < < = x"},
+  };
+  check(operators, type_then_rest);
+  const Detailed split_ops[] = {
+      {"u8 <= x", "u8@0 <~@1 =@2 x@3"},
+  };
+  check(split_ops, type_then_rest);
+}
+
+TEST(Types, GenericArgumentForms) {
+  const Case cases[] = {
+      {"Vec<>", "Vec < >"},
+      {"Vec::<>", "Vec : : < >"},
+      {"Foo<'a>", "Foo < ' a >"},
+      {"Foo<'a, T,>", "Foo < ' a , T , >"},
+      {"Iterator<Item = u8>", "Iterator < Item = u8 >"},
+      {"Tr<Item: Copy + 'a>", "Tr < Item : Copy + ' a >"},
+      {"Tr<Output: ?Sized>", "Tr < Output : ? Sized >"},
+      {"Tr<Item:>", "Tr < Item : >"},
+      {"Tr<Assoc<'a> = T>", "Tr < Assoc < ' a > = T >"},
+      {"Tr<Assoc::<'a> = T>", "Tr < Assoc : : < ' a > = T >"},
+      {"Tr<A<u8>=u8>", "Tr < A < u8 > = u8 >"},
+      {"Tr<Assoc<u8>: Copy>", "Tr < Assoc < u8 > : Copy >"},
+      {"Tr<A = impl Copy>", "Tr < A = impl Copy >"},
+      {"Tr<A = 3>", "Tr < A = 3 >"},
+      {"Tr<A = {N}>", "Tr < A = { N } >"},
+      {"Foo<3, -1, -1.5, true, false, 'c', \"s\">",
+       "Foo < 3 , - 1 , - 1.5 , true , false , 'c' , \"s\" >"},
+      {"Foo<{ N + 1 }, {}>", "Foo < { N + 1 } , { } >"},
+      // A bare path is read as a type; the compiler decides it is a const.
+      {"Foo<N, a::M>", "Foo < N , a : : M >"},
+      {"Foo<Self, crate::A, _, !, &u8, (), [u8; 2]>",
+       "Foo < Self , crate : : A , _ , ! , & u8 , ( ) , [ u8 ; 2 ] >"},
+      {"Foo<T::A, <T>::B>", "Foo < T : : A , < T > : : B >"},
+      {"Foo<Fn(u8) -> u8>", "Foo < Fn ( u8 ) - > u8 >"},
+      {"Foo<T + Send, 'a + Tr, ?Sized>", "Foo < T + Send , ' a + Tr , ? Sized >"},
+      {"Foo<m!()>", "Foo < m ! ( ) >"},
+      {"Foo<Vec<T>, HashMap<K, V>>", "Foo < Vec < T > , HashMap < K , V > >"},
+  };
+  check(cases);
+}
+
+TEST(Types, GenericArgumentLifetimesFirst) {
+  const Detailed cases[] = {
+      // In order already: nothing moves, nothing is added.
+      {"Foo<'a, T>", "Foo@0 <@1 '~@2 a@3 ,@4 T@5 >@6"},
+      {"Foo<'a, 'b>", "Foo@0 <@1 '~@2 a@3 ,@4 '~@5 b@6 >@7"},
+      // The moved lifetime had no comma: one of the call site follows it,
+      // and the comma after `T` is the received one.
+      {"Foo<T, 'a>", "Foo@0 <@1 '~@4 a@5 ,@cs T@2 ,@3 >@6"},
+      // It had one: it keeps its own.
+      {"Foo<T, 'a,>", "Foo@0 <@1 '~@4 a@5 ,@6 T@2 ,@3 >@7"},
+      {"Foo<T, 'a, U>", "Foo@0 <@1 '~@4 a@5 ,@6 T@2 ,@3 U@7 >@8"},
+      {"Foo<'a, T, 'b, U, 'c>",
+       "Foo@0 <@1 '~@2 a@3 ,@4 '~@7 b@8 ,@9 '~@12 c@13 ,@cs T@5 ,@6 U@10 ,@11 >@14"},
+      {"Tr<Item = u8, 'a>", "Tr@0 <@1 '~@6 a@7 ,@cs Item@2 =@3 u8@4 ,@5 >@8"},
+      // Each list is reordered on its own, in types and in expressions.
+      {"Foo<Bar<T, 'b>, 'a>",
+       "Foo@0 <@1 '~@10 a@11 ,@cs Bar@2 <@3 '~@6 b@7 ,@cs T@4 ,@5 >@8 ,@9 >@12"},
+  };
+  check(cases);
+  const Detailed expr[] = {
+      {"f::<T, 'a>", "f@0 :~@1 :@2 <@3 '~@6 a@7 ,@cs T@4 ,@5 >@8"},
+  };
+  check(expr, expr_path);
+}
+
+TEST(Types, SubstitutedTypes) {
+  // A type that arrives whole in an invisible group keeps its grouping:
+  // parentheses of the call site, except around a path.
+  const Detailed cases[] = {
+      {"⟪u8⟫", "u8@1"},
+      {"⟪a::B<u8>⟫", "a@1 :~@2 :@3 B@4 <@5 u8@6 >@7"},
+      {"⟪&u8⟫", "(@cs &@1 u8@2 )"},
+      {"&⟪dyn A + B⟫", "&@0 (@cs dyn@2 A@3 +@4 B@5 )"},
+      {"&⟪&u8⟫", "&@0 (@cs &@2 u8@3 )"},
+      {"⟪⟪&u8⟫⟫", "(@cs &@2 u8@3 )"},
+      {"Vec<⟪&u8⟫>", "Vec@0 <@1 (@cs &@3 u8@4 ) >@5"},
+      {"*const ⟪[u8]⟫", "*@0 const@1 (@cs [@3 u8@4 ] )"},
+      // A path may go on as a trait object or a macro's name.
+      {"⟪a::B⟫ + Send", "a@1 :~@2 :@3 B@4 +@5 Send@6"},
+      {"⟪m⟫!()", "m@1 !@2 (@3 )"},
+      // Groups that are not a whole type are read through and not written.
+      {"⟪&⟫ u8", "&@1 u8@2"},
+      {"⟪&'a⟫ mut ⟪u8⟫", "&@1 '~@2 a@3 mut@4 u8@6"},
+      {"Vec<⟪u8⟫, ⟪'a⟫>", "Vec@0 <@1 '~@6 a@7 ,@cs u8@3 ,@4 >@8"},
+      {"⟪⟫u8⟪⟫", "u8@1"},
+      {"Vec<⟪⟫>", "Vec@0 <@1 >@3"},
+      {"[⟪u8⟫; ⟪N⟫]", "[@0 u8@2 ;@3 N@5 ]"},
+  };
+  check(cases);
+  // A const argument substituted whole: a literal or a block goes bare.
+  const Detailed consts[] = {
+      {"Foo<⟪3⟫>", "Foo@0 <@1 3@3 >@4"},
+      {"Foo<⟪-3⟫>", "Foo@0 <@1 -@3 3@4 >@5"},
+      {"Foo<⟪{ N }⟫>", "Foo@0 <@1 {@3 N@4 } >@5"},
+      {"Foo<⟪N⟫>", "Foo@0 <@1 N@3 >@4"},
+      // Any other expression goes in braces of the call site.
+      {"Foo<⟪1 + 2⟫>", "Foo@0 <@1 {@cs 1@3 +@4 2@5 } >@6"},
+      {"Foo<⟪-x⟫>", "Foo@0 <@1 {@cs -@3 x@4 } >@5"},
+      {"Tr<A = ⟪1 + 2⟫>", "Tr@0 <@1 A@2 =@3 {@cs 1@5 +@6 2@7 } >@8"},
+  };
+  check(consts);
+  const Detailed defaults[] = {
+      {"<const N: u8 = ⟪1 + 2⟫>", "<@0 const@1 N@2 :@3 u8@4 =@5 {@cs 1@7 +@8 2@9 } >@10"},
+      {"<const N: u8 = ⟪3⟫>", "<@0 const@1 N@2 :@3 u8@4 =@5 3@7 >@8"},
+  };
+  check(defaults, parse_generic_params);
+}
+
+TEST(TypesPaths, Modes) {
+  struct Row {
+    Rule rule;
+    const char* source;
+    const char* written;
+  };
+  const Row rows[] = {
+      {simple_path, "a", "a"},
+      {simple_path, "::a::b", ": : a : : b"},
+      {simple_path, "crate::x", "crate : : x"},
+      {simple_path, "self", "self"},
+      {simple_path, "super::super::x", "super : : super : : x"},
+      {simple_path, "r#try::r#match", "r#try : : r#match"},
+      {expr_path, "a::b", "a : : b"},
+      {expr_path, "Vec::<u8>::new", "Vec : : < u8 > : : new"},
+      {expr_path, "f::<>", "f : : < >"},
+      {expr_path, "<T>::f", "< T > : : f"},
+      {expr_path, "<T as Tr>::f::<u8>", "< T as Tr > : : f : : < u8 >"},
+      {expr_path, "<Vec<u8>>::new", "< Vec < u8 > > : : new"},
+      {expr_path, "::a::B", ": : a : : B"},
+      {type_path, "A<u8>::B::<i8>", "A < u8 > : : B : : < i8 >"},
+      {type_path, "<[u8]>::len", "< [ u8 ] > : : len"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.source);
+    RuleRun run = run_rule(r.source, r.rule);
+    EXPECT_TRUE(run.ok) << run.message << " at " << run.at_text;
+    EXPECT_EQ(run.written, r.written);
+  }
+  // Where a mode stops: a simple path takes no arguments and leaves a use
+  // tree's `::{` and `::*`; an expression path takes `<` only after `::`.
+  const Refused simple[] = {
+      {"a<T>", "unexpected token", "1", "<"},
+      {"a::<T>", "expected identifier", "3", "<"},
+      // Left for a use tree to read.
+      {"a::{b}", "unexpected token", "1", ":"},
+      {"a::*", "unexpected token", "1", ":"},
+      {"<T>::a", "expected identifier", "0", "<"},
+  };
+  check(simple, simple_path);
+  const Refused expr[] = {
+      {"a<T>", "unexpected token", "1", "<"},
+      {"a::(u8)", "expected identifier", "3(", "("},
+  };
+  check(expr, expr_path);
+}
+
+TEST(TypesPaths, DollarCrate) {
+  // The host hands `$crate` over as one identifier.
+  Lexed lexed = lex_or_throw("crate::a::B");
+  lexed.toks[0].text = static_cast<uint32_t>(lexed.text.size());
+  lexed.toks[0].len = 6;
+  lexed.text += "$crate";
+  for (Rule rule : {simple_path, expr_path, parse_type}) {
+    RuleRun run = run_rule(lexed, rule);
+    EXPECT_TRUE(run.ok) << run.message;
+    EXPECT_EQ(run.detailed, "$crate@0 :~@1 :@2 a@3 :~@4 :@5 B@6");
+  }
+}
+
+TEST(TypesGenerics, Parameters) {
+  const Case cases[] = {
+      {"<T>", "< T >"},
+      {"<T,>", "< T , >"},
+      {"<'a, T: Copy, const N: usize>", "< ' a , T : Copy , const N : usize >"},
+      {"<'a: 'b + 'c, 'b: 'c +, 'c>", "< ' a : ' b + ' c , ' b : ' c + , ' c >"},
+      {"<T: Iterator<Item = u8>>", "< T : Iterator < Item = u8 > >"},
+      {"<T: ?Sized + for<'a> Fn(&'a u8) -> u8 + 'static>",
+       "< T : ? Sized + for < ' a > Fn ( & ' a u8 ) - > u8 + ' static >"},
+      {"<T = u8, U: Copy = Vec<T>>", "< T = u8 , U : Copy = Vec < T > >"},
+      {"<const N: usize = 3>", "< const N : usize = 3 >"},
+      {"<const N: i8 = -1, const B: bool = true>",
+       "< const N : i8 = - 1 , const B : bool = true >"},
+      {"<const N: usize = { M + 1 }>", "< const N : usize = { M + 1 } >"},
+      {"<const N: usize = M>", "< const N : usize = M >"},
+      {"<#[a] 'a, #[b] #[c] T, #[d] const N: u8>",
+       "< # [ a ] ' a , # [ b ] # [ c ] T , # [ d ] const N : u8 >"},
+      {"<r#type>", "< r#type >"},
+  };
+  check(cases, parse_generic_params);
+}
+
+TEST(TypesGenerics, ParametersRewritten) {
+  const Detailed cases[] = {
+      // Nothing between the angle brackets: nothing is written.
+      {"<>", ""},
+      // A parameter with `:` and no bounds loses the `:`.
+      {"<T:>", "<@0 T@1 >@3"},
+      {"<'a:>", "<@0 '~@1 a@2 >@4"},
+      {"<T: = u8>", "<@0 T@1 =@3 u8@4 >@5"},
+      // Lifetimes first, a call-site comma after the last when it had none.
+      {"<T, 'a>", "<@0 '~@3 a@4 ,@cs T@1 ,@2 >@5"},
+      {"<T, 'a,>", "<@0 '~@3 a@4 ,@5 T@1 ,@2 >@6"},
+      {"<T, #[x] 'a: 'b, U, 'b>",
+       "<@0 #@3 [@4 x@5 ] '~@6 a@7 :@8 '~@9 b@10 ,@11 '~@14 b@15 ,@cs T@1 ,@2 U@12 ,@13 >@16"},
+      {"<const N: u8, 'a>", "<@0 '~@6 a@7 ,@cs const@1 N@2 :@3 u8@4 ,@5 >@8"},
+      {"<'a, T>", "<@0 '~@1 a@2 ,@3 T@4 >@5"},
+  };
+  check(cases, parse_generic_params);
+  // No `<`: nothing read, nothing written.
+  RuleRun run = run_rule("", parse_generic_params);
+  EXPECT_TRUE(run.ok);
+  EXPECT_EQ(run.detailed, "");
+}
+
+TEST(TypesGenerics, WhereClauses) {
+  const Case cases[] = {
+      {"where T: Copy", "where T : Copy"},
+      {"where T: Copy,", "where T : Copy ,"},
+      {"where T: Copy + 'a, U: ?Sized", "where T : Copy + ' a , U : ? Sized"},
+      {"where 'a: 'b + 'c", "where ' a : ' b + ' c"},
+      {"where T:, 'a:,", "where T : , ' a : ,"},
+      {"where for<'a> F: Fn(&'a u8)", "where for < ' a > F : Fn ( & ' a u8 )"},
+      {"where for<'a> &'a T: Tr", "where for < ' a > & ' a T : Tr"},
+      {"where Vec<T>: Clone, <T as Tr>::A: Copy, T::B: Send",
+       "where Vec < T > : Clone , < T as Tr > : : A : Copy , T : : B : Send"},
+      {"where [T; 3]: Copy, (): Copy, fn(): Copy, dyn Tr: Sized, !: Copy",
+       "where [ T ; 3 ] : Copy , ( ) : Copy , fn ( ) : Copy , dyn Tr : Sized , ! : Copy"},
+      {"where F: Fn(u8) -> u8 + Send,", "where F : Fn ( u8 ) - > u8 + Send ,"},
+      // Read so that the compiler refuses it with its own message.
+      {"where T = u8", "where T = u8"},
+      // An empty where clause is written as nothing.
+      {"where", ""},
+      {"", ""},
+  };
+  check(cases, parse_where_clause);
+}
+
+bool where_then_rest(Parser& p) {
+  if (!parse_where_clause(p)) return false;
+  while (!p.at_end()) p.copy_tree();
+  return true;
+}
+
+TEST(TypesGenerics, WhereClauseEnds) {
+  // The clause ends before what cannot begin a predicate: a body, `;`, `=`.
+  const Case cases[] = {
+      {"where T: Copy {}", "where T : Copy { }"},
+      {"where T: Copy, {}", "where T : Copy , { }"},
+      {"where {}", "{ }"},
+      {"where ;", ";"},
+      {"where T: Copy = u8;", "where T : Copy = u8 ;"},
+  };
+  check(cases, where_then_rest);
+}
+
+bool bounds_then_rest(Parser& p) {
+  if (!parse_type_bounds(p)) return false;
+  uint32_t mark = p.out.size();
+  while (!p.at_end()) p.copy_tree();
+  // `|` shows where the bounds stopped.
+  if (p.out.size() > mark) {
+    p.out.ops.insert(p.out.ops.begin() + mark, zk_out{ZK_OUT_PUNCT, 0, 0, '|', ZK_CALL_SITE, 0, 0});
+  }
+  return true;
+}
+
+TEST(TypesGenerics, Bounds) {
+  const Case cases[] = {
+      {"Copy", "Copy"},
+      {"Copy + Send + 'a", "Copy + Send + ' a"},
+      {"?Sized", "? Sized"},
+      {"for<'a> Fn(&'a u8)", "for < ' a > Fn ( & ' a u8 )"},
+      {"for<> Fn()", "for < > Fn ( )"},
+      {"(Copy) + (?Sized) + (for<'a> Tr<'a>)",
+       "( Copy ) + ( ? Sized ) + ( for < ' a > Tr < ' a > )"},
+      {"use<'a, T> + Sized", "use < ' a , T > + Sized"},
+      {"::a::Tr<u8> + crate::B", ": : a : : Tr < u8 > + crate : : B"},
+      {"Iterator<Item: Iterator<Item = u8>>", "Iterator < Item : Iterator < Item = u8 > >"},
+      {"Fn() -> u8 + Send", "Fn ( ) - > u8 + Send"},
+      // Modifiers the compiler gates itself.
+      {"~const Tr + const Tr + async Fn()", "~ const Tr + const Tr + async Fn ( )"},
+      {"Copy +", "Copy +"},
+      {"", ""},
+  };
+  check(cases, parse_type_bounds);
+  // Nothing that is not a bound is taken.
+  const Case stops[] = {
+      {"Copy, T", "Copy | , T"},
+      {"Copy > x", "Copy | > x"},
+      {"Copy {}", "Copy | { }"},
+      {"Copy where", "Copy | where"},
+      {"Copy += x", "Copy | + = x"},
+      {", const N: u8", "| , const N : u8"},
+      {"= u8", "| = u8"},
+      {"'a 'b", "' a | ' b"},
+      {"use", "| use"},
+  };
+  check(stops, bounds_then_rest);
+}
+
+TEST(Types, Refused) {
+  const Refused cases[] = {
+      {"", "unexpected end of input, expected type", "cs", ""},
+      {"1", "expected type", "0", "1"},
+      {",", "expected type", "0", ","},
+      {"typeof(u8)", "expected type", "0", "typeof"},
+      {"⟪⟫", "unexpected end of input, expected type", "cs", ""},
+      {"&", "unexpected end of input, expected type", "cs", ""},
+      {"&mut", "unexpected end of input, expected type", "cs", ""},
+      {"*u8", "expected `mut` or `const` keyword in raw pointer type", "1", "u8"},
+      {"[u8 u16]", "unexpected token, expected `]`", "2", "u16"},
+      {"[u8; ]", "unexpected end of input, expected expression", "0)", "]"},
+      {"(u8 u16)", "expected `,`", "2", "u16"},
+      {"(,)", "expected type", "1", ","},
+      {"Vec<u8", "expected `,` or `>`", "cs", ""},
+      {"Vec<u8 u16>", "expected `,` or `>`", "3", "u16"},
+      {"Vec<,>", "expected type", "2", ","},
+      {"Vec<u8,,>", "expected type", "4", ","},
+      {"Foo<-a>", "expected type", "2", "-"},
+      {"Tr<A = >", "expected type", "4", ">"},
+      {"Tr<A::B = u8>", "expected `,` or `>`", "6", "="},
+      {"Tr<'a: 'b>", "expected `,` or `>`", "4", ":"},
+      {"<T as Tr>", "expected `::`", "cs", ""},
+      {"<T as Tr", "expected `>`", "cs", ""},
+      {"<T>", "expected `::`", "cs", ""},
+      {"<T>::", "unexpected end of input, expected identifier", "cs", ""},
+      {"a::", "unexpected end of input, expected identifier", "cs", ""},
+      {"a::fn", "expected identifier, found keyword `fn`", "3", "fn"},
+      {"a::_", "expected identifier, found reserved identifier `_`", "3", "_"},
+      {"fn", "unexpected end of input, expected parentheses", "cs", ""},
+      {"fn u8", "expected parentheses", "1", "u8"},
+      {"unsafe", "unexpected end of input, expected `fn`", "cs", ""},
+      {"extern \"C\" u8", "expected `fn`", "2", "u8"},
+      {"fn(u8 u16)", "expected `,`", "3", "u16"},
+      {"fn(a: )", "unexpected end of input, expected type", "1)", ")"},
+      {"Fn(u8 u16)", "expected `,`", "3", "u16"},
+      {"Fn() ->", "unexpected end of input, expected type", "cs", ""},
+      {"m!", "unexpected end of input, expected one of `(`, `[`, or `{`", "cs", ""},
+      {"m! x", "expected one of `(`, `[`, or `{`", "2", "x"},
+      {"for", "expected `<`", "cs", ""},
+      {"for<T", "expected `,` or `>`", "cs", ""},
+      {"impl Sized + use<1>", "expected lifetime or type parameter", "5", "1"},
+      {"impl Sized + use<'a", "expected `>`", "cs", ""},
+      {"impl ~Tr", "unexpected token", "1", "~"},
+      {"impl ~const", "unexpected end of input, expected identifier", "cs", ""},
+      {"dyn ?", "unexpected end of input, expected identifier", "cs", ""},
+      {"Box<dyn Fn(u8) -> >", "expected type", "8", ">"},
+      // The first fault is reported where it is, not after the type.
+      {"(Vec<u8 u16>, ())", "expected `,` or `>`", "4", "u16"},
+  };
+  check(cases);
+}
+
+TEST(TypesGenerics, Refused) {
+  const Refused params[] = {
+      {"<,>", "expected one of `#`, `>`, `const`, identifier, or lifetime", "1", ","},
+      {"<1>", "expected one of `#`, `>`, `const`, identifier, or lifetime", "1", "1"},
+      {"<fn>", "expected one of `#`, `>`, `const`, identifier, or lifetime", "1", "fn"},
+      {"<T U>", "expected `,` or `>`", "2", "U"},
+      {"<T", "expected `,` or `>`", "cs", ""},
+      {"<", "unexpected end of input, expected one of `#`, `>`, `const`, identifier, or lifetime",
+       "cs", ""},
+      {"<const N>", "expected `:`", "3", ">"},
+      {"<const fn: u8>", "expected identifier, found keyword `fn`", "2", "fn"},
+      {"<const N: u8 = >", "expected const argument", "6", ">"},
+      {"<T: Copy Send>", "expected `,` or `>`", "4", "Send"},
+      {"<'a: 'b 'c>", "expected `,` or `>`", "6", "'"},
+      {"<T = >", "expected type", "3", ">"},
+  };
+  check(params, parse_generic_params);
+  const Refused where[] = {
+      {"where T", "expected `:`", "cs", ""},
+      {"where T Copy", "expected `:`", "2", "Copy"},
+      {"where 'a", "expected `:`", "cs", ""},
+      {"where ,", "unexpected token", "1", ","},
+      {"where T: Copy,,", "unexpected token", "5", ","},
+      {"where for<'a>", "unexpected end of input, expected type", "cs", ""},
+  };
+  check(where, parse_where_clause);
+}
+
+// Runs `body` on a thread with a 1 MiB stack, so that the depth at which the
+// reader gives up is reached in every build.
+template <class Body>
+void on_small_stack(Body body) {
+  pthread_attr_t attr;
+  pthread_attr_init(&attr);
+  pthread_attr_setstacksize(&attr, 1 << 20);
+  pthread_t thread;
+  auto run = [](void* arg) -> void* {
+    (*static_cast<Body*>(arg))();
+    return nullptr;
+  };
+  ASSERT_EQ(pthread_create(&thread, &attr, run, &body), 0);
+  pthread_join(thread, nullptr);
+  pthread_attr_destroy(&attr);
+}
+
+TEST(Types, DeepNestingFailsCleanly) {
+  constexpr int kDepth = 20000;
+  const std::pair<std::string, std::string> shapes[] = {
+      {"A<", ">"},      {"&", ""},       {"(", ")"},           {"[", "]"},
+      {"fn() -> ", ""}, {"A<B: ", ">"},  {"<T as ", ">::X"},   {"for<T: ", "> Tr"},
+      {"Fn(", ")"},     {"*const ", ""}, {"dyn Fn() -> ", ""},
+  };
+  for (const auto& [open, close] : shapes) {
+    SCOPED_TRACE(open);
+    std::string source;
+    for (int k = 0; k < kDepth; ++k) source += open;
+    source += "u8";
+    for (int k = 0; k < kDepth; ++k) source += close;
+    Lexed lexed = lex_or_throw(source);
+    RuleRun run;
+    on_small_stack([&] { run = run_rule(lexed, parse_type); });
+    EXPECT_FALSE(run.ok);
+    EXPECT_EQ(run.message, "nesting too deep");
+  }
+}
+
+TEST(Types, LongFlatLists) {
+  constexpr int kLength = 10000;
+  std::string tuple = "(", args = "Foo<", bounds = "dyn A", path = "a", params = "<";
+  for (int k = 0; k < kLength; ++k) {
+    tuple += "u8, ";
+    args += "T, 'a, ";
+    bounds += " + 'a";
+    path += "::a";
+    params += "T, 'a, ";
+  }
+  tuple += ")";
+  args += ">";
+  params += ">";
+  for (const std::string& source : {tuple, args, bounds, path}) {
+    RuleRun run = run_rule(source, parse_type);
+    EXPECT_TRUE(run.ok) << run.message;
+  }
+  RuleRun run = run_rule(args, parse_type);
+  // All the lifetimes come first, then the types, each with its comma.
+  std::string expect = "Foo <";
+  for (int k = 0; k < kLength; ++k) expect += " ' a ,";
+  for (int k = 0; k < kLength; ++k) expect += " T ,";
+  expect += " >";
+  EXPECT_EQ(run.written, expect);
+  EXPECT_TRUE(run_rule(params, parse_generic_params).ok);
+}
+
+}  // namespace
+}  // namespace zk::test
