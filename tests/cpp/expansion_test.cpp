@@ -14,9 +14,11 @@ constexpr std::string_view kLink =
 
 // The failure report of one message whose spans are both `at`.
 std::string report(std::string_view message, std::string_view at) {
-  std::string a = "@" + std::string(at);
-  return ":~" + a + " :" + a + " core" + a + " :~" + a + " :" + a + " compile_error" + a + " !" +
-         a + " {" + a + " " + string_literal(message) + a + " }";
+  std::string out;
+  for (std::string_view token : {":~", ":", "core", ":~", ":", "compile_error", "!", "{"}) {
+    out.append(token).append("@").append(at).append(" ");
+  }
+  return out.append(string_literal(message)).append("@").append(at).append(" }");
 }
 
 struct ArgumentCase {
