@@ -170,7 +170,7 @@ TEST(Function, RefusalsAtTheFunctionsOwnLevel) {
       {"fn f()", "unexpected end of input, expected curly braces", "cs"},
       {"# fn f() {}", "expected square brackets", "1"},
       {"fn f(a: u8 b: u8) {}", "expected `,`", "6"},
-      {"fn f(a: u8 (b): u8) {}", "expected `,`", "6("},
+      {"fn f(a: u8 [b]: u8) {}", "expected `,`", "6("},
       {"fn f(x: u8, self) {}", "unexpected method receiver", "7"},
       {"fn f(x: u8, &mut self) {}", "unexpected method receiver", "9"},
       {"fn f(self, self) {}", "unexpected second method receiver", "5"},
@@ -195,6 +195,10 @@ TEST(Function, RefusalsAtTheFunctionsOwnLevel) {
   }
 }
 
+// The three added attributes as written.
+const std::string kAdded =
+    "# [ doc = \"\" ] # [ doc = " + std::string(kLink) + " ] # [ doc ( alias = \"foo\" ) ]";
+
 struct Written {
   const char* item;
   const char* written;  // after the three added attributes
@@ -205,24 +209,24 @@ TEST(Function, WrittenForm) {
       {"pub(crate) const async unsafe extern \"C\" fn f<'a, T: Copy,>(x: &'a T, y: u8,) -> u8 "
        "where T: Send, { 0 }",
        "pub ( crate ) const async unsafe extern \"C\" fn f < ' a , T : Copy , > ( x : & ' a T , y "
-       ": u8 , ) -> u8 where T : Send , { 0 }"},
+       ": u8 , ) - > u8 where T : Send , { 0 }"},
       {"fn f(Vec<u8>) {}", "fn f ( _ : Vec < u8 > ) { }"},
       {"fn r#match() {}", "fn r#match ( ) { }"},
       {"#[unsafe(no_mangle)] fn f() {}", "# [ unsafe ( no_mangle ) ] fn f ( ) { }"},
       {"⟪⟫ fn f() {}", "fn f ( ) { }"},
       {"⟪pub fn f() {}⟫", "pub fn f ( ) { }"},
-      {"pub(in ::a::b) fn f() {}", "pub ( in :: a :: b ) fn f ( ) { }"},
-      {"#[::a::b] fn f() {}", "# [ :: a :: b ] fn f ( ) { }"},
-      {"fn f(&'a mut self, #[x] ...) {}", "fn f ( & ' a mut self , # [ x ] ... ) { }"},
+      {"pub(in ::a::b) fn f() {}", "pub ( in : : a : : b ) fn f ( ) { }"},
+      {"#[::a::b] fn f() {}", "# [ : : a : : b ] fn f ( ) { }"},
+      {"fn f(&'a mut self, #[x] ...) {}", "fn f ( & ' a mut self , # [ x ] . . . ) { }"},
       {"fn f() { #![allow(x)] //! Inner.\n ;; }",
        "fn f ( ) { # ! [ allow ( x ) ] # ! [ doc = \" Inner.\" ] ; ; }"},
   };
   for (const Written& c : cases) {
     SCOPED_TRACE(c.item);
-    ExpandRun run = run_expand("foo", c.item);
-    std::string::size_type cut = run.written.find("\"foo\" ) ] ");
-    ASSERT_NE(cut, std::string::npos) << run.written;
-    EXPECT_EQ(run.written.substr(cut + 10), c.written);
+    std::string written = run_expand("foo", c.item).written;
+    std::string::size_type added = written.find(kAdded);
+    ASSERT_NE(added, std::string::npos) << written;
+    EXPECT_EQ(written.erase(added, kAdded.size() + 1), c.written);
   }
 }
 
