@@ -59,7 +59,11 @@ pub fn hostname() -> io::Result<String> {
 /// The absolute value of a C `int`.
 #[corresponds(abs)]
 pub const fn abs_of(x: i32) -> i32 {
-    if x < 0 { -x } else { x }
+    if x < 0 {
+        -x
+    } else {
+        x
+    }
 }
 
 /// A C library clock.
@@ -75,7 +79,10 @@ impl Clock {
     /// The clock's current time.
     #[corresponds(clock_gettime)]
     pub fn now(&self) -> io::Result<Duration> {
-        let mut ts = sys::Timespec { tv_sec: 0, tv_nsec: 0 };
+        let mut ts = sys::Timespec {
+            tv_sec: 0,
+            tv_nsec: 0,
+        };
         // SAFETY: `ts` is a valid, writable timespec.
         match unsafe { sys::clock_gettime(self.0, &mut ts) } {
             0 => Ok(Duration::new(ts.tv_sec as u64, ts.tv_nsec as u32)),
@@ -96,7 +103,6 @@ impl Byte {
         Byte(unsafe { sys::toupper(c_int::from(self.0)) } as u8)
     }
 }
-
 
 #[cfg(test)]
 mod tests {

@@ -7,7 +7,10 @@ fn main() -> std::io::Result<()> {
     println!("getpid() = {}", getpid());
     println!("gethostname() = {}", hostname()?);
     println!("abs(-42) = {}", abs_of(-42));
-    println!("clock_gettime(CLOCK_REALTIME) = {:?}", Clock::REALTIME.now()?);
+    println!(
+        "clock_gettime(CLOCK_REALTIME) = {:?}",
+        Clock::REALTIME.now()?
+    );
     println!("toupper('z') = {}", Byte(b'z').to_upper().0 as char);
     Ok(())
 }
