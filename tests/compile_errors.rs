@@ -1,0 +1,83 @@
+//! The errors `#[corresponds]` makes the compiler report, checked through a
+//! real build of the fixture crates in tests/e2e against the expectations
+//! written in their sources (see tests/support).
+
+mod support;
+
+use support::json::{self, Json};
+use support::{parse_expectations, Diagnostic};
+
+#[test]
+fn bad_arguments() {
+    support::assert_diagnostics("bad_arguments");
+}
+
+#[test]
+fn bad_items() {
+    support::assert_diagnostics("bad_items");
+}
+
+#[test]
+fn good_arguments() {
+    support::assert_diagnostics("good_arguments");
+}
+
+#[test]
+fn good_items() {
+    support::assert_diagnostics("good_items");
+}
+
+#[test]
+fn expectations_are_read_below_their_line() {
+    let source = "\
+fn a() {}
+#[corresponds(fn)]
+//            ^ expected identifier, found keyword `fn`
+//  ^^^ second  
+    // ^ indented, größe
+  größe!(x);
+//       ^ after non-ASCII
+// a comment ^ that is not one
+";
+    let found = parse_expectations("src/lib.rs", source).unwrap();
+    let at = |line, column, message: &str| Diagnostic {
+        file: "src/lib.rs".into(),
+        line,
+        column,
+        message: message.into(),
+    };
+    assert_eq!(
+        found,
+        [
+            at(2, 15, "expected identifier, found keyword `fn`"),
+            at(2, 5, "second"),
+            at(2, 8, "indented, größe"),
+            at(6, 10, "after non-ASCII"),
+        ]
+    );
+
+    for (bad, why) in [
+        ("// ^ x\n", "needs a line above"),
+        ("fn a() {}\n// ^\n", "no message"),
+        ("a\n//     ^ x\n", "past the end"),
+    ] {
+        let err = parse_expectations("f.rs", bad).unwrap_err();
+        assert!(err.contains(why), "{bad:?}: {err}");
+    }
+}
+
+#[test]
+fn json_reads_what_cargo_writes() {
+    let value =
+        json::parse(r#" {"a": [1, -2.5e1, true, null], "b\u00e9\ud83d\ude00": "x\"\n", "c": {}} "#)
+            .unwrap();
+    assert_eq!(value.get("a").array()[0].usize(), Some(1));
+    assert_eq!(value.get("a").array()[1], Json::Number(-25.0));
+    assert_eq!(value.get("a").array()[2].bool(), Some(true));
+    assert_eq!(value.get("a").array()[3], Json::Null);
+    assert_eq!(value.get("bé😀").str(), Some("x\"\n"));
+    assert_eq!(value.get("c").get("missing"), &Json::Null);
+    for bad in ["[1,]", "{\"a\" 1}", "\"\\ud800\"", "1 2", "\"open", "tru"] {
+        assert!(json::parse(bad).is_err(), "{bad}");
+    }
+}

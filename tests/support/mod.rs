@@ -1,0 +1,315 @@
+//! Drives a nested cargo over the fixture crates in tests/e2e and compares
+//! what the compiler reports with the expectations written in their sources.
+//!
+//! An expectation is a comment line right below the line it is about, with
+//! only spaces between `//` and a run of carets; the first caret stands under
+//! the column of the diagnostic's primary span and the text after the run is
+//! the exact message:
+//!
+//! ```text
+//! #[corresponds(fn)]
+//! //            ^ expected identifier, found keyword `fn`
+//! ```
+//!
+//! Several such lines may follow one another; they all belong to the nearest
+//! line above that is not an expectation. Warnings are compared too, as
+//! `warning: <message>`, so a fixture that expects none must emit none.
+#![allow(dead_code)] // each test crate uses its own part of this module
+
+pub mod json;
+
+use std::fmt;
+use std::fs;
+use std::path::{Path, PathBuf};
+use std::process::{Command, Output};
+
+/// One diagnostic: where its primary span starts and what it says.
+#[derive(Debug, Clone, PartialEq, Eq, PartialOrd, Ord)]
+pub struct Diagnostic {
+    /// Relative to the fixture crate, with `/` separators.
+    pub file: String,
+    pub line: usize,
+    /// Counted in characters from 1, as the compiler counts.
+    pub column: usize,
+    pub message: String,
+}
+
+impl fmt::Display for Diagnostic {
+    fn fmt(&self, f: &mut fmt::Formatter<'_>) -> fmt::Result {
+        write!(
+            f,
+            "{}:{}:{}: {}",
+            self.file, self.line, self.column, self.message
+        )
+    }
+}
+
+/// A diagnostic with the compiler's own rendering of it, for failure output.
+pub struct Reported {
+    pub diagnostic: Diagnostic,
+    pub rendered: String,
+}
+
+pub fn fixture_dir(name: &str) -> PathBuf {
+    Path::new(env!("CARGO_MANIFEST_DIR"))
+        .join("tests/e2e")
+        .join(name)
+}
+
+/// A target directory of its own below the outer one: the outer cargo holds
+/// the lock of its directory for as long as these tests run.
+fn target_dir() -> PathBuf {
+    Path::new(env!("CARGO_TARGET_TMPDIR"))
+        .parent()
+        .expect("the tmp directory is inside the target directory")
+        .join("e2e")
+}
+
+/// A cargo command run in the fixture crate `dir`, offline, in its own
+/// target directory.
+pub fn cargo(dir: &Path, args: &[&str]) -> Command {
+    let cargo = std::env::var_os("CARGO").unwrap_or_else(|| "cargo".into());
+    let mut cmd = Command::new(cargo);
+    cmd.current_dir(dir)
+        .args(args)
+        .arg("--offline")
+        .env("CARGO_TARGET_DIR", target_dir())
+        .env("CARGO_TERM_COLOR", "never");
+    // The outer jobserver's descriptors are not handed down to the child.
+    for var in ["CARGO_MAKEFLAGS", "MAKEFLAGS", "MFLAGS"] {
+        cmd.env_remove(var);
+    }
+    cmd
+}
+
+pub fn output(cmd: &mut Command) -> Output {
+    cmd.output()
+        .unwrap_or_else(|e| panic!("cannot run {cmd:?}: {e}"))
+}
+
+/// Summary lines the compiler adds to every failed build.
+fn is_summary(message: &str) -> bool {
+    message.starts_with("aborting due to")
+        || message.ends_with("warning emitted")
+        || message.ends_with("warnings emitted")
+        || message.starts_with("For more information about")
+        || message.starts_with("Some errors have detailed explanations")
+}
+
+fn relative(dir: &Path, file: &str) -> String {
+    let path = dir.join(file);
+    let path = path.strip_prefix(dir).unwrap_or(&path);
+    path.to_string_lossy().replace('\\', "/")
+}
+
+/// Runs `cargo check` on the fixture and returns its diagnostics. Panics if
+/// the build failed without a diagnostic of the fixture's own, or if a
+/// dependency (the macro crate) did not compile.
+pub fn check(dir: &Path) -> Vec<Reported> {
+    let out = output(&mut cargo(dir, &["check", "--message-format=json"]));
+    let stdout = String::from_utf8_lossy(&out.stdout);
+    let stderr = String::from_utf8_lossy(&out.stderr);
+    let canonical = |p: &Path| fs::canonicalize(p).unwrap_or_else(|_| p.to_path_buf());
+    let manifest = canonical(&dir.join("Cargo.toml"));
+    let mut reported = Vec::new();
+    for line in stdout.lines().filter(|l| l.starts_with('{')) {
+        let value = json::parse(line).unwrap_or_else(|e| panic!("{e} in cargo's output: {line}"));
+        if value.get("reason").str() != Some("compiler-message") {
+            continue;
+        }
+        let message = value.get("message");
+        let level = message.get("level").str().unwrap_or("");
+        let text = message.get("message").str().unwrap_or("");
+        let rendered = message.get("rendered").str().unwrap_or(text).to_string();
+        if !level.starts_with("error") && level != "warning" {
+            continue;
+        }
+        let own = value
+            .get("manifest_path")
+            .str()
+            .is_some_and(|m| canonical(Path::new(m)) == manifest);
+        if !own {
+            if level.starts_with("error") {
+                panic!(
+                    "a dependency of fixture {} failed to compile:\n{rendered}\n{stderr}",
+                    dir.display()
+                );
+            }
+            continue;
+        }
+        let spans = message.get("spans").array();
+        if spans.is_empty() && is_summary(text) {
+            continue;
+        }
+        let primary = spans
+            .iter()
+            .find(|s| s.get("is_primary").bool() == Some(true));
+        let (file, line, column) = match primary {
+            Some(span) => (
+                relative(dir, span.get("file_name").str().unwrap_or("?")),
+                span.get("line_start").usize().unwrap_or(0),
+                span.get("column_start").usize().unwrap_or(0),
+            ),
+            None => ("<no span>".to_string(), 0, 0),
+        };
+        let message = if level == "warning" {
+            format!("warning: {text}")
+        } else {
+            text.to_string()
+        };
+        reported.push(Reported {
+            diagnostic: Diagnostic {
+                file,
+                line,
+                column,
+                message,
+            },
+            rendered,
+        });
+    }
+    let errors = reported
+        .iter()
+        .filter(|r| !r.diagnostic.message.starts_with("warning: "))
+        .count();
+    if !out.status.success() && errors == 0 {
+        panic!(
+            "cargo check failed on fixture {} without a diagnostic:\n{stderr}",
+            dir.display()
+        );
+    }
+    if out.status.success() && errors > 0 {
+        panic!(
+            "cargo check succeeded on fixture {} despite errors",
+            dir.display()
+        );
+    }
+    reported
+}
+
+fn is_expectation(line: &str) -> Option<(usize, &str)> {
+    let rest = line.trim_start().strip_prefix("//")?;
+    let carets = rest.trim_start_matches(' ');
+    if !carets.starts_with('^') {
+        return None;
+    }
+    let column = line.chars().count() - carets.chars().count() + 1;
+    Some((column, carets.trim_start_matches('^')))
+}
+
+/// The expectations written in one source file.
+pub fn parse_expectations(file: &str, source: &str) -> Result<Vec<Diagnostic>, String> {
+    let mut found = Vec::new();
+    let mut target: Option<(usize, &str)> = None;
+    for (index, line) in source.lines().enumerate() {
+        let Some((column, message)) = is_expectation(line) else {
+            target = Some((index + 1, line));
+            continue;
+        };
+        let here = format!("{file}:{}", index + 1);
+        let Some((number, code)) = target else {
+            return Err(format!("{here}: an expectation needs a line above it"));
+        };
+        let message = message.strip_prefix(' ').unwrap_or(message).trim_end();
+        if message.is_empty() {
+            return Err(format!("{here}: the expectation has no message"));
+        }
+        if column > code.chars().count() + 1 {
+            return Err(format!(
+                "{here}: the caret is past the end of line {number}"
+            ));
+        }
+        found.push(Diagnostic {
+            file: file.to_string(),
+            line: number,
+            column,
+            message: message.to_string(),
+        });
+    }
+    Ok(found)
+}
+
+fn sources(dir: &Path, root: &Path, files: &mut Vec<(String, PathBuf)>) {
+    let mut entries: Vec<_> = fs::read_dir(dir)
+        .unwrap_or_else(|e| panic!("{}: {e}", dir.display()))
+        .map(|e| e.expect("a directory entry").path())
+        .collect();
+    entries.sort();
+    for path in entries {
+        let name = path.file_name().unwrap_or_default().to_string_lossy();
+        if name.starts_with('.') || name == "target" {
+            continue;
+        }
+        if path.is_dir() {
+            sources(&path, root, files);
+        } else if name.ends_with(".rs") {
+            let rel = path.strip_prefix(root).expect("below the fixture");
+            files.push((rel.to_string_lossy().replace('\\', "/"), path.clone()));
+        }
+    }
+}
+
+/// Every expectation written in the fixture's Rust sources.
+pub fn expectations(dir: &Path) -> Vec<Diagnostic> {
+    let mut files = Vec::new();
+    sources(dir, dir, &mut files);
+    let mut all = Vec::new();
+    for (rel, path) in files {
+        let source =
+            fs::read_to_string(&path).unwrap_or_else(|e| panic!("{}: {e}", path.display()));
+        all.extend(parse_expectations(&rel, &source).unwrap_or_else(|e| panic!("{e}")));
+    }
+    all
+}
+
+/// Compares two multisets of diagnostics; `None` when they are equal, else
+/// the difference, each side in source order.
+pub fn difference(expected: &[Diagnostic], reported: &[Reported]) -> Option<String> {
+    let mut missing: Vec<&Diagnostic> = expected.iter().collect();
+    let mut unexpected: Vec<&Reported> = Vec::new();
+    for r in reported {
+        match missing.iter().position(|d| **d == r.diagnostic) {
+            Some(at) => {
+                missing.remove(at);
+            }
+            None => unexpected.push(r),
+        }
+    }
+    if missing.is_empty() && unexpected.is_empty() {
+        return None;
+    }
+    missing.sort();
+    unexpected.sort_by(|a, b| a.diagnostic.cmp(&b.diagnostic));
+    let mut text = String::new();
+    if !missing.is_empty() {
+        text.push_str("expected, but not reported:\n");
+        for d in missing {
+            text.push_str(&format!("  - {d}\n"));
+        }
+    }
+    if !unexpected.is_empty() {
+        text.push_str("reported, but not expected:\n");
+        for r in unexpected {
+            text.push_str(&format!("  + {}\n", r.diagnostic));
+            for line in r.rendered.lines() {
+                text.push_str(&format!("      | {line}\n"));
+            }
+        }
+    }
+    Some(text)
+}
+
+/// Builds the fixture and asserts that its diagnostics are exactly the ones
+/// its sources expect.
+pub fn assert_diagnostics(fixture: &str) {
+    let dir = fixture_dir(fixture);
+    let expected = expectations(&dir);
+    let reported = check(&dir);
+    if let Some(diff) = difference(&expected, &reported) {
+        panic!(
+            "fixture {fixture}: the compiler's diagnostics differ from the expectations \
+             ({} expected, {} reported)\n{diff}",
+            expected.len(),
+            reported.len()
+        );
+    }
+}
