@@ -12,30 +12,50 @@ mod host;
 
 use proc_macro::TokenStream;
 
-/// Documents the C function that the annotated item corresponds to.
+/// Links a wrapper function's documentation to the C function it wraps.
 ///
-/// `#[corresponds(NAME)]` keeps the item as it is and adds three attributes
-/// to it:
+/// Write `#[corresponds(NAME)]` on a function with a body, where `NAME` is the
+/// C function's name, a single identifier. The function comes back as it was
+/// written, with three attributes added after its own outer attributes:
 ///
-/// * `#[doc = ""]`, an empty line, so that the sentence below starts a new
-///   paragraph after the item's own documentation;
+/// * `#[doc = ""]`, an empty line, so that the link starts a paragraph of its
+///   own after the function's documentation;
 /// * `#[doc = "This corresponds to [`NAME`](https://www.zarnick.org/docs/manmaster/man3/NAME.html)."]`,
-///   a link to the manual page of `NAME`;
+///   a link to the C function's manual page;
 /// * `#[doc(alias = "NAME")]`, so that a documentation search for `NAME`
-///   finds the item.
+///   finds the wrapper. It is left out when the function itself is named
+///   `NAME`, since the compiler refuses an alias equal to the item's name.
 ///
-/// ```ignore
+/// ```
+/// use std::ffi::{c_char, CStr};
 /// use zarnick_macros::corresponds;
 ///
-/// /// Returns the length of `s` in bytes, without the terminating nul.
-/// #[corresponds(strlen)]
-/// pub fn length(s: &std::ffi::CStr) -> usize {
-///     s.to_bytes().len()
+/// extern "C" {
+///     fn strlen(s: *const c_char) -> usize;
 /// }
+///
+/// /// The length of `s` in bytes, without its terminating NUL.
+/// #[corresponds(strlen)]
+/// pub fn length(s: &CStr) -> usize {
+///     // SAFETY: a `CStr` is NUL-terminated.
+///     unsafe { strlen(s.as_ptr()) }
+/// }
+///
+/// assert_eq!(length(c"wrapper"), 7);
 /// ```
 ///
-/// If the argument is not a function name the attribute fails, and the
-/// compiler reports the reason at the attribute.
+/// An argument that is not one identifier, or an item that is not a function
+/// with a body, is a compile error at the offending token:
+///
+/// ```compile_fail
+/// #[zarnick_macros::corresponds(strlen, strnlen)] // unexpected token
+/// pub fn length() {}
+/// ```
+///
+/// ```compile_fail
+/// #[zarnick_macros::corresponds(strlen)] // expected `fn`
+/// pub struct Length;
+/// ```
 #[proc_macro_attribute]
 pub fn corresponds(attr: TokenStream, item: TokenStream) -> TokenStream {
     host::expand::<host::Compiler>(attr, item)
