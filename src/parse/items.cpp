@@ -1,11 +1,430 @@
-// Items inside blocks. (Placeholder.)
+// Items: free items (in blocks and modules), associated items (in impls and
+// traits) and the items of extern blocks. Item lists, field lists, variant
+// lists and use-tree lists are loops; nested modules, impls and use trees
+// recurse.
+#include "parse/argument.hpp"
 #include "parse/grammar.hpp"
 #include "parse/parser.hpp"
 
 namespace zk {
 
-bool at_item(const Parser&) { return false; }
+namespace {
 
-bool parse_item(Parser& p) { return p.fail("items are not read yet"); }
+enum class Place : uint8_t { Free, Impl, Trait, Extern };
+
+constexpr const char* kMacroNeedsSemi =
+    "macros that expand to items must be delimited with braces or followed by a semicolon";
+
+bool is_string_literal(const Parser& p, uint32_t i) {
+  if (!p.is_literal(i)) return false;
+  std::string_view t = p.text(i);
+  return t[0] == '"' || (t[0] == 'r' && t.size() > 1 && (t[1] == '"' || t[1] == '#'));
+}
+
+bool is_path_keyword(const Parser& p, uint32_t i) {
+  return p.is_keyword(i, "self") || p.is_keyword(i, "super") || p.is_keyword(i, "crate") ||
+         p.is_keyword(i, "Self");
+}
+
+// The token after i, also when the sequence has ended at i.
+uint32_t step(const Parser& p, uint32_t i) { return i < p.end ? p.next(i) : p.end; }
+
+bool at_colon(const Parser& p, uint32_t i) { return p.is_punct(i, ':') && !p.is_op(i, "::"); }
+
+// `=` that is not `==` or `=>`.
+bool at_eq(const Parser& p, uint32_t i) {
+  return p.is_punct(i, '=') && !p.is_op(i, "==") && !p.is_op(i, "=>");
+}
+
+// The qualifiers that parse_function reads, then `fn`.
+bool at_fn(const Parser& p, uint32_t i) {
+  if (p.is_keyword(i, "const")) i = p.next(i);
+  if (p.is_keyword(i, "async")) i = p.next(i);
+  if (p.is_keyword(i, "unsafe") || p.is_keyword(i, "safe")) i = p.next(i);
+  if (p.is_keyword(i, "extern")) {
+    i = p.next(i);
+    if (is_string_literal(p, i)) i = p.next(i);
+  }
+  return p.is_keyword(i, "fn");
+}
+
+// `path ! (...)`, `path ! [...]`, `path ! {...}`.
+bool at_macro_call(const Parser& p, uint32_t i) {
+  if (p.is_op(i, "::")) i = p.next(p.next(i));
+  for (;;) {
+    if (!p.is_plain_ident(i) && !is_path_keyword(p, i)) return false;
+    i = p.next(i);
+    if (!p.is_op(i, "::")) break;
+    i = p.next(p.next(i));
+  }
+  if (!p.is_punct(i, '!') || p.is_op(i, "!=")) return false;
+  uint32_t g = p.next(i);
+  return p.is_group(g) && p.tok(g).delim != ZK_NONE;
+}
+
+bool at_macro_rules(const Parser& p, uint32_t i) {
+  if (!p.is_keyword(i, "macro_rules")) return false;
+  uint32_t bang = p.next(i);
+  return p.is_punct(bang, '!') && !p.is_op(bang, "!=") && p.is_plain_ident(p.next(bang));
+}
+
+// The tokens after `impl` begin generic parameters rather than a qualified
+// path `<T as Tr>::X`; as rustc decides it, `<T>::X` counting as generics.
+bool at_impl_generics(const Parser& p) {
+  uint32_t i = p.cur();
+  if (!p.is_punct(i, '<')) return false;
+  uint32_t k = p.next(i);
+  if (p.is_punct(k, '#') || p.is_punct(k, '>') || p.is_keyword(k, "const")) return true;
+  if (p.is_lifetime(k)) {
+    k = p.next(p.next(k));
+  } else if (p.is_ident(k)) {
+    k = p.next(k);
+  } else {
+    return false;
+  }
+  return p.is_punct(k, '>') || p.is_punct(k, ',') || at_colon(p, k) || p.is_punct(k, '=');
+}
+
+bool parse_name(Parser& p) {
+  uint32_t name;
+  if (!read_identifier(p, &name)) return false;
+  p.out.tree(p.span(name));
+  return true;
+}
+
+// A name or `_` (constants, `as` renames).
+bool parse_name_or_underscore(Parser& p) {
+  if (p.eat_keyword("_")) return true;
+  return parse_name(p);
+}
+
+bool parse_item_at(Parser& p, Place place);
+
+// Inner attributes, then items until the group ends.
+bool parse_item_list(Parser& p, Place place) {
+  if (!p.peek_group(ZK_BRACE)) return p.fail_expected("`{`");
+  return p.group([&] {
+    if (!parse_inner_attributes(p)) return false;
+    while (!p.at_end()) {
+      if (!parse_outer_attributes(p) || !parse_item_at(p, place)) return false;
+    }
+    return true;
+  });
+}
+
+// `{ attrs vis name: Type, ... }`
+bool parse_named_fields(Parser& p) {
+  return p.group([&] {
+    while (!p.at_end()) {
+      if (!parse_outer_attributes(p) || !parse_visibility(p) || !parse_name(p)) return false;
+      if (!p.expect_op(":") || !parse_type(p)) return false;
+      if (at_eq(p, p.cur())) return p.fail("default values on fields are experimental");
+      if (p.at_end()) break;
+      if (!p.expect_op(",")) return false;
+    }
+    return true;
+  });
+}
+
+// `( attrs vis Type, ... )`
+bool parse_tuple_fields(Parser& p) {
+  return p.group([&] {
+    while (!p.at_end()) {
+      if (!parse_outer_attributes(p) || !parse_visibility(p) || !parse_type(p)) return false;
+      if (p.at_end()) break;
+      if (!p.expect_op(",")) return false;
+    }
+    return true;
+  });
+}
+
+bool parse_struct(Parser& p) {
+  p.copy_token();
+  if (!parse_name(p) || !parse_generic_params(p)) return false;
+  if (p.peek_group(ZK_PAREN)) {
+    // A tuple struct's where clause follows its fields.
+    return parse_tuple_fields(p) && parse_where_clause(p) && p.expect_op(";");
+  }
+  if (!parse_where_clause(p)) return false;
+  if (p.eat_op(";")) return true;
+  if (!p.peek_group(ZK_BRACE))
+    return p.fail_expected("`where`, `{`, `(`, or `;` after struct name");
+  return parse_named_fields(p);
+}
+
+bool parse_union(Parser& p) {
+  p.copy_token();
+  if (!parse_name(p) || !parse_generic_params(p) || !parse_where_clause(p)) return false;
+  if (!p.peek_group(ZK_BRACE)) return p.fail_expected("`{`");
+  return parse_named_fields(p);
+}
+
+bool parse_variant(Parser& p) {
+  if (!parse_outer_attributes(p) || !parse_visibility(p) || !parse_name(p)) return false;
+  if (p.peek_group(ZK_PAREN)) {
+    if (!parse_tuple_fields(p)) return false;
+  } else if (p.peek_group(ZK_BRACE)) {
+    if (!parse_named_fields(p)) return false;
+  }
+  if (!at_eq(p, p.cur())) return true;
+  p.write_op("=");
+  return parse_expr(p);
+}
+
+bool parse_enum(Parser& p) {
+  p.copy_token();
+  if (!parse_name(p) || !parse_generic_params(p) || !parse_where_clause(p)) return false;
+  if (!p.peek_group(ZK_BRACE)) return p.fail_expected("`{`");
+  return p.group([&] {
+    while (!p.at_end()) {
+      if (!parse_variant(p)) return false;
+      if (p.at_end()) break;
+      if (!p.expect_op(",")) return false;
+    }
+    return true;
+  });
+}
+
+bool parse_trait(Parser& p) {
+  p.eat_keyword("unsafe");
+  if (p.peek_keyword("auto")) return p.fail("`auto` traits are unstable");
+  p.copy_token();  // trait
+  if (!parse_name(p) || !parse_generic_params(p)) return false;
+  if (at_eq(p, p.cur())) return p.fail("trait aliases are experimental");
+  if (at_colon(p, p.cur())) {
+    p.write_op(":");
+    if (!parse_type_bounds(p)) return false;
+  }
+  return parse_where_clause(p) && parse_item_list(p, Place::Trait);
+}
+
+bool parse_impl(Parser& p) {
+  p.eat_keyword("unsafe");
+  p.copy_token();  // impl
+  if (at_impl_generics(p) && !parse_generic_params(p)) return false;
+  if (p.peek_keyword("const")) return p.fail("const trait impls are experimental");
+  if (p.peek_punct('!')) {
+    p.write_op("!");
+    if (!parse_type(p) || !p.expect_keyword("for") || !parse_type(p)) return false;
+  } else {
+    if (!parse_type(p)) return false;
+    if (p.eat_keyword("for") && !parse_type(p)) return false;
+  }
+  return parse_where_clause(p) && parse_item_list(p, Place::Impl);
+}
+
+// `type Name<..>: Bounds where .. = Type where ..;` (associated types, type
+// aliases and extern types alike).
+bool parse_type_alias(Parser& p) {
+  p.copy_token();
+  if (!parse_name(p) || !parse_generic_params(p)) return false;
+  if (at_colon(p, p.cur())) {
+    p.write_op(":");
+    if (!parse_type_bounds(p)) return false;
+  }
+  if (!parse_where_clause(p)) return false;
+  if (at_eq(p, p.cur())) {
+    p.write_op("=");
+    if (!parse_type(p) || !parse_where_clause(p)) return false;
+  }
+  return p.expect_op(";");
+}
+
+bool parse_const(Parser& p) {
+  p.copy_token();
+  if (!parse_name_or_underscore(p) || !p.expect_op(":") || !parse_type(p)) return false;
+  if (at_eq(p, p.cur())) {
+    p.write_op("=");
+    if (!parse_expr(p)) return false;
+  }
+  return p.expect_op(";");
+}
+
+bool parse_static(Parser& p) {
+  if (!p.eat_keyword("unsafe")) p.eat_keyword("safe");
+  if (!p.expect_keyword("static")) return false;
+  p.eat_keyword("mut");
+  if (!parse_name(p) || !p.expect_op(":") || !parse_type(p)) return false;
+  if (at_eq(p, p.cur())) {
+    p.write_op("=");
+    if (!parse_expr(p)) return false;
+  }
+  return p.expect_op(";");
+}
+
+bool parse_use_tree(Parser& p) {
+  if (p.too_deep()) return p.fail_too_deep();
+  p.eat_op("::");
+  for (;;) {
+    if (p.eat_op("*")) return true;
+    if (p.peek_group(ZK_BRACE)) {
+      return p.group([&] {
+        while (!p.at_end()) {
+          if (!parse_use_tree(p)) return false;
+          if (p.at_end()) break;
+          if (!p.expect_op(",")) return false;
+        }
+        return true;
+      });
+    }
+    uint32_t i = p.cur();
+    if (!p.is_plain_ident(i) && !is_path_keyword(p, i)) return p.fail_expected("identifier");
+    p.copy_token();
+    if (!p.eat_op("::")) break;
+  }
+  if (p.eat_keyword("as")) return parse_name_or_underscore(p);
+  return true;
+}
+
+bool parse_use(Parser& p) {
+  p.copy_token();
+  return parse_use_tree(p) && p.expect_op(";");
+}
+
+bool parse_mod(Parser& p) {
+  p.eat_keyword("unsafe");
+  p.copy_token();  // mod
+  if (!parse_name(p)) return false;
+  if (p.eat_op(";")) return true;
+  if (!p.peek_group(ZK_BRACE)) return p.fail_expected("`;` or `{`");
+  return parse_item_list(p, Place::Free);
+}
+
+bool parse_extern_crate(Parser& p) {
+  p.copy_token();  // extern
+  p.copy_token();  // crate
+  if (!p.eat_keyword("self") && !parse_name(p)) return false;
+  if (p.eat_keyword("as") && !parse_name_or_underscore(p)) return false;
+  return p.expect_op(";");
+}
+
+bool parse_extern_block(Parser& p) {
+  p.eat_keyword("unsafe");
+  p.copy_token();  // extern
+  if (is_string_literal(p, p.cur())) p.copy_token();
+  return parse_item_list(p, Place::Extern);
+}
+
+// `macro_rules! name { .. }`, or `( .. );` / `[ .. ];`.
+bool parse_macro_rules(Parser& p) {
+  uint32_t start = p.pos;
+  p.copy_token();
+  p.write_op("!");
+  if (!parse_name(p)) return false;
+  uint32_t g = p.cur();
+  if (!p.is_group(g) || p.tok(g).delim == ZK_NONE)
+    return p.fail_expected("one of `(`, `[`, or `{`");
+  bool braced = p.tok(g).delim == ZK_BRACE;
+  p.copy_group_contents();
+  return braced || p.eat_op(";") || p.fail_at(start, kMacroNeedsSemi);
+}
+
+// An invocation in item position: braces, or parentheses or brackets and `;`.
+bool parse_macro_item(Parser& p) {
+  uint32_t start = p.pos;
+  if (!parse_path(p, PathMode::Simple)) return false;
+  p.write_op("!");
+  bool braced = p.peek_group(ZK_BRACE);
+  p.copy_group_contents();
+  return braced || p.eat_op(";") || p.fail_at(start, kMacroNeedsSemi);
+}
+
+bool parse_free_keyword_item(Parser& p, uint32_t i) {
+  std::string_view kw = p.is_ident(i) && !p.is_raw(i) ? p.text(i) : std::string_view();
+  uint32_t n = step(p, i);
+  if (kw == "struct") return parse_struct(p);
+  if (kw == "enum") return parse_enum(p);
+  if (kw == "union" && p.is_plain_ident(n)) return parse_union(p);
+  if (kw == "trait") return parse_trait(p);
+  if (kw == "auto" && p.is_keyword(n, "trait")) return p.fail("`auto` traits are unstable");
+  if (kw == "impl") return parse_impl(p);
+  if (kw == "type") return parse_type_alias(p);
+  if (kw == "mod") return parse_mod(p);
+  if (kw == "use") return parse_use(p);
+  if (kw == "static") return parse_static(p);
+  if (kw == "const") return parse_const(p);
+  if (kw == "extern")
+    return p.is_keyword(n, "crate") ? parse_extern_crate(p) : parse_extern_block(p);
+  if (kw == "unsafe") {
+    if (p.is_keyword(n, "impl")) return parse_impl(p);
+    if (p.is_keyword(n, "trait") || p.is_keyword(n, "auto")) return parse_trait(p);
+    if (p.is_keyword(n, "extern")) return parse_extern_block(p);
+    if (p.is_keyword(n, "mod")) return parse_mod(p);
+    // Qualifiers out of order: the function reader says where.
+    return parse_function(p, FnBody::Optional);
+  }
+  return p.fail_expected("item");
+}
+
+bool parse_item_at(Parser& p, Place place) {
+  if (p.too_deep()) return p.fail_too_deep();
+  uint32_t vis_at = p.pos;
+  uint32_t vis_out = p.out.size();
+  if (!parse_visibility(p)) return false;
+  bool has_vis = p.out.size() != vis_out;
+  uint32_t i = p.cur();
+  uint32_t n = step(p, i);
+  if (p.is_keyword(i, "default") && place == Place::Impl &&
+      (at_fn(p, n) || p.is_keyword(n, "const") || p.is_keyword(n, "type"))) {
+    p.copy_token();
+    i = n;
+  } else if (p.is_keyword(i, "default") && place == Place::Free && at_fn(p, n)) {
+    p.copy_token();
+    i = n;
+  }
+  if (at_fn(p, i)) return parse_function(p, FnBody::Optional);
+  if (place == Place::Free && at_macro_rules(p, i)) {
+    if (has_vis) return p.fail_at(vis_at, "can't qualify macro_rules invocation with `pub`");
+    return parse_macro_rules(p);
+  }
+  if (at_macro_call(p, i)) {
+    if (has_vis) return p.fail_at(vis_at, "visibility is not followed by an item");
+    return parse_macro_item(p);
+  }
+  switch (place) {
+    case Place::Free:
+      return parse_free_keyword_item(p, i);
+    case Place::Impl:
+    case Place::Trait:
+      if (p.is_keyword(i, "const")) return parse_const(p);
+      if (p.is_keyword(i, "type")) return parse_type_alias(p);
+      break;
+    case Place::Extern:
+      if (p.is_keyword(i, "static") ||
+          ((p.is_keyword(i, "unsafe") || p.is_keyword(i, "safe")) && p.is_keyword(n, "static")))
+        return parse_static(p);
+      if (p.is_keyword(i, "type")) return parse_type_alias(p);
+      break;
+  }
+  if (i >= p.end) return p.fail_expected("item");
+  return p.fail("non-item in item list");
+}
+
+}  // namespace
+
+bool at_item(const Parser& p) {
+  uint32_t i = p.cur();
+  if (p.is_keyword(i, "pub") || at_fn(p, i) || at_macro_rules(p, i)) return true;
+  if (!p.is_ident(i) || p.is_raw(i)) return false;
+  std::string_view kw = p.text(i);
+  uint32_t n = p.next(i);
+  if (kw == "struct" || kw == "enum" || kw == "trait" || kw == "impl" || kw == "type" ||
+      kw == "mod" || kw == "use" || kw == "extern")
+    return true;
+  // Contextual or shared with expressions (`const { }`, `unsafe { }`,
+  // `static ||`, `union.x`, `default()`): items only before these tokens.
+  if (kw == "const") return p.is_plain_ident(n) || p.is_keyword(n, "_");
+  if (kw == "static") return p.is_keyword(n, "mut") || p.is_plain_ident(n);
+  if (kw == "unsafe") {
+    return p.is_keyword(n, "impl") || p.is_keyword(n, "trait") || p.is_keyword(n, "extern") ||
+           p.is_keyword(n, "mod") || (p.is_keyword(n, "auto") && p.is_keyword(p.next(n), "trait"));
+  }
+  if (kw == "union") return p.is_plain_ident(n);
+  if (kw == "auto") return p.is_keyword(n, "trait");
+  if (kw == "default") return at_fn(p, n);
+  return false;
+}
+
+bool parse_item(Parser& p) { return parse_item_at(p, Place::Free); }
 
 }  // namespace zk

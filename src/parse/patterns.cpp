@@ -1,17 +1,272 @@
-// Patterns. (Placeholder: identifier patterns only.)
+// Patterns. Alternatives, chains of `&` and comma lists are loops; only real
+// nesting (a group, the pattern after `&` or `@`) recurses.
+#include "parse/argument.hpp"
 #include "parse/grammar.hpp"
 #include "parse/parser.hpp"
 
 namespace zk {
 
-bool parse_pattern_no_alt(Parser& p) {
-  p.eat_keyword("ref");
-  p.eat_keyword("mut");
-  if (!p.is_ident(p.cur())) return p.fail_expected("pattern");
-  p.copy_token();
+namespace {
+
+bool is_bool(const Parser& p, uint32_t i) {
+  return p.is_keyword(i, "true") || p.is_keyword(i, "false");
+}
+
+bool is_path_keyword(const Parser& p, uint32_t i) {
+  return p.is_keyword(i, "self") || p.is_keyword(i, "super") || p.is_keyword(i, "crate") ||
+         p.is_keyword(i, "Self");
+}
+
+// Where a path (or qualified path) may begin in a pattern.
+bool at_path_begin(const Parser& p, uint32_t i) {
+  return p.is_plain_ident(i) || is_path_keyword(p, i) || p.is_op(i, "::") || p.is_punct(i, '<');
+}
+
+// What may follow `..` as the end of a range rather than end a rest pattern.
+bool at_range_end(const Parser& p, uint32_t i) {
+  return p.is_literal(i) || is_bool(p, i) || p.is_punct(i, '-') || at_path_begin(p, i);
+}
+
+bool is_tuple_index(const Parser& p, uint32_t i) {
+  if (!p.is_literal(i)) return false;
+  for (char c : p.text(i)) {
+    if (c < '0' || c > '9') return false;
+  }
   return true;
 }
 
-bool parse_pattern(Parser& p) { return parse_pattern_no_alt(p); }
+bool at_colon(const Parser& p, uint32_t i) { return p.is_punct(i, ':') && !p.is_op(i, "::"); }
+
+enum class RangeOp : uint8_t { None, HalfOpen, Inclusive, Obsolete };
+
+RangeOp range_op(const Parser& p) {
+  uint32_t i = p.cur();
+  if (p.is_op(i, "...")) return RangeOp::Obsolete;
+  if (p.is_op(i, "..=")) return RangeOp::Inclusive;
+  if (p.is_op(i, "..")) return RangeOp::HalfOpen;
+  return RangeOp::None;
+}
+
+// `...` is written as `..=`, each character with the span of its dot.
+void write_range_op(Parser& p, RangeOp op) {
+  if (op != RangeOp::Obsolete) {
+    p.write_op(op == RangeOp::Inclusive ? "..=" : "..");
+    return;
+  }
+  uint32_t i = p.cur();
+  p.out.punct('.', true, p.span(i));
+  p.out.punct('.', true, p.span(i + 1));
+  p.out.punct('=', false, p.span(i + 2));
+  p.pos = i + 3;
+}
+
+// A literal, `-` and a literal, or a path.
+bool parse_range_bound(Parser& p) {
+  if (p.peek_punct('-')) {
+    uint32_t lit = p.ahead(1);
+    if (!p.is_literal(lit) && !is_bool(p, lit)) return p.fail_at(lit, "expected literal");
+    p.write_op("-");
+    p.copy_token();
+    return true;
+  }
+  uint32_t i = p.cur();
+  if (p.is_literal(i) || is_bool(p, i)) {
+    p.copy_token();
+    return true;
+  }
+  if (!at_path_begin(p, i)) return p.fail_expected("literal");
+  return parse_path(p, PathMode::Expr);
+}
+
+// Where a pattern began: its raw position and output index, and whether a
+// range may stand there (not right after `&`, where `&a..=b` is ambiguous).
+struct RangeContext {
+  bool allow_range;
+  uint32_t start;
+  uint32_t start_out;
+};
+
+// A range operator and end after a bound, if one follows.
+bool parse_range_rest(Parser& p, const RangeContext& cx) {
+  RangeOp op = range_op(p);
+  if (op == RangeOp::None) return true;
+  if (!cx.allow_range && op != RangeOp::Obsolete)
+    return p.fail_at(cx.start, "the range pattern here has ambiguous interpretation");
+  write_range_op(p, op);
+  if (op == RangeOp::HalfOpen) return !at_range_end(p, p.cur()) || parse_range_bound(p);
+  if (!at_range_end(p, p.cur())) return p.fail("inclusive range with no end");
+  if (!parse_range_bound(p)) return false;
+  if (!cx.allow_range) {
+    // `&a...b` means `&(a...b)`; written with `..=` it needs the parentheses.
+    uint32_t n = p.out.size();
+    p.out.open(ZK_PAREN, ZK_CALL_SITE);
+    p.out.rotate(cx.start_out, n, n + 1);
+    p.out.close();
+  }
+  return true;
+}
+
+// `..`, `..=b`, `..b`: the pattern began with dots.
+bool parse_dots(Parser& p, bool allow_range) {
+  RangeOp op = range_op(p);
+  uint32_t start = p.pos;
+  uint32_t after = p.skip_invisible(p.cur() + (op == RangeOp::HalfOpen ? 2 : 3));
+  bool has_end = at_range_end(p, after);
+  if (op == RangeOp::Obsolete)
+    return p.fail(has_end ? "range-to patterns with `...` are not allowed" : "unexpected `...`");
+  if (op == RangeOp::HalfOpen && !has_end) {
+    p.write_op("..");  // the rest pattern
+    return true;
+  }
+  if (!allow_range) return p.fail_at(start, "the range pattern here has ambiguous interpretation");
+  write_range_op(p, op);
+  if (!at_range_end(p, p.cur())) return p.fail("inclusive range with no end");
+  return parse_range_bound(p);
+}
+
+bool parse_pat(Parser& p, bool allow_range);
+
+// `ref? mut? name`, then `@ pattern` when `allow_at`.
+bool parse_binding(Parser& p, bool allow_at) {
+  bool by_ref = p.eat_keyword("ref");
+  if (p.eat_keyword("mut") && !by_ref && p.peek_keyword("ref"))
+    return p.fail("mutable by-reference bindings are experimental");
+  uint32_t name;
+  if (!read_identifier(p, &name)) return false;
+  p.out.tree(p.span(name));
+  if (!allow_at || !p.peek_punct('@')) return true;
+  p.write_op("@");
+  return parse_pat(p, true);
+}
+
+// The comma-separated patterns of a tuple, a slice or a tuple struct.
+bool parse_pattern_list(Parser& p) {
+  return p.group([&] {
+    while (!p.at_end()) {
+      if (!parse_pattern(p)) return false;
+      if (p.at_end()) break;
+      if (!p.expect_op(",")) return false;
+    }
+    return true;
+  });
+}
+
+bool parse_field_pattern(Parser& p) {
+  uint32_t i = p.cur();
+  if ((p.is_plain_ident(i) || is_tuple_index(p, i)) && at_colon(p, p.next(i))) {
+    p.copy_token();
+    p.write_op(":");
+    return parse_pattern(p);
+  }
+  if (p.is_keyword(i, "box")) return p.fail("box pattern syntax is experimental");
+  return parse_binding(p, false);
+}
+
+bool parse_struct_fields(Parser& p) {
+  return p.group([&] {
+    while (!p.at_end()) {
+      uint32_t attrs_at = p.out.size();
+      if (!parse_outer_attributes(p)) return false;
+      if (range_op(p) == RangeOp::HalfOpen) {
+        // rustc takes no attributes on `..` here, and nothing after it.
+        if (p.out.size() != attrs_at) return p.fail("expected identifier, found `..`");
+        p.write_op("..");
+        return p.at_end() || p.fail("expected `}`");
+      }
+      if (!parse_field_pattern(p)) return false;
+      if (p.at_end()) break;
+      if (!p.expect_op(",")) return false;
+    }
+    return true;
+  });
+}
+
+// After a path: a tuple struct, a struct, a macro invocation, a range, or
+// the path alone.
+bool parse_path_pattern(Parser& p, const RangeContext& cx) {
+  bool qualified = p.peek_punct('<');
+  if (!parse_path(p, PathMode::Expr)) return false;
+  uint32_t i = p.cur();
+  if (p.is_group(i, ZK_PAREN) || p.is_group(i, ZK_BRACE)) {
+    if (qualified)
+      return p.fail_at(cx.start, "usage of qualified paths in this context is experimental");
+    return p.tok(i).delim == ZK_PAREN ? parse_pattern_list(p) : parse_struct_fields(p);
+  }
+  if (p.is_punct(i, '!') && !p.is_op(i, "!=")) {
+    p.write_op("!");
+    uint32_t g = p.cur();
+    if (!p.is_group(g) || p.tok(g).delim == ZK_NONE)
+      return p.fail_expected("one of `(`, `[`, or `{`");
+    p.copy_group_contents();
+    return true;
+  }
+  return parse_range_rest(p, cx);
+}
+
+// One pattern without top-level alternatives; without a range at its top
+// when `allow_range` is false (after `&`).
+bool parse_pat(Parser& p, bool allow_range) {
+  if (p.too_deep()) return p.fail_too_deep();
+  uint32_t i = p.cur();
+  if (p.is_punct(i, '&')) {
+    // `&&p` is two references, each `&` written alone.
+    while (p.peek_punct('&')) {
+      p.write_op("&");
+      p.eat_keyword("mut");
+    }
+    return parse_pat(p, false);
+  }
+  RangeContext cx{allow_range, p.pos, p.out.size()};
+  if (p.is_group(i, ZK_PAREN) || p.is_group(i, ZK_BRACKET)) return parse_pattern_list(p);
+  if (p.is_punct(i, '.')) {
+    if (range_op(p) != RangeOp::None) return parse_dots(p, allow_range);
+    return p.fail_expected("pattern");
+  }
+  if (p.is_punct(i, '-')) {
+    uint32_t lit = p.next(i);
+    if (!p.is_literal(lit) && !is_bool(p, lit)) return p.fail_at(lit, "expected pattern");
+    p.write_op("-");
+    p.copy_token();
+    return parse_range_rest(p, cx);
+  }
+  if (p.is_literal(i) || is_bool(p, i)) {
+    p.copy_token();
+    return parse_range_rest(p, cx);
+  }
+  if (p.is_keyword(i, "_")) {
+    p.copy_token();
+    if (p.peek_punct('@')) return p.fail("left-hand side of `@` must be a binding");
+    return true;
+  }
+  if (p.is_keyword(i, "box")) return p.fail("box pattern syntax is experimental");
+  if (p.is_keyword(i, "ref") || p.is_keyword(i, "mut")) return parse_binding(p, true);
+  if (p.is_plain_ident(i) && p.is_punct(p.next(i), '@')) return parse_binding(p, true);
+  if (at_path_begin(p, i)) return parse_path_pattern(p, cx);
+  return p.fail_expected("pattern");
+}
+
+// Where an or-pattern has ended, so that a `|` before it is trailing.
+bool ends_alternatives(const Parser& p, uint32_t i) {
+  return i >= p.end || p.is_punct(i, '=') || p.is_punct(i, ',') || p.is_keyword(i, "if");
+}
+
+}  // namespace
+
+bool parse_pattern(Parser& p) {
+  if (p.too_deep()) return p.fail_too_deep();
+  if (p.peek_op("||")) return p.fail("unexpected token `||` in pattern");
+  if (p.peek_punct('|')) p.write_op("|");
+  for (;;) {
+    if (!parse_pat(p, true)) return false;
+    if (p.peek_op("||")) return p.fail("unexpected token `||` in pattern");
+    if (!p.peek_punct('|')) return true;
+    uint32_t vert = p.cur();
+    p.write_op("|");
+    if (ends_alternatives(p, p.cur()))
+      return p.fail_at(vert, "a trailing `|` is not allowed in an or-pattern");
+  }
+}
+
+bool parse_pattern_no_alt(Parser& p) { return parse_pat(p, true); }
 
 }  // namespace zk
