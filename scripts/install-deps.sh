@@ -12,3 +12,7 @@ if [ ${#missing[@]} -gt 0 ]; then
   apt-get update -qq
   apt-get install -y -qq "${missing[@]}"
 fi
+
+# Real code for the corpus check: Debian's crate sources and the standard
+# library's.
+bash "$(dirname "$0")/corpus.sh" --install

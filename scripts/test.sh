@@ -30,5 +30,8 @@ cargo clippy --workspace --all-targets -- -D warnings
 step "Rust tests (through the compiler)"
 cargo test --workspace
 
+step "real-code corpus"
+bash scripts/corpus.sh --ci
+
 step "package"
 bash tools/check-package.sh
