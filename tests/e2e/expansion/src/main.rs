@@ -110,6 +110,54 @@ whole! {
     fn whole_item() {}
 }
 
+with_vis!(pub(crate) vis_crate);
+
+// A substituted type: in parentheses of the call-site span unless it is a
+// path, and bare as a generic argument.
+macro_rules! with_types {
+    ($obj:ty, $path:ty, $array:ty) => {
+        #[corresponds(abs)]
+        #[record]
+        fn with_types(_x: &$obj, _y: Box<$obj>, z: $path) -> $array {
+            [z as u8; 2]
+        }
+    };
+}
+with_types!(dyn std::fmt::Debug + Send, u32, [u8; 2]);
+
+const N: usize = 2;
+
+fn count<const K: usize>() -> usize {
+    K
+}
+
+// A substituted path or literal is written bare, also as a const argument,
+// where a block stands bare too.
+macro_rules! with_consts {
+    ($path:expr, $lit:expr, $block:expr) => {
+        #[corresponds(abs)]
+        #[record]
+        fn with_consts() -> usize {
+            $path * 10 + count::<$path>() + count::<$lit>() + count::<$block>()
+        }
+    };
+}
+with_consts!(N, 3, { N + 1 });
+
+// Inside an attribute's content and a macro's arguments, groups come back as
+// received, invisible ones too.
+macro_rules! passed_through {
+    ($e:expr) => {
+        #[corresponds(memcpy)]
+        #[record]
+        #[doc(alias("copy", "duplicate"))]
+        fn passed_through(x: [u8; 2]) -> Vec<(u8, u8)> {
+            vec![(x[0], x[1] + $e)]
+        }
+    };
+}
+passed_through!(1 + 2);
+
 fn main() {
     let records = [
         ("bare", RECORD_bare),
@@ -128,6 +176,11 @@ fn main() {
         ("with_expr", RECORD_with_expr),
         ("with_expr unchanged", with_expr::RECORD_with_expr),
         ("whole_item", RECORD_whole_item),
+        ("vis_crate", RECORD_vis_crate),
+        ("vis_crate unchanged", vis_crate::RECORD_vis_crate),
+        ("with_types", RECORD_with_types),
+        ("with_consts", RECORD_with_consts),
+        ("passed_through", RECORD_passed_through),
     ];
     for (name, record) in records {
         println!("== {name}");
@@ -139,4 +192,7 @@ fn main() {
     assert_eq!(getpid(), std::process::id());
     assert_eq!(with_block(), 7);
     assert_eq!(with_expr(), 6);
+    assert_eq!(with_types(&0, Box::new(0), 7), [7, 7]);
+    assert_eq!(with_consts(), 20 + 2 + 3 + 3);
+    assert_eq!(passed_through([1, 2]), [(1, 5)]);
 }

@@ -1,0 +1,37 @@
+//! Functions that reach `#[corresponds]` through macro_rules substitutions,
+//! or with absolute attribute paths and restricted visibilities, must keep
+//! their meaning once written back: the fixture in tests/e2e/mends builds
+//! them under `#![deny(warnings)]` and its own tests check what they compute.
+
+mod support;
+
+/// The counts of cargo's `test result:` lines, summed over the test binaries.
+fn counts(stdout: &str, what: &str) -> usize {
+    stdout
+        .lines()
+        .filter_map(|line| line.strip_prefix("test result: "))
+        .flat_map(|line| line.split(';'))
+        .filter_map(|part| {
+            let (n, name) = part.trim().trim_start_matches("ok. ").split_once(' ')?;
+            (name == what).then(|| n.parse::<usize>().ok()).flatten()
+        })
+        .sum()
+}
+
+#[test]
+fn expanded_functions_keep_their_meaning() {
+    let dir = support::fixture_dir("mends");
+    let out = support::output(&mut support::cargo(&dir, &["test"]));
+    let stdout = String::from_utf8_lossy(&out.stdout);
+    let stderr = String::from_utf8_lossy(&out.stderr);
+    assert!(
+        out.status.success(),
+        "the mends fixture failed ({}):\n{stderr}\n{stdout}",
+        out.status
+    );
+    // A run of no test at all would prove nothing.
+    assert!(
+        counts(&stdout, "passed") > 0 && counts(&stdout, "failed") == 0,
+        "no test of the mends fixture ran:\n{stdout}"
+    );
+}
