@@ -60,7 +60,7 @@ bool is_single_colon(const Parser& p) { return p.peek_punct(':') && !p.peek_op("
 bool parse_arg_value(Parser& p) {
   if (p.is_group(p.pos, ZK_NONE)) {
     TypeShape shape;
-    if (read_whole_type(p, &shape) || read_whole_const(p)) return true;
+    if (read_whole_type(p, &shape, true) || read_whole_const(p)) return true;
   }
   if (at_const_arg(p, p.cur())) return parse_const_arg(p);
   return parse_type(p);
@@ -72,7 +72,7 @@ bool parse_arg_value(Parser& p) {
 bool parse_generic_arg(Parser& p) {
   if (p.is_group(p.pos, ZK_NONE)) {
     TypeShape shape;
-    if (read_whole_type(p, &shape) || read_whole_const(p)) return true;
+    if (read_whole_type(p, &shape, true) || read_whole_const(p)) return true;
   }
   uint32_t i = p.cur();
   if (at_const_arg(p, i)) return parse_const_arg(p);

@@ -186,13 +186,13 @@ bool can_begin_type(const Parser& p, uint32_t i) {
   return false;
 }
 
-bool read_whole_type(Parser& p, TypeShape* shape) {
+bool read_whole_type(Parser& p, TypeShape* shape, bool bare) {
   if (!p.is_group(p.pos, ZK_NONE) || p.tok(p.pos).end == p.pos + 1) return false;
   uint32_t at = p.out.size();
   return p.read_whole_invisible(Parser::WHOLE_TYPE, [&] {
     TypeShape inner;
     if (!parse_type_shaped(p, true, &inner)) return false;
-    if (inner != TypeShape::Other) {
+    if (inner != TypeShape::Other || bare) {
       *shape = inner;
       return true;
     }

@@ -38,9 +38,11 @@ bool parse_path_after_name(Parser& p, PathMode mode);
 bool finish_path_type(Parser& p, bool allow_plus, TypeShape* shape);
 
 // A substituted invisible group at the raw position read as one whole type
-// (written bare for a path, else in parentheses of the call-site span);
-// false, with nothing consumed, when the group is not one whole type.
-bool read_whole_type(Parser& p, TypeShape* shape);
+// (written bare for a path, else in parentheses of the call-site span;
+// always bare with `bare`, where commas and `>` delimit it anyway, as in
+// generic arguments); false, with nothing consumed, when the group is not
+// one whole type.
+bool read_whole_type(Parser& p, TypeShape* shape, bool bare = false);
 // Types separated by commas to the end of the group, a trailing comma
 // allowed.
 bool parse_type_list(Parser& p);

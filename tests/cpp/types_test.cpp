@@ -301,7 +301,8 @@ TEST(Types, SubstitutedTypes) {
       {"&⟪dyn A + B⟫", "&@0 (@cs dyn@2 A@3 +@4 B@5 )"},
       {"&⟪&u8⟫", "&@0 (@cs &@2 u8@3 )"},
       {"⟪⟪&u8⟫⟫", "(@cs &@2 u8@3 )"},
-      {"Vec<⟪&u8⟫>", "Vec@0 <@1 (@cs &@3 u8@4 ) >@5"},
+      // Commas and `>` delimit a generic argument: no parentheses there.
+      {"Vec<⟪&u8⟫>", "Vec@0 <@1 &@3 u8@4 >@5"},
       {"*const ⟪[u8]⟫", "*@0 const@1 (@cs [@3 u8@4 ] )"},
       // A path may go on as a trait object or a macro's name.
       {"⟪a::B⟫ + Send", "a@1 :~@2 :@3 B@4 +@5 Send@6"},

@@ -12,10 +12,6 @@ use zarnick_macros::corresponds;
 const N: usize = 2;
 const TWO: i32 = 2;
 
-const fn double(x: usize) -> usize {
-    2 * x
-}
-
 fn count<const K: usize>() -> usize {
     K
 }
@@ -113,8 +109,8 @@ size!(size_reference, &'static [u8]);
 size!(size_box, Box<dyn Debug + Send>);
 size!(size_fn, fn(u8) -> u8);
 
-// A substituted const argument: bare if a path, literal or block, otherwise
-// in braces.
+// A substituted const argument: bare if a path, literal or block. (Any other
+// expression there is refused by the compiler before the attribute runs.)
 macro_rules! generic {
     ($name:ident, $e:expr) => {
         #[corresponds(f)]
@@ -126,9 +122,6 @@ macro_rules! generic {
 generic!(generic_path, N);
 generic!(generic_literal, 3);
 generic!(generic_block, { N + 1 });
-generic!(generic_sum, N + 1);
-generic!(generic_call, double(N));
-generic!(generic_nested, double(N) * N + 1);
 
 macro_rules! generic_signed {
     ($e:expr) => {
@@ -332,12 +325,9 @@ mod tests {
             generic_path(),
             generic_literal(),
             generic_block(),
-            generic_sum(),
-            generic_call(),
-            generic_nested(),
             generic_param::<10>(),
         ];
-        assert_eq!(values, [2, 3, 3, 3, 4, 9, 10]);
+        assert_eq!(values, [2, 3, 3, 10]);
         assert_eq!(generic_negative(), -1);
     }
 
