@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "parse/grammar.hpp"
 #include "parse/keywords.hpp"
 
 namespace zk {
@@ -94,9 +95,89 @@ void Parser::write_lifetime() {
 void Parser::copy_group_contents() {
   uint32_t g = cur();
   out.open(toks_[g].delim, span(g));
-  for (uint32_t i = g + 1; i < toks_[g].end; i = toks_[i].end) out.tree(span(i));
+  copy_trees(g + 1, toks_[g].end);
   out.close();
   pos = toks_[g].end;
+}
+
+void Parser::copy_trees(uint32_t i, uint32_t stop) {
+  // Trees go out as received, except where an invisible group inside needs
+  // parentheses; only the groups on the way to it are rebuilt.
+  std::vector<uint32_t> rebuilt;  // ends of the groups being rebuilt
+  uint32_t limit = stop;
+  for (;;) {
+    if (i == limit) {
+      if (rebuilt.empty()) return;
+      out.close();
+      rebuilt.pop_back();
+      limit = rebuilt.empty() ? stop : rebuilt.back();
+      continue;
+    }
+    const zk_tok& t = toks_[i];
+    if (t.kind != ZK_GROUP || !holds_operator_group(i)) {
+      out.tree(span(i));
+      i = t.end;
+      continue;
+    }
+    if (t.delim == ZK_NONE && is_operator_expression(i)) {
+      out.open(ZK_PAREN, ZK_CALL_SITE);
+    } else {
+      out.open(t.delim, span(i));
+    }
+    rebuilt.push_back(t.end);
+    limit = t.end;
+    ++i;
+  }
+}
+
+bool Parser::holds_operator_group(uint32_t g) {
+  if (next_invisible_.empty()) {
+    next_invisible_.resize(count_ + 1);
+    next_invisible_[count_] = count_;
+    for (uint32_t k = count_; k-- > 0;) {
+      bool invisible = toks_[k].kind == ZK_GROUP && toks_[k].delim == ZK_NONE;
+      next_invisible_[k] = invisible ? k : next_invisible_[k + 1];
+    }
+  }
+  // Cheap filter first: any invisible group at or inside g at all.
+  for (uint32_t k = next_invisible_[g]; k < toks_[g].end; k = next_invisible_[k + 1]) {
+    if (is_operator_expression(k)) return true;
+  }
+  return false;
+}
+
+bool Parser::is_operator_expression(uint32_t g) {
+  // An operator among the group's own tokens, past the first (a leading `-`
+  // or `&` is unary); `::<...>` of a path is no operator.
+  bool found = false;
+  int turbofish = 0;
+  for (uint32_t k = g + 1, first = g + 1; k < toks_[g].end && !found; k = toks_[k].end) {
+    const zk_tok& t = toks_[k];
+    if (t.kind == ZK_IDENT && k != first && text(k) == "as" && !is_raw(k)) found = true;
+    if (t.kind != ZK_PUNCT) continue;
+    if (t.ch == '<' && k > first && toks_[k - 1].kind == ZK_PUNCT && toks_[k - 1].ch == ':') {
+      ++turbofish;
+      continue;
+    }
+    if (t.ch == '>' && turbofish > 0) {
+      --turbofish;
+      continue;
+    }
+    if (k == first || turbofish > 0) continue;
+    found =
+        std::string_view("+-*/%^&|<>=.").find(static_cast<char>(t.ch)) != std::string_view::npos &&
+        !(t.ch == '.' && !(is_joint(k) && k + 1 < toks_[g].end && toks_[k + 1].ch == '.')) &&
+        !(t.ch == '-' && is_joint(k) && k + 1 < toks_[g].end && toks_[k + 1].ch == '>') &&
+        !(t.ch == '=' && is_joint(k) && k + 1 < toks_[g].end && toks_[k + 1].ch == '>');
+  }
+  if (!found) return false;
+  // And the group is one whole expression.
+  Mark m = mark();
+  pos = g;
+  end = toks_[g].end;
+  bool whole = read_whole_invisible(WHOLE_EXPR, [&] { return parse_expr(*this); });
+  reset(m);
+  return whole;
 }
 
 bool Parser::fail_at(uint32_t raw, std::string_view text) {

@@ -230,6 +230,19 @@ TEST(Function, WrittenForm) {
   }
 }
 
+TEST(Function, OperatorExpressionsInMacroArgumentsKeepTheirGrouping) {
+  // Invisible groups come back as received unless they hold an operator
+  // expression, which goes in call-site parentheses; only groups on the way
+  // to one are rebuilt.
+  ExpandRun run =
+      run_expand("foo", "fn f() { m!(⟪1 + 2⟫ * 3, ⟪a⟫, ⟪-1⟫, [⟪x as u8⟫], (⟪b.c()⟫), ⟪⟪y⟫ - 1⟫) }");
+  std::string written = run.written.substr(run.written.find("{ m"));
+  EXPECT_EQ(written,
+            "{ m ! ( ( 1 + 2 ) * 3 , ⟪ a ⟫ , ⟪ - 1 ⟫ , [ ( x as u8 ) ] , ( ⟪ b . c ( ) ⟫ ) , ( ⟪ y "
+            "⟫ - 1 ) ) }");
+  EXPECT_NE(run.detailed.find("(@cs 1@"), std::string::npos) << run.detailed;
+}
+
 TEST(Function, TypeAloneParameterTakesTheSpanOfItsFirstIdentifier) {
   ExpandRun run = run_expand("foo", "fn f(Vec<u8>) {}");
   EXPECT_NE(run.detailed.find("(@2 _@3 :@3 Vec@3 <@4 u8@5 >@6 )"), std::string::npos)

@@ -144,8 +144,8 @@ macro_rules! with_consts {
 }
 with_consts!(N, 3, { N + 1 });
 
-// Inside an attribute's content and a macro's arguments, groups come back as
-// received, invisible ones too.
+// In attribute contents and macro arguments groups come back as received, but
+// an invisible operator expression goes in parentheses (and groups around it).
 macro_rules! passed_through {
     ($e:expr) => {
         #[corresponds(memcpy)]

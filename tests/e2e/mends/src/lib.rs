@@ -291,8 +291,6 @@ mod tests {
     }
 
     #[test]
-    #[ignore = "the compiler reads through the invisible group the expansion passes back \
-                inside `format!`'s arguments, which makes this 7"]
     fn expressions_in_macro_arguments_stay_one_operand() {
         assert_eq!(formatted(), "9");
     }
