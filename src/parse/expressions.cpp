@@ -1,22 +1,922 @@
-// Expressions. (Placeholder: literals and paths.)
+// Expressions: a precedence-climbing loop over prefix operands, postfix
+// operators in a loop, the block-like forms, and the mend of invisible
+// groups that hold one whole expression.
+//
+// The writer reproduces the tokens, so the structure read here matters where
+// it decides what the compiler sees: which invisible group becomes one
+// parenthesised operand, where an expression (and so a statement) ends, and
+// which construct a token belongs to.
+#include "parse/expressions.hpp"
+
 #include "parse/grammar.hpp"
+#include "parse/keywords.hpp"
 #include "parse/parser.hpp"
 
 namespace zk {
 
-bool parse_expr(Parser& p) {
-  if (p.is_literal(p.cur())) {
-    p.copy_token();
-    return true;
-  }
-  if (p.is_ident(p.cur())) return parse_path(p, PathMode::Expr);
-  return p.fail("expected expression");
+std::vector<ExprSpan>* expr_trace = nullptr;
+
+namespace {
+
+// Binding strength of the binary operators, weakest first.
+enum Prec : uint8_t {
+  kAssign = 1,
+  kRange,
+  kOr,
+  kAnd,
+  kCompare,
+  kBitOr,
+  kBitXor,
+  kBitAnd,
+  kShift,
+  kAdd,
+  kMul,
+  kAs,
+};
+
+// Restrictions in force where an expression is read.
+enum Ctx : uint8_t {
+  kNoStruct = 1,  // no struct literal at the top (scrutinees, `for` iterators)
+  kStmt = 2,      // begins a statement or a match arm body
+  kAllowLet = 4,  // a condition, where `let` may stand between `&&`
+};
+
+// What the reader learnt about an operand or expression.
+enum class Shape : uint8_t {
+  Other,
+  BlockLike,  // complete at the start of a statement
+  Path,       // a path alone
+  Literal,    // a literal alone
+  Let,        // a `let` in a condition (or a chain holding one)
+  Range,      // a range: nothing more binds to it in the same loop
+};
+
+enum class OpKind : uint8_t { Plain, Compare, Assign, Range, RangeInclusive, Cast, AndAnd, OrOr };
+
+struct BinOp {
+  uint8_t len;  // characters
+  uint8_t prec;
+  OpKind kind;
+};
+
+bool parse_assoc(Parser& p, uint8_t min_prec, uint8_t ctx, Shape* shape);
+
+// An expression with no restriction, without the extra frame of parse_expr.
+[[gnu::always_inline]] inline bool expr(Parser& p) {
+  Shape s;
+  return parse_assoc(p, kAssign, 0, &s);
 }
 
-bool parse_expr_no_struct(Parser& p) { return parse_expr(p); }
+bool expect_in(Parser& p) { return p.eat_keyword("in") || fail_here(p, "expected `in`"); }
+
+// ---- trace -----------------------------------------------------------------
+
+constexpr uint32_t kOpen = UINT32_MAX;
+
+uint32_t trace_size() { return expr_trace ? static_cast<uint32_t>(expr_trace->size()) : 0; }
+
+void trace_node(uint32_t begin, const Parser& p) {
+  if (expr_trace) expr_trace->push_back({begin, p.out.size()});
+}
+
+void trace_open(uint32_t begin) {
+  if (expr_trace) expr_trace->push_back({begin, kOpen});
+}
+
+// Ends the nodes opened since `first` (the inner ones are closed by then).
+void trace_close_from(uint32_t first, const Parser& p) {
+  if (!expr_trace) return;
+  for (uint32_t k = first; k < expr_trace->size(); ++k) {
+    if ((*expr_trace)[k].end == kOpen) (*expr_trace)[k].end = p.out.size();
+  }
+}
+
+void trace_truncate(uint32_t n) {
+  if (expr_trace) expr_trace->resize(n);
+}
+
+// ---- token tests -----------------------------------------------------------
+
+bool at_single_colon(const Parser& p) { return p.peek_punct(':') && !p.peek_op("::"); }
+
+bool at_assign(const Parser& p) {
+  return p.peek_punct('=') && !p.peek_op("==") && !p.peek_op("=>");
+}
+
+bool is_range_op(const Parser& p, uint32_t i) { return p.is_op(i, ".."); }
+
+// Keywords that may begin an expression (they are refused later if they
+// cannot), as the compiler's own test has them.
+bool keyword_begins_expr(std::string_view w) {
+  static constexpr std::string_view kWords[] = {
+      "async", "break", "const", "continue", "false", "for",    "if",    "let",
+      "loop",  "match", "move",  "return",   "true",  "unsafe", "while", "self",
+      "Self",  "super", "crate", "do",       "box",   "try",    "yield", "static"};
+  for (std::string_view k : kWords) {
+    if (w == k) return true;
+  }
+  return false;
+}
+
+bool can_begin_expr(const Parser& p, uint32_t i) {
+  if (i >= p.end) return false;
+  switch (p.tok(i).kind) {
+    case ZK_LITERAL:
+    case ZK_GROUP:
+      return true;
+    case ZK_IDENT:
+      return p.is_raw(i) || !is_reserved_word(p.text(i)) || keyword_begins_expr(p.text(i));
+    default:
+      break;
+  }
+  switch (p.tok(i).ch) {
+    case '!':
+    case '-':
+    case '*':
+    case '&':
+    case '|':
+    case '<':
+    case '#':
+      return true;
+    case '.':
+      return p.is_op(i, "..");
+    case ':':
+      return p.is_op(i, "::");
+    case '\'':
+      return p.is_lifetime(i);
+    default:
+      return false;
+  }
+}
+
+// The end of a range may be left out; `{` after `..` in a scrutinee is the
+// body that follows, as in `for i in 0.. {}`.
+bool at_range_end(const Parser& p, uint8_t ctx) {
+  uint32_t i = p.cur();
+  if (!can_begin_expr(p, i)) return false;
+  return !((ctx & kNoStruct) && p.is_group(i, ZK_BRACE));
+}
+
+// The binary operator at effective index i. False with `*bad` set for
+// tokens that the compiler refuses there.
+bool binop_at(const Parser& p, uint32_t i, BinOp* op, const char** bad) {
+  if (p.is_keyword(i, "as")) {
+    *op = {1, kAs, OpKind::Cast};
+    return true;
+  }
+  if (!p.is_punct(i)) return false;
+  auto c = static_cast<char>(p.tok(i).ch);
+  char c2 = p.is_joint(i) && p.is_punct(i + 1) ? static_cast<char>(p.tok(i + 1).ch) : '\0';
+  char c3 =
+      c2 && p.is_joint(i + 1) && p.is_punct(i + 2) ? static_cast<char>(p.tok(i + 2).ch) : '\0';
+  auto set = [&](uint8_t len, uint8_t prec, OpKind kind) {
+    *op = {len, prec, kind};
+    return true;
+  };
+  switch (c) {
+    case '=':
+      if (c2 == '=') return set(2, kCompare, OpKind::Compare);
+      if (c2 == '>') return false;
+      return set(1, kAssign, OpKind::Assign);
+    case '!':
+      return c2 == '=' && set(2, kCompare, OpKind::Compare);
+    case '<':
+      if (c2 == '<')
+        return c3 == '=' ? set(3, kAssign, OpKind::Assign) : set(2, kShift, OpKind::Plain);
+      if (c2 == '=') return set(2, kCompare, OpKind::Compare);
+      if (c2 == '-') {
+        *bad = "unexpected token: `<-`";
+        return false;
+      }
+      return set(1, kCompare, OpKind::Compare);
+    case '>':
+      if (c2 == '>')
+        return c3 == '=' ? set(3, kAssign, OpKind::Assign) : set(2, kShift, OpKind::Plain);
+      if (c2 == '=') return set(2, kCompare, OpKind::Compare);
+      return set(1, kCompare, OpKind::Compare);
+    case '&':
+      if (c2 == '&') return set(2, kAnd, OpKind::AndAnd);
+      if (c2 == '=') return set(2, kAssign, OpKind::Assign);
+      return set(1, kBitAnd, OpKind::Plain);
+    case '|':
+      if (c2 == '|') return set(2, kOr, OpKind::OrOr);
+      if (c2 == '=') return set(2, kAssign, OpKind::Assign);
+      return set(1, kBitOr, OpKind::Plain);
+    case '^':
+      return c2 == '=' ? set(2, kAssign, OpKind::Assign) : set(1, kBitXor, OpKind::Plain);
+    case '+':
+      return c2 == '=' ? set(2, kAssign, OpKind::Assign) : set(1, kAdd, OpKind::Plain);
+    case '-':
+      if (c2 == '>') {
+        *bad = "`->` is not valid syntax for field accesses and method calls";
+        return false;
+      }
+      return c2 == '=' ? set(2, kAssign, OpKind::Assign) : set(1, kAdd, OpKind::Plain);
+    case '*':
+    case '/':
+    case '%':
+      return c2 == '=' ? set(2, kAssign, OpKind::Assign) : set(1, kMul, OpKind::Plain);
+    case '.':
+      if (c2 != '.') return false;
+      if (c3 == '.') {
+        *bad = "unexpected token: `...`";
+        return false;
+      }
+      return c3 == '=' ? set(3, kRange, OpKind::RangeInclusive) : set(2, kRange, OpKind::Range);
+    default:
+      return false;
+  }
+}
+
+// Writes the `len` punctuation characters at the position as one operator.
+void write_punct_op(Parser& p, uint8_t len) {
+  uint32_t i = p.cur();
+  char text[3];
+  for (uint8_t k = 0; k < len; ++k) text[k] = static_cast<char>(p.tok(i + k).ch);
+  p.write_op(std::string_view(text, len));
+}
+
+// True when an operator, a call, an index or a method call follows, so an
+// operand written bare would join it.
+bool continues_expr(const Parser& p, uint32_t i) {
+  BinOp op;
+  const char* bad = nullptr;
+  if (binop_at(p, i, &op, &bad) || bad) return true;
+  return p.is_punct(i, '.') || p.is_punct(i, '?') || p.is_group(i, ZK_PAREN) ||
+         p.is_group(i, ZK_BRACKET);
+}
+
+// ---- comma lists -------------------------------------------------------------
+
+// `a, b, c,` up to the end of the group; a token other than `,` after an
+// element is left for the group to record.
+bool parse_expr_list(Parser& p) {
+  while (!p.at_end()) {
+    if (!expr(p)) return false;
+    if (!p.peek_punct(',')) return true;
+    p.write_op(",");
+  }
+  return true;
+}
+
+// `[a, b]` or `[x; N]`.
+bool parse_array(Parser& p) {
+  if (p.at_end()) return true;
+  if (!expr(p)) return false;
+  if (p.peek_punct(';')) {
+    p.write_op(";");
+    return expr(p);
+  }
+  if (!p.peek_punct(',')) return true;
+  p.write_op(",");
+  return parse_expr_list(p);
+}
+
+// ---- paths, struct literals, macro calls ---------------------------------------
+
+bool is_tuple_index(const Parser& p, uint32_t i) {
+  if (!p.is_literal(i)) return false;
+  std::string_view t = p.text(i);
+  for (char c : t) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
+
+bool parse_struct_fields(Parser& p) {
+  while (!p.at_end()) {
+    if (!parse_outer_attributes(p)) return false;
+    uint32_t i = p.cur();
+    if (is_range_op(p, i) && !p.is_op(i, "..=") && !p.is_op(i, "...")) {
+      // With no base it is the rest of a destructuring assignment.
+      p.write_op("..");
+      return p.at_end() || expr(p);
+    }
+    bool named = p.is_plain_ident(i);
+    if (!named && !is_tuple_index(p, i)) return fail_here(p, "expected identifier");
+    p.copy_token();
+    if (at_single_colon(p)) {
+      p.write_op(":");
+      if (!expr(p)) return false;
+    } else if (!named) {
+      return p.expect_op(":");
+    }
+    if (!p.peek_punct(',')) return true;
+    p.write_op(",");
+  }
+  return true;
+}
+
+// `{ ident:` and `{ ident,` cannot begin a block.
+bool looks_like_struct_body(const Parser& p, uint32_t g) {
+  uint32_t stop = p.tok(g).end;
+  uint32_t k = p.first_unexpected(g + 1, stop);
+  if (k + 1 >= stop || !p.is_ident(k)) return false;
+  return p.is_punct(k + 1, ',') || (p.is_punct(k + 1, ':') && !p.is_op(k + 1, "::"));
+}
+
+// What may follow a path: `!` and the arguments of a macro call, or the
+// fields of a struct literal.
+[[gnu::noinline]] bool parse_path_suffix(Parser& p, uint8_t ctx, Shape* shape) {
+  uint32_t i = p.cur();
+  if (p.is_punct(i, '!') && !p.is_op(i, "!=")) {
+    p.write_op("!");
+    uint32_t g = p.cur();
+    if (!p.is_group(g)) return fail_here(p, "expected one of `(`, `[`, or `{`");
+    *shape = p.tok(g).delim == ZK_BRACE ? Shape::BlockLike : Shape::Other;
+    p.copy_group_contents();
+    return true;
+  }
+  if (!p.is_group(i, ZK_BRACE)) return true;
+  if (ctx & kNoStruct) {
+    if (looks_like_struct_body(p, i)) return fail_here(p, "struct literals are not allowed here");
+    return true;
+  }
+  *shape = Shape::Other;
+  return p.group([&] { return parse_struct_fields(p); });
+}
+
+bool parse_path_expr(Parser& p, uint8_t ctx, Shape* shape) {
+  if (!parse_path(p, PathMode::Expr)) return false;
+  *shape = Shape::Path;
+  return parse_path_suffix(p, ctx, shape);
+}
+
+// ---- block-like forms ----------------------------------------------------------
+
+bool expect_block(Parser& p) {
+  if (!p.peek_group(ZK_BRACE)) return fail_here(p, "expected `{`");
+  return parse_block(p);
+}
+
+// The condition of `if` and `while`: `let` may stand between `&&`.
+bool parse_condition(Parser& p) {
+  Shape s;
+  return parse_assoc(p, kAssign, kNoStruct | kAllowLet, &s);
+}
+
+// `if c {} else if d {} else {}`, one `else if` per turn of the loop.
+[[gnu::noinline]] bool parse_if(Parser& p) {
+  for (;;) {
+    p.copy_token();  // if
+    if (!parse_condition(p) || !expect_block(p)) return false;
+    if (!p.eat_keyword("else")) return true;
+    if (!p.peek_keyword("if")) return expect_block(p);
+  }
+}
+
+bool parse_match_arms(Parser& p) {
+  if (!parse_inner_attributes(p)) return false;
+  Shape guard;  // a guard may hold `let`, chained with `&&`
+  while (!p.at_end()) {
+    if (!parse_outer_attributes(p) || !parse_pattern(p)) return false;
+    if (p.eat_keyword("if") && !parse_assoc(p, kAssign, kAllowLet, &guard)) return false;
+    if (!p.expect_op("=>")) return false;
+    bool block_like;
+    if (!parse_statement_expr(p, &block_like)) return false;
+    if (p.peek_punct(',')) {
+      p.write_op(",");
+    } else if (!block_like && !p.at_end()) {
+      return fail_here(p, "expected `,` following `match` arm");
+    }
+  }
+  return true;
+}
+
+[[gnu::noinline]] bool parse_match(Parser& p) {
+  p.copy_token();  // match
+  if (!parse_expr_no_struct(p)) return false;
+  if (!p.peek_group(ZK_BRACE)) return fail_here(p, "expected `{`");
+  return p.group([&] { return parse_match_arms(p); });
+}
+
+// `loop`, `while` or `for` at the position.
+[[gnu::noinline]] bool parse_loop(Parser& p) {
+  if (p.peek_keyword("loop")) {
+    p.copy_token();
+  } else if (p.peek_keyword("while")) {
+    p.copy_token();
+    if (!parse_condition(p)) return false;
+  } else {
+    p.copy_token();  // for
+    if (!parse_pattern(p) || !expect_in(p) || !parse_expr_no_struct(p)) return false;
+  }
+  return expect_block(p);
+}
+
+[[gnu::noinline]] bool parse_labelled(Parser& p) {
+  p.write_lifetime();
+  if (p.peek_op("::")) return fail_here(p, "expected `:`");
+  if (!p.expect_op(":")) return false;
+  if (p.peek_keyword("loop") || p.peek_keyword("while") || p.peek_keyword("for")) {
+    return parse_loop(p);
+  }
+  if (p.peek_group(ZK_BRACE)) return parse_block(p);
+  return fail_here(p, "expected `while`, `for`, `loop` or `{` after a label");
+}
+
+// ---- closures and jumps ----------------------------------------------------------
+
+// `async |x|`, `async move |x|` (and `||`), as opposed to an async block.
+bool at_closure_after_async(const Parser& p) {
+  uint32_t j = p.ahead(1);
+  if (p.is_keyword(j, "move")) j = p.next(j);
+  return p.is_punct(j, '|');
+}
+
+bool parse_closure_params(Parser& p) {
+  if (p.peek_op("||")) {
+    p.write_op("||");
+    return true;
+  }
+  if (!p.expect_op("|")) return false;
+  while (!p.peek_punct('|')) {
+    if (!parse_outer_attributes(p) || !parse_pattern_no_alt(p)) return false;
+    if (at_single_colon(p)) {
+      p.write_op(":");
+      if (!parse_type(p)) return false;
+    }
+    if (!p.peek_punct(',')) break;
+    p.write_op(",");
+  }
+  return p.expect_op("|");
+}
+
+// `async`, `move`, the parameters, and a body: a block after a return
+// type, otherwise an expression under the same struct-literal restriction.
+[[gnu::noinline]] bool parse_closure(Parser& p, uint8_t ctx) {
+  if (p.too_deep()) return p.fail_too_deep();
+  p.eat_keyword("async");
+  p.eat_keyword("move");
+  if (!parse_closure_params(p)) return false;
+  if (p.eat_op("->")) return parse_type(p) && expect_block(p);
+  Shape s;
+  return parse_assoc(p, kAssign, ctx & kNoStruct, &s);
+}
+
+// `return`, `break 'a value`, `continue 'a`. A value is read with no
+// restriction, as the compiler does.
+[[gnu::noinline]] bool parse_jump(Parser& p, uint8_t ctx) {
+  bool is_continue = p.peek_keyword("continue");
+  bool is_break = p.peek_keyword("break");
+  p.copy_token();
+  if (!is_continue && !is_break) {
+    if (!can_begin_expr(p, p.cur())) return true;
+    return expr(p);
+  }
+  if (p.is_lifetime(p.cur())) p.write_lifetime();
+  if (is_continue || !can_begin_expr(p, p.cur())) return true;
+  if (p.peek_group(ZK_BRACE) && (ctx & kNoStruct)) return true;
+  return expr(p);
+}
+
+// `let pattern = scrutinee` in a condition; the scrutinee stops before `&&`.
+[[gnu::noinline]] bool parse_let_expr(Parser& p, uint8_t ctx, Shape* shape) {
+  p.copy_token();  // let
+  if (!parse_pattern(p)) return false;
+  if (!at_assign(p)) return fail_here(p, "expected `=`");
+  p.write_op("=");
+  Shape s;
+  if (!parse_assoc(p, kCompare, ctx & kNoStruct, &s)) return false;
+  *shape = Shape::Let;
+  return true;
+}
+
+// ---- operands ------------------------------------------------------------------
+
+enum class Kw : uint8_t {
+  None,
+  Literal,  // true, false
+  Path,     // self, Self, super, crate
+  If,
+  Match,
+  Loop,   // loop, while, for
+  Block,  // unsafe, const
+  Async,
+  Move,
+  Jump,  // return, break, continue
+  Let,
+  Underscore,
+  Box,
+};
+
+Kw classify_keyword(std::string_view w) {
+  static constexpr struct {
+    std::string_view word;
+    Kw kw;
+  } kWords[] = {
+      {"true", Kw::Literal}, {"false", Kw::Literal}, {"self", Kw::Path}, {"Self", Kw::Path},
+      {"super", Kw::Path},   {"crate", Kw::Path},    {"if", Kw::If},     {"match", Kw::Match},
+      {"loop", Kw::Loop},    {"while", Kw::Loop},    {"for", Kw::Loop},  {"unsafe", Kw::Block},
+      {"const", Kw::Block},  {"async", Kw::Async},   {"move", Kw::Move}, {"return", Kw::Jump},
+      {"break", Kw::Jump},   {"continue", Kw::Jump}, {"let", Kw::Let},   {"_", Kw::Underscore},
+      {"box", Kw::Box},
+  };
+  for (const auto& e : kWords) {
+    if (e.word == w) return e.kw;
+  }
+  return Kw::None;
+}
+
+// A keyword that begins an expression. The forms live in functions of their
+// own, so that the operand loop's frame stays small on deep nesting.
+bool parse_keyword_expr(Parser& p, uint8_t ctx, Shape* shape) {
+  switch (classify_keyword(p.text(p.cur()))) {
+    case Kw::Literal:
+      p.copy_token();
+      *shape = Shape::Literal;
+      return true;
+    case Kw::Path:
+      return parse_path_expr(p, ctx, shape);
+    case Kw::If:
+      *shape = Shape::BlockLike;
+      return parse_if(p);
+    case Kw::Match:
+      *shape = Shape::BlockLike;
+      return parse_match(p);
+    case Kw::Loop:
+      *shape = Shape::BlockLike;
+      return parse_loop(p);
+    case Kw::Block:
+      p.copy_token();
+      *shape = Shape::BlockLike;
+      return expect_block(p);
+    case Kw::Async:
+      if (at_closure_after_async(p)) return parse_closure(p, ctx);
+      p.copy_token();
+      p.eat_keyword("move");
+      return expect_block(p);
+    case Kw::Move:
+      return parse_closure(p, ctx);
+    case Kw::Jump:
+      return parse_jump(p, ctx);
+    case Kw::Let:
+      if (!(ctx & kAllowLet)) return fail_here(p, "expected expression, found `let` statement");
+      return parse_let_expr(p, ctx, shape);
+    case Kw::Underscore:
+      p.copy_token();
+      return true;
+    case Kw::Box:
+      return fail_here(p, "`box_syntax` has been removed");
+    default:
+      return fail_here(p, "expected expression");
+  }
+}
+
+bool parse_primary(Parser& p, uint8_t ctx, Shape* shape) {
+  *shape = Shape::Other;
+  uint32_t i = p.cur();
+  if (i >= p.end) return fail_here(p, "expected expression");
+  switch (p.tok(i).kind) {
+    case ZK_LITERAL:
+      p.copy_token();
+      *shape = Shape::Literal;
+      return true;
+    case ZK_GROUP:
+      if (p.tok(i).delim == ZK_PAREN) return p.group([&] { return parse_expr_list(p); });
+      if (p.tok(i).delim == ZK_BRACKET) return p.group([&] { return parse_array(p); });
+      *shape = Shape::BlockLike;
+      return parse_block(p);
+    case ZK_IDENT:
+      if (p.is_plain_ident(i)) return parse_path_expr(p, ctx, shape);
+      return parse_keyword_expr(p, ctx, shape);
+    default:
+      break;
+  }
+  if (p.is_punct(i, '|')) return parse_closure(p, ctx);
+  if (p.is_lifetime(i)) {
+    *shape = Shape::BlockLike;
+    return parse_labelled(p);
+  }
+  if (p.is_op(i, "::") || p.is_punct(i, '<')) return parse_path_expr(p, ctx, shape);
+  return fail_here(p, "expected expression");
+}
+
+// An operand that arrived as an invisible group holding exactly one whole
+// expression is written in parentheses (call-site span), since the compiler
+// would otherwise read its tokens into the surrounding expression. A path or
+// a literal alone needs none; nor does the operand that begins a statement
+// when it is block-like (the compiler takes it as a complete statement too)
+// or when nothing follows that would bind to it.
+[[gnu::noinline]] bool read_whole_group(Parser& p, uint8_t ctx, Shape* shape) {
+  uint32_t g = p.pos;
+  while (p.is_group(g, ZK_NONE) && p.tok(g).end == g + 1) ++g;
+  if (!p.is_group(g, ZK_NONE)) return false;
+  uint32_t saved = p.pos;
+  p.pos = g;
+  uint32_t traced = trace_size();
+  uint32_t at = p.out.size();
+  p.out.open(ZK_PAREN, ZK_CALL_SITE);
+  Shape inner = Shape::Other;
+  bool whole = p.read_whole_invisible(Parser::WHOLE_EXPR,
+                                      [&] { return parse_assoc(p, kAssign, 0, &inner); });
+  trace_truncate(traced);
+  if (!whole) {
+    p.out.truncate(at);
+    p.pos = saved;
+    return false;
+  }
+  bool bare = inner == Shape::Path || inner == Shape::Literal;
+  if (ctx & kStmt) bare = bare || inner == Shape::BlockLike || !continues_expr(p, p.cur());
+  if (bare) {
+    uint32_t n = p.out.size();
+    p.out.rotate(at, at + 1, n);
+    p.out.truncate(n - 1);
+    *shape = inner;
+    if (inner == Shape::Path) return parse_path_suffix(p, ctx, shape);
+  } else {
+    p.out.close();
+    *shape = Shape::Other;
+  }
+  return true;
+}
+
+// `..`, `..=` or `...` with no left operand.
+bool parse_prefix_range(Parser& p, uint8_t ctx) {
+  uint32_t start = p.out.size();
+  uint32_t i = p.cur();
+  if (p.is_op(i, "...")) return fail_here(p, "unexpected token: `...`");
+  bool inclusive = p.is_op(i, "..=");
+  p.write_op(inclusive ? "..=" : "..");
+  Shape s;
+  if (at_range_end(p, ctx)) {
+    if (!parse_assoc(p, kRange + 1, ctx & kNoStruct, &s)) return false;
+  } else if (inclusive) {
+    return p.fail_span(p.span(i), "inclusive range with no end");
+  }
+  trace_node(start, p);
+  return true;
+}
+
+// Writes the prefix operator at the position, if there is one.
+bool eat_unary(Parser& p) {
+  uint32_t i = p.cur();
+  if (!p.is_punct(i)) return false;
+  switch (p.tok(i).ch) {
+    case '-':
+      if (p.is_op(i, "->") || p.is_op(i, "-=")) return false;
+      break;
+    case '!':
+      if (p.is_op(i, "!=")) return false;
+      break;
+    case '*':
+      if (p.is_op(i, "*=")) return false;
+      break;
+    case '&': {
+      if (p.is_op(i, "&=")) return false;
+      p.write_op("&");
+      uint32_t k = p.cur();
+      if (p.is_keyword(k, "raw") &&
+          (p.is_keyword(p.next(k), "const") || p.is_keyword(p.next(k), "mut"))) {
+        p.copy_token();
+        p.copy_token();
+      } else {
+        p.eat_keyword("mut");
+      }
+      return true;
+    }
+    default:
+      return false;
+  }
+  char c = static_cast<char>(p.tok(i).ch);
+  p.write_op(std::string_view(&c, 1));
+  return true;
+}
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// A tuple index after `.`: a number without a suffix. `x.0.1` arrives as
+// the float literal `0.1` after the `.`, two indices written as received.
+bool check_tuple_index(Parser& p, uint32_t k) {
+  std::string_view t = p.text(k);
+  size_t d = 0;
+  auto digits = [&] {
+    size_t from = d;
+    while (d < t.size() && (is_digit(t[d]) || (d > from && t[d] == '_'))) ++d;
+    return d > from;
+  };
+  if (!digits()) return fail_here(p, "unexpected token");
+  if (d < t.size() && t[d] == '.') {
+    ++d;
+    if (!digits()) return fail_here(p, "unexpected token");
+  }
+  if (d + 1 < t.size() && (t[d] == 'e' || t[d] == 'E')) {
+    ++d;
+    if (t[d] == '+' || t[d] == '-') ++d;
+    if (!digits()) return fail_here(p, "unexpected token");
+  }
+  if (d < t.size()) return fail_here(p, "suffixes on a tuple index are invalid");
+  return true;
+}
+
+// `?`, `.await`, fields, tuple indices, method calls, calls and indexing,
+// one per turn. After a block-like operand that begins a statement only `?`
+// and `.` continue it, as in `match x {}.len()`.
+bool parse_postfix(Parser& p, uint8_t ctx, uint32_t start, Shape* shape) {
+  for (;;) {
+    uint32_t i = p.cur();
+    if (p.is_punct(i, '?')) {
+      p.write_op("?");
+    } else if (p.is_punct(i, '.') && !is_range_op(p, i)) {
+      p.write_op(".");
+      uint32_t k = p.cur();
+      if (p.is_keyword(k, "await")) {
+        p.copy_token();
+      } else if (p.is_literal(k)) {
+        if (!check_tuple_index(p, k)) return false;
+        p.copy_token();
+      } else if (p.is_plain_ident(k)) {
+        p.copy_token();
+        bool turbofish = p.eat_op("::");
+        if (turbofish) {
+          if (!p.peek_punct('<')) return fail_here(p, "expected `<`");
+          if (!parse_generic_args(p)) return false;
+        }
+        if (p.peek_group(ZK_PAREN)) {
+          if (!p.group([&] { return parse_expr_list(p); })) return false;
+        } else if (turbofish) {
+          return p.fail_span(p.span(k), "field expressions cannot have generic arguments");
+        }
+      } else {
+        return fail_here(p, "expected identifier");
+      }
+    } else if ((ctx & kStmt) && *shape == Shape::BlockLike) {
+      return true;
+    } else if (p.is_group(i, ZK_PAREN)) {
+      if (!p.group([&] { return parse_expr_list(p); })) return false;
+    } else if (p.is_group(i, ZK_BRACKET)) {
+      if (!p.group([&] { return expr(p); })) return false;
+    } else {
+      return true;
+    }
+    *shape = Shape::Other;
+    trace_node(start, p);
+  }
+}
+
+// Prefix operators (a loop), then the operand with its postfix operators.
+// A range may stand as the operand: `&..x`.
+bool parse_prefix(Parser& p, uint8_t ctx, Shape* shape) {
+  uint32_t first_unary = trace_size();
+  uint32_t unary = 0;
+  for (;;) {
+    uint32_t start = p.out.size();
+    bool whole = read_whole_group(p, ctx, shape);
+    if (!whole && !p.failed && p.peek_punct('#')) {
+      // Outer attributes, then perhaps a whole group: `#[a] $e`.
+      if (!parse_outer_attributes(p)) return false;
+      whole = read_whole_group(p, ctx, shape);
+    }
+    if (p.failed) return false;  // the group was whole, what followed its path was not
+    if (whole) {
+      if (!parse_postfix(p, ctx, start, shape)) return false;
+      break;
+    }
+    if (is_range_op(p, p.cur())) {
+      if (!parse_prefix_range(p, ctx)) return false;
+      *shape = unary ? Shape::Other : Shape::Range;
+      break;
+    }
+    if (!eat_unary(p)) {
+      if (!parse_primary(p, ctx, shape) || !parse_postfix(p, ctx, start, shape)) return false;
+      break;
+    }
+    trace_open(start);
+    ++unary;
+    ctx &= static_cast<uint8_t>(~(kStmt | kAllowLet));
+  }
+  if (unary) {
+    trace_close_from(first_unary, p);
+    *shape = Shape::Other;
+  }
+  return true;
+}
+
+// The precedence-climbing loop: left-associative chains continue in the
+// loop, and so do chained assignments (their tokens need no nesting; the
+// trace still records them right-associated).
+bool parse_assoc(Parser& p, uint8_t min_prec, uint8_t ctx, Shape* shape) {
+  if (p.too_deep()) return p.fail_too_deep();
+  uint32_t start = p.out.size();
+  if (!parse_prefix(p, ctx, shape)) return false;
+  if (*shape == Shape::Range) return true;
+  if ((ctx & kStmt) && *shape == Shape::BlockLike) return true;
+  bool has_let = *shape == Shape::Let;
+  bool compared = false;
+  uint32_t lhs = start;  // left operand of the next operator
+  uint32_t assigns = trace_size();
+  bool chained = false;
+  const uint8_t inner = ctx & kNoStruct;
+  for (;;) {
+    BinOp op;
+    const char* bad = nullptr;
+    if (!binop_at(p, p.cur(), &op, &bad)) {
+      if (bad) return fail_here(p, bad);
+      break;
+    }
+    if (op.prec < min_prec) break;
+    if (has_let && op.kind != OpKind::AndAnd) {
+      return fail_here(p, op.kind == OpKind::OrOr
+                              ? "`||` operators are not supported in let chain conditions"
+                              : "expected expression, found `let` statement");
+    }
+    if (op.kind == OpKind::Compare && compared) {
+      return fail_here(p, "comparison operators cannot be chained");
+    }
+    if (chained && op.kind != OpKind::Assign) {
+      trace_close_from(assigns, p);
+      chained = false;
+      lhs = start;
+    }
+    *shape = Shape::Other;
+    compared = op.kind == OpKind::Compare;
+    uint32_t rhs_start = p.out.size() + op.len;
+    Shape rhs = Shape::Other;
+    switch (op.kind) {
+      case OpKind::Cast:
+        p.copy_token();
+        if (!parse_type_no_bounds(p)) return false;
+        trace_node(lhs, p);
+        break;
+      case OpKind::Range:
+      case OpKind::RangeInclusive: {
+        uint32_t at = p.cur();
+        write_punct_op(p, op.len);
+        if (at_range_end(p, ctx)) {
+          if (!parse_assoc(p, kRange + 1, inner, &rhs)) return false;
+        } else if (op.kind == OpKind::RangeInclusive) {
+          return p.fail_span(p.span(at), "inclusive range with no end");
+        }
+        trace_node(lhs, p);
+        trace_close_from(assigns, p);
+        *shape = Shape::Range;
+        return true;  // not associative: nothing more binds here
+      }
+      case OpKind::Assign:
+        write_punct_op(p, op.len);
+        trace_open(lhs);
+        chained = true;
+        if (!parse_assoc(p, kAssign + 1, inner, &rhs)) return false;
+        lhs = rhs_start;
+        if (rhs == Shape::Range) {
+          // `x = a..b = c` is `(x = a..b) = c`: the range took no more.
+          trace_close_from(assigns, p);
+          chained = false;
+          lhs = start;
+        }
+        break;
+      default:
+        write_punct_op(p, op.len);
+        if (!parse_assoc(p, op.prec + 1, inner | (op.kind == OpKind::AndAnd ? ctx & kAllowLet : 0),
+                         &rhs)) {
+          return false;
+        }
+        has_let = has_let || rhs == Shape::Let;
+        trace_node(lhs, p);
+        break;
+    }
+  }
+  trace_close_from(assigns, p);
+  if (has_let) *shape = Shape::Let;
+  return true;
+}
+
+}  // namespace
+
+bool fail_here(Parser& p, std::string_view text) {
+  return p.fail_at(p.at_end() ? p.end : p.pos, text);
+}
+
+bool parse_expr(Parser& p) {
+  Shape s;
+  return parse_assoc(p, kAssign, 0, &s);
+}
+
+bool parse_expr_no_struct(Parser& p) {
+  Shape s;
+  return parse_assoc(p, kAssign, kNoStruct, &s);
+}
+
+bool parse_statement_expr(Parser& p, bool* block_like) {
+  Shape s;
+  if (!parse_assoc(p, kAssign, kStmt, &s)) return false;
+  *block_like = s == Shape::BlockLike;
+  return true;
+}
+
+bool at_expression_keyword(const Parser& p) {
+  uint32_t i = p.cur();
+  if (!p.is_keyword(i, "unsafe") && !p.is_keyword(i, "const") && !p.is_keyword(i, "async")) {
+    return false;
+  }
+  uint32_t j = p.next(i);
+  if (p.is_group(j, ZK_BRACE)) return true;
+  return p.is_keyword(i, "async") && (p.is_keyword(j, "move") || p.is_punct(j, '|'));
+}
 
 bool parse_block(Parser& p) {
-  if (!p.peek_group(ZK_BRACE)) return p.fail_expected("curly braces");
+  if (p.too_deep()) return p.fail_too_deep();
+  if (!p.peek_group(ZK_BRACE)) return fail_here(p, "expected `{`");
   return p.group([&] { return parse_inner_attributes(p) && parse_statements(p); });
 }
 

@@ -1,11 +1,70 @@
-// Statements. (Placeholder: the received trees pass through.)
+// Statements: `let`, items, stray `;`, and expression statements, read in a
+// loop until the block's contents end.
+#include "parse/expressions.hpp"
 #include "parse/grammar.hpp"
 #include "parse/parser.hpp"
 
 namespace zk {
 
+namespace {
+
+// `;`; at the end of the block an expression may go without (it is the
+// block's value), a `let` may not. Any other token is refused.
+bool end_statement(Parser& p, bool is_let) {
+  if (p.eat_op(";")) return true;
+  if (p.at_end()) return !is_let || p.expect_op(";");
+  return fail_here(p, "unexpected token, expected `;`");
+}
+
+const char kOrPatternInLet[] = "`let` bindings require top-level or-patterns in parentheses";
+
+// `let pattern: Type = init else { ... };`, each part after the pattern
+// optional (`else` only after an initializer).
+bool parse_let(Parser& p) {
+  p.copy_token();  // let
+  if (p.peek_punct('|')) return fail_here(p, kOrPatternInLet);
+  if (!parse_pattern_no_alt(p)) return false;
+  if (p.peek_punct('|')) return fail_here(p, kOrPatternInLet);
+  if (p.peek_punct(':') && !p.peek_op("::")) {
+    p.write_op(":");
+    if (!parse_type(p)) return false;
+  }
+  if (p.peek_punct('=') && !p.peek_op("==") && !p.peek_op("=>")) {
+    p.write_op("=");
+    if (!parse_expr(p)) return false;
+    if (p.eat_keyword("else")) {
+      if (!p.peek_group(ZK_BRACE)) return fail_here(p, "expected `{`");
+      if (!parse_block(p)) return false;
+    }
+  }
+  return end_statement(p, true);
+}
+
+// One statement after any stray `;`. An invisible group holding a whole
+// statement or item needs nothing of its own: the position looks through it.
+bool parse_statement(Parser& p) {
+  uint32_t first = p.cur();
+  bool attributed = p.peek_punct('#') && !p.is_punct(p.ahead(1), '!');
+  if (!parse_outer_attributes(p)) return false;
+  if (p.peek_punct('#')) return fail_here(p, "an inner attribute is not permitted in this context");
+  if (attributed && (p.at_end() || p.peek_punct(';'))) {
+    return p.fail_span(p.span(first), "expected statement after outer attribute");
+  }
+  if (p.peek_keyword("let")) return parse_let(p);
+  if (!at_expression_keyword(p) && at_item(p)) return parse_item(p);
+  bool block_like;
+  if (!parse_statement_expr(p, &block_like)) return false;
+  if (block_like) return true;  // a `;` after it reads as a stray one
+  return end_statement(p, false);
+}
+
+}  // namespace
+
 bool parse_statements(Parser& p) {
-  while (!p.at_end()) p.copy_tree();
+  while (!p.at_end()) {
+    if (p.eat_op(";")) continue;
+    if (!parse_statement(p)) return false;
+  }
   return true;
 }
 

@@ -1,0 +1,39 @@
+// Declarations shared by the expression and statement readers, and the
+// operator trace that the tests use to see how operands were bound.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace zk {
+
+class Parser;
+
+// Fails with `text` at the position like Parser::fail, except that when
+// only empty invisible groups remain the input has ended.
+bool fail_here(Parser& p, std::string_view text);
+
+// The expression of an expression statement (or of a match arm body): a
+// block-like one (`if`, `match`, a block, `loop`, a brace macro call...)
+// stands complete, so no binary operator, call or index continues it.
+// `*block_like` tells whether the statement may go without `;`.
+bool parse_statement_expr(Parser& p, bool* block_like);
+
+// True when the tokens at the position begin an expression rather than an
+// item although an item keyword starts them: `unsafe {`, `const {`,
+// `async {`, `async move`, `async |`.
+bool at_expression_keyword(const Parser& p);
+
+// While set, each operator the expression reader applies (prefix, binary,
+// cast, range, assignment, postfix) appends the range [begin, end) of the
+// written operations that its expression covers. Nodes written inside an
+// invisible group read as one operand are left out. Only single-threaded
+// tests set it; expansion merely reads the null pointer.
+struct ExprSpan {
+  uint32_t begin;
+  uint32_t end;
+};
+extern std::vector<ExprSpan>* expr_trace;
+
+}  // namespace zk

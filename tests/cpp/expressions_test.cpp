@@ -1,0 +1,646 @@
+// Expressions, read as a whole stream: how operands bind (shown through the
+// operator trace), what is written (the invisible-group mend above all), the
+// struct-literal and `let` restrictions, and the refusals.
+#include "parse/expressions.hpp"
+
+#include <gtest/gtest.h>
+#include <pthread.h>
+
+#include <string>
+
+#include "parse/grammar.hpp"
+#include "rule_fixture.hpp"
+
+namespace zk::test {
+
+// The written tokens with every operator node of the trace in « »; Joint
+// punctuation is glued to what follows. On failure, `error: message`.
+std::string bound(std::string_view source, Rule rule) {
+  Lexed lexed = lex_or_throw(source);
+  zk_stream view = lexed.view();
+  Writer out;
+  Parser p(view, ZK_ITEM, out);
+  std::vector<ExprSpan> trace;
+  expr_trace = &trace;
+  bool ok = parse_whole_stream(p, [&] { return rule(p); });
+  expr_trace = nullptr;
+  if (!ok) return "error: " + p.error.messages.front().text;
+  std::string s;
+  std::vector<uint8_t> open;
+  bool glue = true;
+  for (uint32_t k = 0; k < out.size(); ++k) {
+    const zk_out& op = out.ops[k];
+    if (!glue) s += ' ';
+    for (const ExprSpan& n : trace) {
+      if (n.begin == k) s += "«";
+    }
+    if (op.op == ZK_OUT_OPEN) {
+      open.push_back(op.delim);
+      s += open_delim(op.delim);
+    } else if (op.op == ZK_OUT_CLOSE) {
+      s += close_delim(open.back());
+      open.pop_back();
+    } else {
+      Writer one;
+      one.text = out.text;
+      one.ops.push_back(op);
+      s += render_written(one, lexed);
+    }
+    for (const ExprSpan& n : trace) {
+      if (n.end == k + 1) s += "»";
+    }
+    glue = op.op == ZK_OUT_PUNCT && (op.flags & ZK_JOINT);
+  }
+  return s;
+}
+
+namespace {
+
+struct Bound {
+  const char* source;
+  const char* bound;  // or "error: message"
+};
+
+template <size_t N>
+void check_bound(const Bound (&cases)[N], Rule rule = parse_expr) {
+  for (const Bound& c : cases) {
+    SCOPED_TRACE(c.source);
+    EXPECT_EQ(bound(c.source, rule), c.bound);
+  }
+}
+
+struct Case {
+  const char* source;
+  const char* written;  // empty: refused with `message` at `at_text`
+  const char* message = "";
+  const char* at_text = "";
+};
+
+template <size_t N>
+void check(const Case (&cases)[N], Rule rule = parse_expr) {
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source);
+    RuleRun run = run_rule(c.source, rule);
+    if (*c.written != '\0') {
+      EXPECT_TRUE(run.ok) << run.message << " at " << run.at_text;
+      EXPECT_EQ(run.written, c.written);
+    } else {
+      EXPECT_FALSE(run.ok) << run.written;
+      EXPECT_EQ(run.message, c.message);
+      EXPECT_EQ(run.at_text, c.at_text);
+    }
+  }
+}
+
+struct Detailed {
+  const char* source;
+  const char* detailed;
+};
+
+template <size_t N>
+void check_detailed(const Detailed (&cases)[N], Rule rule = parse_expr) {
+  for (const Detailed& c : cases) {
+    SCOPED_TRACE(c.source);
+    RuleRun run = run_rule(c.source, rule);
+    EXPECT_TRUE(run.ok) << run.message << " at " << run.at_text;
+    EXPECT_EQ(run.detailed, c.detailed);
+  }
+}
+
+TEST(Expressions, BinaryPrecedenceAndAssociativity) {
+  const Bound cases[] = {
+      {"1 + 2 * 3", "«1 + «2 * 3»»"},
+      {"1 * 2 + 3", "««1 * 2» + 3»"},
+      {"a - b - c", "««a - b» - c»"},
+      {"a / b % c * d", "«««a / b» % c» * d»"},
+      {"a << b + c", "«a << «b + c»»"},
+      {"a >> b & c", "««a >> b» & c»"},
+      {"a | b ^ c & d", "«a | «b ^ «c & d»»»"},
+      {"a == b | c", "«a == «b | c»»"},
+      {"a == b && c < d", "««a == b» && «c < d»»"},
+      {"a || b && c", "«a || «b && c»»"},
+      {"a && b || c && d", "««a && b» || «c && d»»"},
+      {"a >= b || c != d", "««a >= b» || «c != d»»"},
+      {"a <= b", "«a <= b»"},
+      {"a = b = c", "«a = «b = c»»"},
+      {"a += b -= c * d", "«a += «b -= «c * d»»»"},
+      {"a <<= b >>= c", "«a <<= «b >>= c»»"},
+      {"a |= b || c", "«a |= «b || c»»"},
+      {"a = b || c = d", "«a = ««b || c» = d»»"},
+      {"x = a..b", "«x = «a .. b»»"},
+      {"x = a..b = c", "««x = «a .. b»» = c»"},
+  };
+  check_bound(cases);
+}
+
+TEST(Expressions, RangesAndTheirEnds) {
+  const Bound cases[] = {
+      {"a..b", "«a .. b»"},
+      {"a..=b", "«a ..= b»"},
+      {"a..", "«a ..»"},
+      {"..b", "«.. b»"},
+      {"..=b", "«..= b»"},
+      {"..", "«..»"},
+      {"a..b + c", "«a .. «b + c»»"},
+      {"a || b..c && d", "««a || b» .. «c && d»»"},
+      {"..a || b", "«.. «a || b»»"},
+      {"&..a", "«& «.. a»»"},
+      {"a + ..b", "«a + «.. b»»"},
+      {"a..{ b }", "«a .. { b }»"},
+      {"a..-b", "«a .. «- b»»"},
+      {"a..=b..c", "error: unexpected token"},
+      {"a..b..c", "error: unexpected token"},
+      {"a..=", "error: inclusive range with no end"},
+      {"..=", "error: inclusive range with no end"},
+      {"a...b", "error: unexpected token: `...`"},
+      {"...b", "error: unexpected token: `...`"},
+  };
+  check_bound(cases);
+}
+
+TEST(Expressions, PrefixAndPostfixOperators) {
+  const Bound cases[] = {
+      {"-a * b", "««- a» * b»"},
+      {"-a.b()", "«- «a . b ( )»»"},
+      {"*a?", "«* «a ?»»"},
+      {"!a.await", "«! «a . await»»"},
+      {"&a[0]", "«& «a [ 0 ]»»"},
+      {"&mut a + b", "««& mut a» + b»"},
+      {"&raw const a", "«& raw const a»"},
+      {"&raw mut a", "«& raw mut a»"},
+      {"&raw", "«& raw»"},
+      {"&raw.x", "«& «raw . x»»"},
+      {"&&a", "«& «& a»»"},
+      {"&&mut a", "«& «& mut a»»"},
+      {"- - !a", "«- «- «! a»»»"},
+      {"a.b.c", "««a . b» . c»"},
+      {"f(a)(b)[c]", "«««f ( a )» ( b )» [ c ]»"},
+      {"a.b(c).d?.e", "««««a . b ( c )» . d» ?» . e»"},
+      {"x.0.1", "«x . 0.1»"},
+      {"x.0.1.2", "««x . 0.1» . 2»"},
+      {"x.r#type", "«x . r#type»"},
+      {"-1 - -2", "««- 1» - «- 2»»"},
+  };
+  check_bound(cases);
+}
+
+TEST(Expressions, CastsBindTighterThanBinaryOperators) {
+  const Bound cases[] = {
+      {"a as u8 + b", "««a as u8» + b»"}, {"-a as u8", "««- a» as u8»"},
+      {"a * b as u8", "«a * «b as u8»»"}, {"a as u8 as u16", "««a as u8» as u16»"},
+      {"a as u8 > b", "««a as u8» > b»"}, {"a as u8 == b", "««a as u8» == b»"},
+  };
+  check_bound(cases);
+}
+
+// Generic arguments of a method call or path, and where `<` after a cast
+// type opens them (refused as the compiler does).
+TEST(Expressions, TurbofishAndCastTypes) {
+  const Case cases[] = {
+      {"x.f::<u8>()", "x . f : : < u8 > ( )"},
+      {"x.f::<T, 'a>(1)", "x . f : : < ' a , T , > ( 1 )"},
+      {"Vec::<u8>::new()", "Vec : : < u8 > : : new ( )"},
+      {"<T as Tr>::f()", "< T as Tr > : : f ( )"},
+      {"a as *const u8 as usize", "a as * const u8 as usize"},
+      {"&a as &dyn Tr", "& a as & dyn Tr"},
+      {"x.f::<u8>", "", "field expressions cannot have generic arguments", "f"},
+      {"x.f::g()", "", "expected `<`", "g"},
+  };
+  check(cases);
+  EXPECT_FALSE(run_rule("a as u8 < b", parse_expr).ok);
+  EXPECT_FALSE(run_rule("a as u8 << b", parse_expr).ok);
+}
+
+TEST(Expressions, ComparisonsDoNotChain) {
+  const Case cases[] = {
+      {"a < b", "a < b"},
+      {"a < b && c > d", "a < b & & c > d"},
+      {"a < b < c", "", "comparison operators cannot be chained", "<"},
+      {"a == b == c", "", "comparison operators cannot be chained", "="},
+      {"a < b + c > d", "", "comparison operators cannot be chained", ">"},
+      {"(a < b) < c", "( a < b ) < c"},
+      // Expression paths take `<` as a comparison, never as generic arguments.
+      {"a<b>(c)", "", "comparison operators cannot be chained", ">"},
+  };
+  check(cases);
+}
+
+TEST(Expressions, OperatorsSplitAndRefused) {
+  // Each operator is written per character, Joint within it and Alone at its
+  // end, also where the input had two operators glued together.
+  const Detailed detailed[] = {
+      {"a<<=b", "a@0 <~@1 <~@2 =@3 b@4"},
+      {"a..=b", "a@0 .~@1 .~@2 =@3 b@4"},
+      {"&&a", "&@0 &@1 a@2"},
+      {"a&&b", "a@0 &~@1 &@2 b@3"},
+      {"a&&&b", "a@0 &~@1 &@2 &@3 b@4"},
+      {"a=-1", "a@0 =@1 -@2 1@3"},
+      {"a!=!b", "a@0 !~@1 =@2 !@3 b@4"},
+      {"a- -b", "a@0 -@1 -@2 b@3"},
+      {"a|-b", "a@0 |@1 -@2 b@3"},
+  };
+  check_detailed(detailed);
+  const Case cases[] = {
+      {"a<-b", "", "unexpected token: `<-`", "<"},
+      {"a->b", "", "`->` is not valid syntax for field accesses and method calls", "-"},
+      {"a =>b", "", "unexpected token", "="},
+      {"box a", "", "`box_syntax` has been removed", "box"},
+      {"yield a", "", "expected expression", "yield"},
+      {"a +", "", "unexpected end of input, expected expression", ""},
+      {"a + * ", "", "unexpected end of input, expected expression", ""},
+      {"a + ;", "", "expected expression", ";"},
+      {"fn", "", "expected expression", "fn"},
+  };
+  check(cases);
+}
+
+TEST(Expressions, LiteralsPathsAndGroups) {
+  const Case cases[] = {
+      {"\"s\"", "\"s\""},
+      {"b\"s\"", "b\"s\""},
+      {"c\"s\"", "c\"s\""},
+      {"r#\"s\"#", "r#\"s\"#"},
+      {"'c'", "'c'"},
+      {"b'c'", "b'c'"},
+      {"1u8", "1u8"},
+      {"1.5e3f64", "1.5e3f64"},
+      {"0x_ff", "0x_ff"},
+      {"true", "true"},
+      {"false", "false"},
+      {"_", "_"},
+      {"a::b", "a : : b"},
+      {"::a", ": : a"},
+      {"self.a", "self . a"},
+      {"Self", "Self"},
+      {"crate::a", "crate : : a"},
+      {"super::a", "super : : a"},
+      {"r#match", "r#match"},
+      {"union", "union"},
+      {"()", "( )"},
+      {"(a)", "( a )"},
+      {"(a,)", "( a , )"},
+      {"(a, b)", "( a , b )"},
+      {"[]", "[ ]"},
+      {"[a, b,]", "[ a , b , ]"},
+      {"[a; 3]", "[ a ; 3 ]"},
+      {"[[a; 2]; N]", "[ [ a ; 2 ] ; N ]"},
+      {"f()", "f ( )"},
+      {"f(a, b,)", "f ( a , b , )"},
+      {"(a b)", "", "unexpected token, expected `)`", "b"},
+      {"[a b]", "", "unexpected token, expected `]`", "b"},
+      {"[a; 3; 4]", "", "unexpected token, expected `]`", ";"},
+      {"f(, a)", "", "expected expression", ","},
+      {"x.1u8", "", "suffixes on a tuple index are invalid", "1u8"},
+      {"x.1e1", "x . 1e1"},
+      {"x.1.5u8", "", "suffixes on a tuple index are invalid", "1.5u8"},
+      {"x.\"a\"", "", "unexpected token", "\"a\""},
+      {"x.", "", "unexpected end of input, expected identifier", ""},
+      {"x.fn", "", "expected identifier", "fn"},
+  };
+  check(cases);
+}
+
+TEST(Expressions, BlocksAndBlockLikeForms) {
+  const Case cases[] = {
+      {"{}", "{ }"},
+      {"{ a }", "{ a }"},
+      {"{ #![allow(x)] a }", "{ # ! [ allow ( x ) ] a }"},
+      {"unsafe { a }", "unsafe { a }"},
+      {"async {}", "async { }"},
+      {"async move { a }", "async move { a }"},
+      {"const { 1 }", "const { 1 }"},
+      {"'a: {}", "' a : { }"},
+      {"'a: loop { break 'a 1 }", "' a : loop { break ' a 1 }"},
+      {"'a: while c { continue 'a }", "' a : while c { continue ' a }"},
+      {"'a: for x in y {}", "' a : for x in y { }"},
+      {"loop {}", "loop { }"},
+      {"while a {}", "while a { }"},
+      {"for x in a {}", "for x in a { }"},
+      {"if a {}", "if a { }"},
+      {"if a {} else {}", "if a { } else { }"},
+      {"if a {} else if b {} else if c {} else {}",
+       "if a { } else if b { } else if c { } else { }"},
+      {"match a {}", "match a { }"},
+      {"{ 1 } + 1", "{ 1 } + 1"},
+      {"if a { 1 } else { 2 } as u8", "if a { 1 } else { 2 } as u8"},
+      {"unsafe a", "", "expected `{`", "a"},
+      {"const", "", "unexpected end of input, expected `{`", ""},
+      {"async x", "", "expected `{`", "x"},
+      {"if a", "", "unexpected end of input, expected `{`", ""},
+      {"if a {} else b", "", "expected `{`", "b"},
+      {"if a {} else", "", "unexpected end of input, expected `{`", ""},
+      {"while a b", "", "expected `{`", "b"},
+      {"for x a {}", "", "expected `in`", "a"},
+      {"'a: unsafe {}", "", "expected `while`, `for`, `loop` or `{` after a label", "unsafe"},
+      {"'a loop {}", "", "expected `:`", "loop"},
+  };
+  check(cases);
+}
+
+TEST(Expressions, JumpsTakeAWholeExpression) {
+  const Bound bound_cases[] = {
+      {"return a + b", "return «a + b»"},
+      {"a + return b * c", "«a + return «b * c»»"},
+      {"break 'a a = b", "break 'a «a = b»"},
+  };
+  check_bound(bound_cases);
+  const Case cases[] = {
+      {"return", "return"},
+      {"break", "break"},
+      {"continue", "continue"},
+      {"break 'a", "break ' a"},
+      {"break a", "break a"},
+      {"return ..", "return . ."},
+      {"break 'a: loop {}", "", "unexpected token", ":"},
+      {"continue 1", "", "unexpected token", "1"},
+  };
+  check(cases);
+}
+
+// Where a struct literal may stand: not at the top of a scrutinee, but
+// again inside any group there and in `break`/`return` values.
+TEST(Expressions, StructLiteralRestriction) {
+  const Case cases[] = {
+      {"S { a, b: 1, ..c }", "S { a , b : 1 , . . c }"},
+      {"S { 0: x, 1: y }", "S { 0 : x , 1 : y }"},
+      {"S { #[cfg(x)] a: 1, }", "S { # [ cfg ( x ) ] a : 1 , }"},
+      {"S {}", "S { }"},
+      {"a::S { r#type }", "a : : S { r#type }"},
+      {"if x == S {}", "if x = = S { }"},
+      {"if (S { a: 1 }) {}", "if ( S { a : 1 } ) { }"},
+      {"if f(S { a }) {}", "if f ( S { a } ) { }"},
+      {"if [S { a }] == x {}", "if [ S { a } ] = = x { }"},
+      {"if { S { a } } == x {}", "if { S { a } } = = x { }"},
+      {"match x { a => S { a } }", "match x { a = > S { a } }"},
+      {"while a.b {}", "while a . b { }"},
+      {"for a in b {}", "for a in b { }"},
+      {"for a in 0.. {}", "for a in 0 . . { }"},
+      {"for a in ..b {}", "for a in . . b { }"},
+      {"if return S {} {}", "if return S { } { }"},
+      {"if S { a: 1 } == x {}", "", "struct literals are not allowed here", "{"},
+      {"match S { a, } {}", "", "struct literals are not allowed here", "{"},
+      {"S { a, .. } = s", "S { a , . . } = s"},
+      {"S { ..c.d() }", "S { . . c . d ( ) }"},
+      {"S { 0 }", "", "expected `:`", "}"},
+      {"S { 0, }", "", "expected `:`", ","},
+      {"S { a b }", "", "unexpected token, expected `}`", "b"},
+      {"S { a, ..b, }", "", "unexpected token, expected `}`", ","},
+  };
+  check(cases);
+}
+
+TEST(Expressions, LetChainsInConditions) {
+  const Case cases[] = {
+      {"if let a = b {}", "if let a = b { }"},
+      {"if let a = b && c {}", "if let a = b & & c { }"},
+      {"if a && let b = c && let d = e {}", "if a & & let b = c & & let d = e { }"},
+      {"while let a = b.c() {}", "while let a = b . c ( ) { }"},
+      {"if let a = b {} else if let c = d {}", "if let a = b { } else if let c = d { }"},
+      {"if let a = b || c {}", "", "`||` operators are not supported in let chain conditions", "|"},
+      {"if let a = b && c || d {}", "", "`||` operators are not supported in let chain conditions",
+       "|"},
+      {"if a || let b = c {}", "", "expected expression, found `let` statement", "let"},
+      {"if (let a = b) {}", "", "expected expression, found `let` statement", "let"},
+      {"if !let a = b {}", "", "expected expression, found `let` statement", "let"},
+      {"let a = b", "", "expected expression, found `let` statement", "let"},
+      {"match let a = b {}", "", "expected expression, found `let` statement", "let"},
+      {"if let a b {}", "", "expected `=`", "b"},
+  };
+  check(cases);
+  // The scrutinee stops before `&&`, so the chain has `let` as an operand.
+  const Bound chain[] = {
+      {"if let a = b == c && d {}", "if «let a = «b == c» && d» { }"},
+  };
+  check_bound(chain);
+}
+
+TEST(Expressions, MatchArms) {
+  const Case cases[] = {
+      {"match x { a => 1, b => {} c => 2 }", "match x { a = > 1 , b = > { } c = > 2 }"},
+      {"match x { a => 1, }", "match x { a = > 1 , }"},
+      {"match x { a if a > 1 => 1, _ => 2 }", "match x { a if a > 1 = > 1 , _ = > 2 }"},
+      {"match x { a if let b = a && c => 1 }", "match x { a if let b = a & & c = > 1 }"},
+      {"match x { a if let b = a || c => 1 }", "",
+       "`||` operators are not supported in let chain conditions", "|"},
+      {"match x { #[cfg(y)] a => 1 }", "match x { # [ cfg ( y ) ] a = > 1 }"},
+      {"match x { #![allow(y)] a => 1 }", "match x { # ! [ allow ( y ) ] a = > 1 }"},
+      {"match x { a => if b {} else {} c => 1 }", "match x { a = > if b { } else { } c = > 1 }"},
+      {"match x { a => m!{} c => 1 }", "match x { a = > m ! { } c = > 1 }"},
+      {"match x { a => unsafe {} c => 1 }", "match x { a = > unsafe { } c = > 1 }"},
+      {"match x { a => {}.b(), c => 1 }", "match x { a = > { } . b ( ) , c = > 1 }"},
+      {"match x { a => 1 b => 2 }", "", "expected `,` following `match` arm", "b"},
+      {"match x { a => async {} b => 2 }", "", "expected `,` following `match` arm", "b"},
+      {"match x { a => m!() b => 2 }", "", "expected `,` following `match` arm", "b"},
+      {"match x { Some(a) | None => 1, 1...5 => {} | A | B => 2 }",
+       "match x { Some ( a ) | None = > 1 , 1 . . = 5 = > { } | A | B = > 2 }"},
+      {"match x { a 1 }", "", "expected `=>`", "1"},
+      {"match x { a => }", "", "unexpected end of input, expected expression", "}"},
+      {"match x", "", "unexpected end of input, expected `{`", ""},
+  };
+  check(cases);
+  // A block-like arm body stands complete: what follows begins the next arm.
+  const Bound arms[] = {
+      {"match x { a => {} - 1 => {} }", "match x { a => { } - 1 => { } }"},
+      {"match x { a => {} - 1 }", "error: expected `=>`"},
+      {"match x { a => {}? }", "match x { a => «{ } ?» }"},
+      {"match x { a => b - 1 }", "match x { a => «b - 1» }"},
+  };
+  check_bound(arms);
+}
+
+TEST(Expressions, Closures) {
+  const Case cases[] = {
+      {"|| 1", "| | 1"},
+      {"|x| x", "| x | x"},
+      {"|x, y,| x", "| x , y , | x"},
+      {"|x: u8| x", "| x : u8 | x"},
+      {"|x| -> u8 { x }", "| x | - > u8 { x }"},
+      {"move |x| x", "move | x | x"},
+      {"async || {}", "async | | { }"},
+      {"async move |x| x", "async move | x | x"},
+      {"|#[a] x| x", "| # [ a ] x | x"},
+      {"|| || 1", "| | | | 1"},
+      {"|x| -> u8 x", "", "expected `{`", "x"},
+      {"|x y| x", "", "expected `|`", "y"},
+      {"|x", "", "expected `|`", ""},
+  };
+  check(cases);
+  const Bound bodies[] = {
+      {"|x| x + 1", "| x | «x + 1»"},
+      {"a + |x| x * 2", "«a + | x | «x * 2»»"},
+      {"|x| x = 1", "| x | «x = 1»"},
+  };
+  check_bound(bodies);
+  // `||` is the empty parameter list; a closing `|` glued to the next one
+  // is written Alone, the next `|` opening the body's closure.
+  const Detailed split[] = {
+      {"||x", "|~@0 |@1 x@2"},
+      {"|_||_| 1", "|@0 _@1 |@2 |@3 _@4 |@5 1@6"},
+      {"a || || b", "a@0 |~@1 |@2 |~@3 |@4 b@5"},
+  };
+  check_detailed(split);
+}
+
+TEST(Expressions, MacroCalls) {
+  const Case cases[] = {
+      {"m!()", "m ! ( )"},
+      {"m!(a b ; c)", "m ! ( a b ; c )"},
+      {"a::m![1, 2]", "a : : m ! [ 1 , 2 ]"},
+      {"m! { x }", "m ! { x }"},
+      {"m!{}.len()", "m ! { } . len ( )"},
+      {"m!() + 1", "m ! ( ) + 1"},
+      {"a != b", "a ! = b"},
+      {"m! x", "", "expected one of `(`, `[`, or `{`", "x"},
+      {"m!", "", "unexpected end of input, expected one of `(`, `[`, or `{`", ""},
+  };
+  check(cases);
+  // The arguments are passed through: inner groups keep their own spans.
+  const Detailed detailed[] = {
+      {"m!((a))", "m@0 !@1 (@2 ( a )@3 )"},
+  };
+  check_detailed(detailed);
+}
+
+TEST(Expressions, OuterAttributes) {
+  const Case cases[] = {
+      {"#[a] x", "# [ a ] x"},
+      {"f(#[cfg(x)] 1, 2)", "f ( # [ cfg ( x ) ] 1 , 2 )"},
+      {"[#[a] 1]", "[ # [ a ] 1 ]"},
+      {"- #[a] x", "- # [ a ] x"},
+      {"#![a] x", "", "expected expression", "#"},
+  };
+  check(cases);
+}
+
+// An invisible group holding one whole expression stays one operand: written
+// in parentheses with the call-site span, a path or literal alone bare.
+TEST(Expressions, InvisibleGroupOperands) {
+  const Case cases[] = {
+      {"⟪1 + 2⟫ * 3", "( 1 + 2 ) * 3"},
+      {"3 * ⟪1 + 2⟫", "3 * ( 1 + 2 )"},
+      {"⟪a⟫ * 3", "a * 3"},
+      {"⟪a::b⟫ * 3", "a : : b * 3"},
+      {"⟪1⟫ * 3", "1 * 3"},
+      {"⟪-1⟫.abs()", "( - 1 ) . abs ( )"},
+      {"-⟪a + b⟫", "- ( a + b )"},
+      {"⟪a + b⟫.c()", "( a + b ) . c ( )"},
+      {"⟪a = b⟫ = c", "( a = b ) = c"},
+      {"⟪a..b⟫.len()", "( a . . b ) . len ( )"},
+      {"⟪..b⟫", "( . . b )"},
+      {"⟪1 +⟫ 2 * 3", "1 + 2 * 3"},
+      {"⟪⟫ 2 * ⟪⟫⟪3 - 1⟫", "2 * ( 3 - 1 )"},
+      {"⟪S⟫ { a: 1 }", "S { a : 1 }"},
+      {"⟪m⟫!(x)", "m ! ( x )"},
+      {"⟪⟪1 + 2⟫⟫ * 3", "( ( 1 + 2 ) ) * 3"},
+      {"⟪⟪1 + 2⟫ * 3⟫ - 4", "( ( 1 + 2 ) * 3 ) - 4"},
+      {"if ⟪a == b⟫ {}", "if ( a = = b ) { }"},
+      {"if ⟪S {}⟫ {}", "if ( S { } ) { }"},
+      {"f(⟪a, b⟫)", "f ( a , b )"},
+      {"⟪a⟫ ⟪+⟫ ⟪b⟫", "a + b"},
+      {"#[a] ⟪b + c⟫ * d", "# [ a ] ( b + c ) * d"},
+      {"⟪#[a] b + c⟫ * d", "( # [ a ] b + c ) * d"},
+  };
+  check(cases);
+  const Detailed detailed[] = {
+      {"⟪1 + 2⟫ * 3", "(@cs 1@1 +@2 2@3 ) *@4 3@5"},
+  };
+  check_detailed(detailed);
+  // The group's tokens bind as one operand in the trace as well.
+  const Bound bound_cases[] = {
+      {"⟪1 + 2⟫ * 3", "«( 1 + 2 ) * 3»"},
+      {"⟪1 +⟫ 2 * 3", "«1 + «2 * 3»»"},
+  };
+  check_bound(bound_cases);
+}
+
+// The fault of a whole-stream parse, empty when it succeeds; nothing is
+// rendered. The parse runs on a thread with a 1 MiB stack, so that inputs of
+// modest size show where depth runs out (a recursion per element of a flat
+// chain would, too).
+std::string fault(const std::string& source) {
+  Lexed lexed = lex_or_throw(source);
+  struct Run {
+    const Lexed* lexed;
+    std::string fault;
+  } run{&lexed, ""};
+  auto body = [](void* arg) -> void* {
+    Run& r = *static_cast<Run*>(arg);
+    zk_stream view = r.lexed->view();
+    Writer out;
+    Parser p(view, ZK_ITEM, out);
+    if (!parse_whole_stream(p, [&] { return parse_expr(p); })) {
+      r.fault = p.error.messages.front().text;
+    }
+    return nullptr;
+  };
+  pthread_attr_t attr;
+  pthread_attr_init(&attr);
+  pthread_attr_setstacksize(&attr, 1 << 20);
+  pthread_t thread;
+  if (pthread_create(&thread, &attr, body, &run) != 0) return "no thread";
+  pthread_join(thread, nullptr);
+  pthread_attr_destroy(&attr);
+  return run.fault;
+}
+
+std::string repeat(std::string_view s, int n) {
+  std::string r;
+  for (int k = 0; k < n; ++k) r += s;
+  return r;
+}
+
+// Far more nesting than the stack holds fails cleanly.
+TEST(Expressions, DeepNestingFails) {
+  const int n = 20000;
+  const std::string deep[] = {
+      repeat("(", n) + "1" + repeat(")", n),
+      repeat("[", n) + repeat("]", n),
+      repeat("{", n) + repeat("}", n),
+      repeat("|x| ", n) + "1",
+      repeat("f(", n) + repeat(")", n),
+      repeat("a[", n) + "0" + repeat("]", n),
+      repeat("-(", n) + "1" + repeat(")", n),
+      repeat("if a { ", n) + repeat("}", n),
+      repeat("x = |x| ", n) + "1",
+      repeat("S { a: ", n) + "1" + repeat("}", n),
+      repeat("match x { _ => ", n) + "1" + repeat("}", n),
+  };
+  for (const std::string& s : deep) {
+    SCOPED_TRACE(s.substr(0, 12));
+    EXPECT_EQ(fault(s), "nesting too deep");
+  }
+  // Each group is tried once as a whole: the innermost ones, past the
+  // depth limit, are looked through and the rest read as usual.
+  EXPECT_EQ(fault(repeat("⟪", n) + "1 + 2" + repeat("⟫", n) + " * 3"), "");
+}
+
+// Long flat chains are loops: recursion per element would run out of stack.
+TEST(Expressions, LongFlatChains) {
+  const int n = 10000;
+  const std::string flat[] = {
+      "1" + repeat(" + 1", n),
+      "a" + repeat(" = a", n),
+      "a" + repeat(" += a", n),
+      "a" + repeat(" && a || a", n),
+      repeat("- ", n) + "a",
+      repeat("&", n) + "a",
+      repeat("!*&mut ", n) + "a",
+      "a" + repeat(".b()", n),
+      "a" + repeat(".b::<>()", n),
+      "a" + repeat("?", n),
+      "f" + repeat("(1)", n),
+      "a" + repeat(".0", n),
+      "if a {}" + repeat(" else if a {}", n),
+      "[" + repeat("1, ", n) + "]",
+      "match x {" + repeat("_ => 1, _ => {} ", n) + "}",
+      "S {" + repeat("a, b: 1, ", n) + "}",
+      "{" + repeat("a; let b = c; if d {} ", n) + "}",
+  };
+  for (const std::string& s : flat) {
+    SCOPED_TRACE(s.substr(0, 12));
+    EXPECT_EQ(fault(s), "");
+  }
+}
+
+}  // namespace
+}  // namespace zk::test
