@@ -162,7 +162,7 @@ class Parser {
   // Returns false without consuming or writing anything when the group is
   // not a whole `rule`; each group is tried at most once per `kind`, which
   // keeps the reader linear.
-  enum WholeKind : uint8_t { WHOLE_EXPR = 1, WHOLE_TYPE = 2 };
+  enum WholeKind : uint8_t { WHOLE_EXPR = 1, WHOLE_TYPE = 2, WHOLE_PATTERN = 4 };
   template <class Rule>
   bool read_whole_invisible(WholeKind kind, Rule&& rule) {
     uint32_t g = pos;

@@ -203,10 +203,30 @@ bool parse_path_pattern(Parser& p, const RangeContext& cx) {
   return parse_range_rest(p, cx);
 }
 
+// A substituted pattern with alternatives or a range at its top keeps its
+// grouping in call-site parentheses: the compiler reads through the
+// invisible group, so `&$p` with `$p = A | B` would become `&A | B`.
+bool read_whole_pattern(Parser& p) {
+  uint32_t g = p.pos;
+  if (!p.is_group(g, ZK_NONE) || p.tok(g).end == g + 1) return false;
+  bool loose = false;
+  for (uint32_t k = g + 1; k < p.tok(g).end && !loose; k = p.tok(k).end) {
+    loose = p.is_punct(k, '|') || (p.is_punct(k, '.') && p.is_joint(k) && p.is_punct(k + 1, '.'));
+  }
+  if (!loose) return false;
+  return p.read_whole_invisible(Parser::WHOLE_PATTERN, [&] {
+    p.out.open(ZK_PAREN, ZK_CALL_SITE);
+    if (!parse_pattern(p)) return false;
+    p.out.close();
+    return true;
+  });
+}
+
 // One pattern without top-level alternatives; without a range at its top
 // when `allow_range` is false (after `&`).
 bool parse_pat(Parser& p, bool allow_range) {
   if (p.too_deep()) return p.fail_too_deep();
+  if (read_whole_pattern(p)) return true;
   uint32_t i = p.cur();
   if (p.is_punct(i, '&')) {
     // `&&p` is two references, each `&` written alone.
