@@ -47,9 +47,9 @@ typedef struct zk_tok {
 } zk_tok;
 
 typedef struct zk_stream {
-  const zk_tok *toks;
+  const zk_tok* toks;
   uint32_t count;
-  const char *text; /* text buffer that zk_tok.text indexes */
+  const char* text; /* text buffer that zk_tok.text indexes */
 } zk_stream;
 
 /* A reference to a received token or span.
@@ -61,9 +61,8 @@ typedef uint32_t zk_ref;
 #define ZK_CALL_SITE 0u
 enum zk_part { ZK_SPAN = 0, ZK_OPEN = 1, ZK_CLOSE = 2 };
 enum zk_stream_id { ZK_ITEM = 0, ZK_ARG = 1 };
-#define ZK_REF(stream, index, part)                                          \
-  ((zk_ref)((((uint32_t)(index) + 1u) << 3) | ((uint32_t)(stream) << 2) |  \
-            (uint32_t)(part)))
+#define ZK_REF(stream, index, part) \
+  ((zk_ref)((((uint32_t)(index) + 1u) << 3) | ((uint32_t)(stream) << 2) | (uint32_t)(part)))
 
 enum zk_op {
   /* a received tree, exactly as received (a group with all it holds);
@@ -97,20 +96,19 @@ typedef struct zk_result {
   /* 0: `ops` is the output; otherwise the call failed and `message` says
    * why (the Rust side panics with exactly that text) */
   uint32_t failed;
-  const zk_out *ops;
+  const zk_out* ops;
   uint32_t op_count;
-  const char *text; /* text that ZK_OUT_IDENT / ZK_OUT_STRING index */
+  const char* text; /* text that ZK_OUT_IDENT / ZK_OUT_STRING index */
   uint32_t text_len;
-  const char *message;
+  const char* message;
   uint32_t message_len;
-  void *owner; /* the core's allocation, freed by zk_result_free */
+  void* owner; /* the core's allocation, freed by zk_result_free */
 } zk_result;
 
 /* Runs one expansion of the attribute. Never throws. The result stays valid
  * until zk_result_free. */
-void zk_expand(const zk_stream *argument, const zk_stream *item,
-               zk_result *result);
-void zk_result_free(zk_result *result);
+void zk_expand(const zk_stream* argument, const zk_stream* item, zk_result* result);
+void zk_result_free(zk_result* result);
 
 #ifdef __cplusplus
 }
