@@ -105,7 +105,10 @@ bool is_path_segment(const Parser& p, uint32_t i) {
   if (p.is_raw(i)) return true;
   std::string_view t = p.text(i);
   if (!is_reserved_word(t)) return true;
-  return t == "self" || t == "super" || t == "crate" || t == "Self";
+  // `try` is still an identifier in 2015-edition code (`try!(...)`); the
+  // tokens do not tell the edition, and the compiler judges the written
+  // token by its own span's edition.
+  return t == "self" || t == "super" || t == "crate" || t == "Self" || t == "try";
 }
 
 bool expect_path_segment(Parser& p) {

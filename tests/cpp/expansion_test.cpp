@@ -212,6 +212,8 @@ TEST(Function, WrittenForm) {
        ": u8 , ) - > u8 where T : Send , { 0 }"},
       {"fn f(Vec<u8>) {}", "fn f ( _ : Vec < u8 > ) { }"},
       {"fn r#match() {}", "fn r#match ( ) { }"},
+      // 2015-edition code: `try` names a macro.
+      {"fn f() { try!(g()); }", "fn f ( ) { try ! ( g ( ) ) ; }"},
       {"#[unsafe(no_mangle)] fn f() {}", "# [ unsafe ( no_mangle ) ] fn f ( ) { }"},
       {"⟪⟫ fn f() {}", "fn f ( ) { }"},
       {"⟪pub fn f() {}⟫", "pub fn f ( ) { }"},
