@@ -58,12 +58,9 @@ pub fn hostname() -> io::Result<String> {
 
 /// The absolute value of a C `int`.
 #[corresponds(abs)]
-pub const fn abs_of(x: i32) -> i32 {
-    if x < 0 {
-        -x
-    } else {
-        x
-    }
+pub fn abs_of(x: i32) -> i32 {
+    // SAFETY: no preconditions; `i32::MIN` is the caller's concern, as in C.
+    unsafe { sys::abs(x) }
 }
 
 /// A C library clock.
