@@ -578,8 +578,9 @@ bool parse_primary(Parser& p, uint8_t ctx, Shape* shape) {
       *shape = Shape::BlockLike;
       return parse_block(p);
     case ZK_IDENT:
-      // `try!(...)`: `try` is an identifier in 2015-edition code.
-      if (p.is_plain_ident(i) || (p.is_keyword(i, "try") && p.is_punct(p.next(i), '!')))
+      // `try!(...)`, `try::f()`: `try` is an identifier in 2015-edition
+      // code; only `try {` is the (unstable) block.
+      if (p.is_plain_ident(i) || (p.is_keyword(i, "try") && !p.is_group(p.next(i), ZK_BRACE)))
         return parse_path_expr(p, ctx, shape);
       return parse_keyword_expr(p, ctx, shape);
     default:

@@ -203,9 +203,13 @@ bool parse_impl(Parser& p) {
   p.copy_token();  // impl
   if (at_impl_generics(p) && !parse_generic_params(p)) return false;
   if (p.peek_keyword("const")) return p.fail("const trait impls are experimental");
-  if (p.peek_punct('!')) {
+  // `impl !Trait for T` (a negative impl), unlike `impl ! {}` on the never
+  // type.
+  if (p.peek_punct('!') && !p.is_group(p.ahead(1), ZK_BRACE) &&
+      !p.is_keyword(p.ahead(1), "where")) {
     p.write_op("!");
-    if (!parse_type(p) || !p.expect_keyword("for") || !parse_type(p)) return false;
+    // Without `for` the compiler refuses it after parsing, as it does.
+    if (!parse_type(p) || (p.eat_keyword("for") && !parse_type(p))) return false;
   } else {
     if (!parse_type(p)) return false;
     if (p.eat_keyword("for") && !parse_type(p)) return false;

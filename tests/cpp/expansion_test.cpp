@@ -213,7 +213,8 @@ TEST(Function, WrittenForm) {
       {"fn f(Vec<u8>) {}", "fn f ( _ : Vec < u8 > ) { }"},
       {"fn r#match() {}", "fn r#match ( ) { }"},
       // 2015-edition code: `try` names a macro.
-      {"fn f() { try!(g()); }", "fn f ( ) { try ! ( g ( ) ) ; }"},
+      {"fn f() { try!(g()); try::h() }", "fn f ( ) { try ! ( g ( ) ) ; try : : h ( ) }"},
+      {"fn f() { impl ! {} }", "fn f ( ) { impl ! { } }"},
       {"#[unsafe(no_mangle)] fn f() {}", "# [ unsafe ( no_mangle ) ] fn f ( ) { }"},
       {"⟪⟫ fn f() {}", "fn f ( ) { }"},
       {"⟪pub fn f() {}⟫", "pub fn f ( ) { }"},
