@@ -69,27 +69,11 @@ void check_bound(const Bound (&cases)[N], Rule rule = parse_expr) {
   }
 }
 
-struct Case {
-  const char* source;
-  const char* written;  // empty: refused with `message` at `at_text`
-  const char* message = "";
-  const char* at_text = "";
-};
+using Case = RuleCase;
 
 template <size_t N>
 void check(const Case (&cases)[N], Rule rule = parse_expr) {
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.source);
-    RuleRun run = run_rule(c.source, rule);
-    if (*c.written != '\0') {
-      EXPECT_TRUE(run.ok) << run.message << " at " << run.at_text;
-      EXPECT_EQ(run.written, c.written);
-    } else {
-      EXPECT_FALSE(run.ok) << run.written;
-      EXPECT_EQ(run.message, c.message);
-      EXPECT_EQ(run.at_text, c.at_text);
-    }
-  }
+  expect_rows(cases, rule);
 }
 
 struct Detailed {

@@ -8,32 +8,11 @@
 namespace zk::test {
 namespace {
 
-struct Case {
-  const char* source;
-  const char* written;  // empty: the pattern is refused
-  const char* message = "";
-  const char* at_text = "";
-};
-
-void check(const Case* cases, size_t n, Rule rule) {
-  for (size_t k = 0; k < n; ++k) {
-    const Case& c = cases[k];
-    SCOPED_TRACE(c.source);
-    RuleRun run = run_rule(c.source, rule);
-    if (*c.written != '\0') {
-      EXPECT_TRUE(run.ok) << run.message << " at " << run.at_text;
-      EXPECT_EQ(run.written, c.written);
-    } else {
-      EXPECT_FALSE(run.ok) << run.written;
-      EXPECT_EQ(run.message, c.message);
-      EXPECT_EQ(run.at_text, c.at_text);
-    }
-  }
-}
+using Case = RuleCase;
 
 template <size_t N>
 void check(const Case (&cases)[N], Rule rule = parse_pattern) {
-  check(cases, N, rule);
+  expect_rows(cases, rule);
 }
 
 TEST(Patterns, LiteralsWildcardsBindingsAndRest) {

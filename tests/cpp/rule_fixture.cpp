@@ -1,5 +1,7 @@
 #include "rule_fixture.hpp"
 
+#include <gtest/gtest.h>
+
 namespace zk::test {
 
 namespace {
@@ -118,6 +120,19 @@ ExpandRun run_expand(const Lexed& argument, const Lexed& item) {
 
 ExpandRun run_expand(std::string_view argument, std::string_view item) {
   return run_expand(lex_or_throw(argument), lex_or_throw(item));
+}
+
+void expect_row(const RuleCase& c, Rule rule) {
+  SCOPED_TRACE(c.source);
+  RuleRun run = run_rule(c.source, rule);
+  if (*c.written != '\0') {
+    EXPECT_TRUE(run.ok) << run.message << " at " << run.at_text;
+    EXPECT_EQ(run.written, c.written);
+  } else {
+    EXPECT_FALSE(run.ok) << run.written;
+    EXPECT_EQ(run.message, c.message);
+    EXPECT_EQ(run.at_text, c.at_text);
+  }
 }
 
 RuleRun run_rule(std::string_view source, Rule rule) {

@@ -2,6 +2,7 @@
 // what it wrote, for table-driven tests of the syntax categories.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -39,6 +40,21 @@ ExpandRun run_expand(const Lexed& argument, const Lexed& item);
 ExpandRun run_expand(std::string_view argument, std::string_view item);
 
 using Rule = bool (*)(Parser&);
+
+// One row of a table: the source and what the rule writes for it, or, with
+// `written` empty, the message of its refusal and the text it points at.
+struct RuleCase {
+  const char* source;
+  const char* written;
+  const char* message = "";
+  const char* at_text = "";
+};
+// Checks one row inside a GoogleTest test.
+void expect_row(const RuleCase& c, Rule rule);
+template <size_t N>
+void expect_rows(const RuleCase (&cases)[N], Rule rule) {
+  for (const RuleCase& c : cases) expect_row(c, rule);
+}
 
 RuleRun run_rule(std::string_view source, Rule rule);
 // The same over an already lexed item stream (with invisible groups etc.).
