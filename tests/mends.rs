@@ -18,20 +18,32 @@ fn counts(stdout: &str, what: &str) -> usize {
         .sum()
 }
 
-#[test]
-fn expanded_functions_keep_their_meaning() {
-    let dir = support::fixture_dir("mends");
+/// Runs the fixture crate's own tests, which must all pass.
+fn fixture_tests_pass(name: &str) {
+    let dir = support::fixture_dir(name);
     let out = support::output(&mut support::cargo(&dir, &["test"]));
     let stdout = String::from_utf8_lossy(&out.stdout);
     let stderr = String::from_utf8_lossy(&out.stderr);
     assert!(
         out.status.success(),
-        "the mends fixture failed ({}):\n{stderr}\n{stdout}",
+        "the {name} fixture failed ({}):\n{stderr}\n{stdout}",
         out.status
     );
     // A run of no test at all would prove nothing.
     assert!(
         counts(&stdout, "passed") > 0 && counts(&stdout, "failed") == 0,
-        "no test of the mends fixture ran:\n{stdout}"
+        "no test of the {name} fixture ran:\n{stdout}"
     );
+}
+
+#[test]
+fn expanded_functions_keep_their_meaning() {
+    fixture_tests_pass("mends");
+}
+
+/// Lifetimes first, `...` as `..=`: the fixture only builds once written
+/// back that way.
+#[test]
+fn normalised_functions_build_and_behave() {
+    fixture_tests_pass("normalised");
 }
