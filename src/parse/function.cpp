@@ -4,16 +4,11 @@
 
 #include "parse/argument.hpp"
 #include "parse/grammar.hpp"
+#include "parse/types.hpp"
 
 namespace zk {
 
 namespace {
-
-bool is_string_literal(const Parser& p, uint32_t i) {
-  if (!p.is_literal(i)) return false;
-  std::string_view t = p.text(i);
-  return t[0] == '"' || (t[0] == 'r' && t.size() > 1 && (t[1] == '"' || t[1] == '#'));
-}
 
 bool at_qualified_fn(const Parser& p, uint32_t i) {
   for (const char* q : {"const", "async", "unsafe", "safe"}) {

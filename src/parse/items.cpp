@@ -5,6 +5,7 @@
 #include "parse/argument.hpp"
 #include "parse/grammar.hpp"
 #include "parse/parser.hpp"
+#include "parse/types.hpp"
 
 namespace zk {
 
@@ -14,12 +15,6 @@ enum class Place : uint8_t { Free, Impl, Trait, Extern };
 
 constexpr const char* kMacroNeedsSemi =
     "macros that expand to items must be delimited with braces or followed by a semicolon";
-
-bool is_string_literal(const Parser& p, uint32_t i) {
-  if (!p.is_literal(i)) return false;
-  std::string_view t = p.text(i);
-  return t[0] == '"' || (t[0] == 'r' && t.size() > 1 && (t[1] == '"' || t[1] == '#'));
-}
 
 bool is_path_keyword(const Parser& p, uint32_t i) {
   return p.is_keyword(i, "self") || p.is_keyword(i, "super") || p.is_keyword(i, "crate") ||

@@ -52,8 +52,8 @@ bool continue_path(Parser& p, PathMode mode) {
   return true;
 }
 
-bool is_assignment_eq(const Parser& p) { return p.peek_punct('=') && !p.peek_op("=="); }
-bool is_single_colon(const Parser& p) { return p.peek_punct(':') && !p.peek_op("::"); }
+bool peek_assignment_eq(const Parser& p) { return p.peek_punct('=') && !p.peek_op("=="); }
+bool peek_single_colon(const Parser& p) { return p.peek_punct(':') && !p.peek_op("::"); }
 
 // A value argument: a type or a const argument (also the right side of an
 // equality constraint).
@@ -79,11 +79,11 @@ bool parse_generic_arg(Parser& p) {
   if (!p.is_plain_ident(i)) return parse_type(p);
   p.copy_token();
   if (!parse_segment_args(p, PathMode::Type)) return false;
-  if (is_assignment_eq(p)) {
+  if (peek_assignment_eq(p)) {
     p.write_op("=");
     return parse_arg_value(p);
   }
-  if (is_single_colon(p)) {
+  if (peek_single_colon(p)) {
     p.write_op(":");
     return parse_type_bounds(p);
   }

@@ -12,14 +12,15 @@ bool is_bool(const Parser& p, uint32_t i) {
   return p.is_keyword(i, "true") || p.is_keyword(i, "false");
 }
 
-bool is_path_keyword(const Parser& p, uint32_t i) {
+bool is_path_start_keyword(const Parser& p, uint32_t i) {
   return p.is_keyword(i, "self") || p.is_keyword(i, "super") || p.is_keyword(i, "crate") ||
          p.is_keyword(i, "Self");
 }
 
 // Where a path (or qualified path) may begin in a pattern.
 bool at_path_begin(const Parser& p, uint32_t i) {
-  return p.is_plain_ident(i) || is_path_keyword(p, i) || p.is_op(i, "::") || p.is_punct(i, '<');
+  return p.is_plain_ident(i) || is_path_start_keyword(p, i) || p.is_op(i, "::") ||
+         p.is_punct(i, '<');
 }
 
 // What may follow `..` as the end of a range rather than end a rest pattern.
@@ -27,7 +28,7 @@ bool at_range_end(const Parser& p, uint32_t i) {
   return p.is_literal(i) || is_bool(p, i) || p.is_punct(i, '-') || at_path_begin(p, i);
 }
 
-bool is_tuple_index(const Parser& p, uint32_t i) {
+bool is_field_index(const Parser& p, uint32_t i) {
   if (!p.is_literal(i)) return false;
   for (char c : p.text(i)) {
     if (c < '0' || c > '9') return false;
@@ -35,7 +36,7 @@ bool is_tuple_index(const Parser& p, uint32_t i) {
   return true;
 }
 
-bool at_colon(const Parser& p, uint32_t i) { return p.is_punct(i, ':') && !p.is_op(i, "::"); }
+bool at_field_colon(const Parser& p, uint32_t i) { return p.is_punct(i, ':') && !p.is_op(i, "::"); }
 
 enum class RangeOp : uint8_t { None, HalfOpen, Inclusive, Obsolete };
 
@@ -153,7 +154,7 @@ bool parse_pattern_list(Parser& p) {
 
 bool parse_field_pattern(Parser& p) {
   uint32_t i = p.cur();
-  if ((p.is_plain_ident(i) || is_tuple_index(p, i)) && at_colon(p, p.next(i))) {
+  if ((p.is_plain_ident(i) || is_field_index(p, i)) && at_field_colon(p, p.next(i))) {
     p.copy_token();
     p.write_op(":");
     return parse_pattern(p);
@@ -162,7 +163,7 @@ bool parse_field_pattern(Parser& p) {
   return parse_binding(p, false);
 }
 
-bool parse_struct_fields(Parser& p) {
+bool parse_struct_pattern_fields(Parser& p) {
   return p.group([&] {
     while (!p.at_end()) {
       uint32_t attrs_at = p.out.size();
@@ -190,7 +191,7 @@ bool parse_path_pattern(Parser& p, const RangeContext& cx) {
   if (p.is_group(i, ZK_PAREN) || p.is_group(i, ZK_BRACE)) {
     if (qualified)
       return p.fail_at(cx.start, "usage of qualified paths in this context is experimental");
-    return p.tok(i).delim == ZK_PAREN ? parse_pattern_list(p) : parse_struct_fields(p);
+    return p.tok(i).delim == ZK_PAREN ? parse_pattern_list(p) : parse_struct_pattern_fields(p);
   }
   if (p.is_punct(i, '!') && !p.is_op(i, "!=")) {
     p.write_op("!");
