@@ -253,8 +253,13 @@ void Parser::remember_whole_failure(uint32_t g, WholeKind kind) {
   whole_failed_[g] |= kind;
 }
 
-bool Parser::too_deep() const {
-  if (stack_limit_ == 0) {
+namespace {
+
+// A thread's stack does not move, and on the main thread finding it reads
+// /proc/self/maps, so it is looked up once per thread, not once per reader.
+uintptr_t stack_limit() {
+  static thread_local uintptr_t limit = 0;
+  if (limit == 0) {
     // Leave room below the limit for the frames of the deepest single rule
     // and for the host layer after the reader returns.
     constexpr uintptr_t kReserve = 256 * 1024;
@@ -265,8 +270,15 @@ bool Parser::too_deep() const {
       pthread_attr_getstack(&attr, &base, &size);
       pthread_attr_destroy(&attr);
     }
-    stack_limit_ = base ? reinterpret_cast<uintptr_t>(base) + kReserve : 1;
+    limit = base ? reinterpret_cast<uintptr_t>(base) + kReserve : 1;
   }
+  return limit;
+}
+
+}  // namespace
+
+bool Parser::too_deep() const {
+  if (stack_limit_ == 0) stack_limit_ = stack_limit();
   char here;
   return reinterpret_cast<uintptr_t>(&here) < stack_limit_;
 }
