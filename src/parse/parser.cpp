@@ -34,7 +34,7 @@ bool Parser::is_op(uint32_t i, std::string_view op) const {
   return true;
 }
 
-uint32_t Parser::skip_invisible(uint32_t i) const {
+uint32_t Parser::skip_invisible_slow(uint32_t i) const {
   // An invisible group's tokens follow its opener in the flat view, so
   // stepping past the opener enters it, and running past its last token
   // leaves it.

@@ -57,7 +57,12 @@ class Parser {
 
   // Effective index from raw index i: invisible group openers are looked
   // through; `end` when the sequence has ended.
-  uint32_t skip_invisible(uint32_t i) const;
+  uint32_t skip_invisible(uint32_t i) const {
+    // Asked for at nearly every step: the common case, a visible token,
+    // stays inline.
+    if (i < end && !(toks_[i].kind == ZK_GROUP && toks_[i].delim == ZK_NONE)) return i;
+    return skip_invisible_slow(i);
+  }
   uint32_t cur() const { return skip_invisible(pos); }
   // The effective token k steps after the current one (k = 0: current).
   uint32_t ahead(uint32_t k) const;
@@ -196,6 +201,7 @@ class Parser {
   void remember_whole_failure(uint32_t g, WholeKind kind);
   bool has_leftover_since(const Mark& m) const { return has_leftover && !m.leftover; }
 
+  uint32_t skip_invisible_slow(uint32_t i) const;
   void copy_trees(uint32_t i, uint32_t stop);
   bool holds_operator_group(uint32_t g);
   bool is_operator_expression(uint32_t g);
