@@ -68,6 +68,9 @@ void corresponds(const zk_stream& argument, const zk_stream& item, Writer& out) 
     report_stream(arg.error, out);
     return;
   }
+  // About one operation per received token, and a dozen for the
+  // documentation: no regrowth on the way.
+  out.ops.reserve(item.count + 16);
   Parser fn(item, ZK_ITEM, out);
   ParsedFunction parsed;
   if (!parse_function_item(fn, &parsed)) {
