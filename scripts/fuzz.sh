@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# Fuzzes the C++ core with libFuzzer (tests/fuzz): arbitrary bytes, lexed
+# leniently, expanded, and the result checked (tests/fuzz/roundtrip.hpp).
+#
+#   scripts/fuzz.sh --ci          about 60 s, for CI
+#   scripts/fuzz.sh [SECONDS]     a longer run (default 600 s)
+#   scripts/fuzz.sh --repro FILE  runs one input and says what is wrong
+#
+# Needs clang++ with libFuzzer. The corpus grows in build/fuzz/corpus and is
+# kept between runs; seeds are written afresh from the unit-test tables and
+# from real code in the packaged crate sources. An input that fails lands in
+# build/fuzz/crashes/; the run stops at the first one and fails. FUZZ_JOBS
+# sets the number of workers (default: all cores but one, at most 8).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+seconds=600
+ci=0
+repro=
+case "${1:-}" in
+  --ci) ci=1; seconds=60 ;;
+  --repro) repro=${2:?usage: scripts/fuzz.sh --repro FILE} ;;
+  '') ;;
+  *[!0-9]*) echo "usage: scripts/fuzz.sh [--ci | SECONDS | --repro FILE]" >&2; exit 2 ;;
+  *) seconds=$1 ;;
+esac
+
+if ! command -v clang++ >/dev/null; then
+  echo "fuzz: clang++ not found (libFuzzer needs it)" >&2
+  exit 2
+fi
+
+out=build/fuzz
+CXX=clang++ cmake -S tests/fuzz -B "$out" -G Ninja >/dev/null
+cmake --build "$out" -j "$(nproc 2>/dev/null || echo 2)" >/dev/null
+fuzzer="$out/expand_fuzzer"
+
+if [ -n "$repro" ]; then
+  exec "$fuzzer" -runs=1 "$repro"
+fi
+
+# Seeds: every run, so that new table rows count. Real code only if the
+# crate sources are installed (scripts/corpus.sh --install).
+rm -rf "$out/seeds"
+roots=()
+[ -d /usr/share/cargo/registry ] && roots+=(/usr/share/cargo/registry)
+"$out/fuzz_seeds" "$out/seeds" tests/cpp "${roots[@]}"
+
+mkdir -p "$out/corpus" "$out/crashes"
+cores=$(nproc 2>/dev/null || echo 2)
+jobs=${FUZZ_JOBS:-$(( cores > 8 ? 8 : (cores > 1 ? cores - 1 : 1) ))}
+[ "$ci" = 1 ] && jobs=${FUZZ_JOBS:-$cores}
+
+# -timeout: no input of this size takes a second, so 10 s is a hang.
+# -max_len: room for nesting a few thousand deep.
+status=0
+"$fuzzer" -fork="$jobs" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  -max_len=8192 -dict=tests/fuzz/rust.dict -print_final_stats=1 \
+  -artifact_prefix="$out/crashes/" "$out/corpus" "$out/seeds" 2>"$out/fuzz.log" || status=$?
+
+# The last statistics line of the run: coverage, features, executions.
+grep -E '^#[0-9]+: cov:' "$out/fuzz.log" | tail -n 1 || true
+grep -E 'stat::|DONE|INFO: fuzzed for' "$out/fuzz.log" | tail -n 5 || true
+if [ "$status" -ne 0 ]; then
+  grep -E '==== property failed|ERROR: (AddressSanitizer|LeakSanitizer|libFuzzer)|runtime error:|SUMMARY:' \
+    "$out/fuzz.log" | head -n 20 || true
+  echo "fuzz: failed (exit $status); inputs in $out/crashes/, log in $out/fuzz.log" >&2
+  exit "$status"
+fi
+echo "fuzz: no failure in ${seconds} s with $jobs workers (log: $out/fuzz.log)"
