@@ -15,7 +15,10 @@ Parser::Parser(const zk_stream& stream, uint8_t stream_id, Writer& writer)
       toks_(stream.toks),
       count_(stream.count),
       text_(stream.text),
-      stream_id_(stream_id) {}
+      stream_id_(stream_id) {
+  char here;
+  stack_start_ = reinterpret_cast<uintptr_t>(&here);
+}
 
 bool Parser::is_plain_ident(uint32_t i) const {
   return is_ident(i) && (is_raw(i) || !is_reserved_word(text(i)));
@@ -253,13 +256,16 @@ void Parser::remember_whole_failure(uint32_t g, WholeKind kind) {
   whole_failed_[g] |= kind;
 }
 
-namespace {
-
-// A thread's stack does not move, and on the main thread finding it reads
-// /proc/self/maps, so it is looked up once per thread, not once per reader.
-uintptr_t stack_limit() {
-  static thread_local uintptr_t limit = 0;
-  if (limit == 0) {
+bool Parser::too_deep() const {
+  // The thread's stack bounds are looked up only once this reader is deep
+  // enough to need them: that keeps the common call free of the lookup
+  // (which on a process's main thread reads /proc/self/maps) without
+  // keeping anything from one call to the next.
+  constexpr uintptr_t kShallow = 64 * 1024;
+  char here;
+  auto sp = reinterpret_cast<uintptr_t>(&here);
+  if (sp + kShallow > stack_start_) return false;
+  if (stack_limit_ == 0) {
     // Leave room below the limit for the frames of the deepest single rule
     // and for the host layer after the reader returns.
     constexpr uintptr_t kReserve = 256 * 1024;
@@ -270,17 +276,9 @@ uintptr_t stack_limit() {
       pthread_attr_getstack(&attr, &base, &size);
       pthread_attr_destroy(&attr);
     }
-    limit = base ? reinterpret_cast<uintptr_t>(base) + kReserve : 1;
+    stack_limit_ = base ? reinterpret_cast<uintptr_t>(base) + kReserve : 1;
   }
-  return limit;
-}
-
-}  // namespace
-
-bool Parser::too_deep() const {
-  if (stack_limit_ == 0) stack_limit_ = stack_limit();
-  char here;
-  return reinterpret_cast<uintptr_t>(&here) < stack_limit_;
+  return sp < stack_limit_;
 }
 
 }  // namespace zk

@@ -212,6 +212,7 @@ class Parser {
   uint8_t stream_id_;
   std::vector<uint8_t> whole_failed_;
   std::vector<uint32_t> next_invisible_;  // first invisible group at or after i
+  uintptr_t stack_start_ = 0;             // the stack pointer when reading began
   mutable uintptr_t stack_limit_ = 0;
 };
 
