@@ -1,25 +1,29 @@
 //! Builds the C++ core under src/ into a static archive and links it, with a
 //! static C++ runtime, into the proc-macro shared object.
 //!
+//! This is most of a clean build of the crate, and most of a C++ translation
+//! unit's time goes to the standard headers, so the sources are compiled as
+//! a few unity units: one per job Cargo gives the script (no more units than
+//! sources), each including a share of the sources of about equal size.
+//! Sources that clash when compiled together are compiled one by one.
+//!
 //! Cargo reruns this script on any change under src/, Rust files included, so
-//! objects are kept in OUT_DIR and recompiled only when their source, a header
+//! objects are kept in OUT_DIR and recompiled only when a source or header
 //! they include, the compiler or the flags changed.
 
 use std::env;
 use std::ffi::OsString;
-use std::fs;
-use std::io;
+use std::fs::{self, File};
 use std::path::{Path, PathBuf};
-use std::process::{self, Command, Output};
-use std::sync::atomic::{AtomicUsize, Ordering};
-use std::sync::Mutex;
-use std::thread;
+use std::process::{self, Child, Command, Stdio};
 use std::time::SystemTime;
 
-// Fixed whatever the Cargo profile: the core is always built optimised.
+// Fixed whatever the Cargo profile: the core is always built optimised. -O1
+// compiles in two thirds of the time of -O2; the core's share of an
+// expansion is small enough that -O2 gains little (see benches/).
 const FLAGS: &[&str] = &[
     "-std=c++20",
-    "-O2",
+    "-O1",
     "-fPIC",
     "-fvisibility=hidden",
     "-fno-plt",
@@ -31,25 +35,30 @@ const FLAGS: &[&str] = &[
     "src",
 ];
 
+/// One compiler run: `sources` included into `input` (or `input` itself).
 struct Unit {
-    source: PathBuf,
+    input: PathBuf,
     object: PathBuf,
     depfile: PathBuf,
+    log: PathBuf,
+    sources: Vec<PathBuf>,
 }
 
 fn main() {
     println!("cargo:rerun-if-changed=build.rs");
     println!("cargo:rerun-if-changed=src");
-    for var in ["CXX", "CXXFLAGS", "ZARNICK_WERROR", "AR"] {
+    for var in ["CXX", "CXXFLAGS", "AR", "ZARNICK_WERROR", "ZARNICK_UNITS"] {
         println!("cargo:rerun-if-env-changed={var}");
     }
 
     let out_dir = PathBuf::from(env::var_os("OUT_DIR").expect("cargo sets OUT_DIR"));
+    let obj_dir = out_dir.join("obj");
     let cxx = tool("CXX", "c++");
     let ar = tool("AR", "ar");
+    let werror = env::var_os("ZARNICK_WERROR").is_some_and(|v| v == "1");
 
     let mut flags: Vec<OsString> = FLAGS.iter().map(OsString::from).collect();
-    if env::var_os("ZARNICK_WERROR").is_some_and(|v| v == "1") {
+    if werror {
         flags.push("-Werror".into());
     }
     if let Some(extra) = env::var_os("CXXFLAGS") {
@@ -59,52 +68,73 @@ fn main() {
         flags.extend(extra.split_whitespace().map(OsString::from));
     }
 
-    let mut files = Vec::new();
-    walk(Path::new("src"), &mut files);
-    for file in &files {
-        println!("cargo:rerun-if-changed={}", file.display());
+    let mut sources = Vec::new();
+    walk(Path::new("src"), &mut sources);
+    if sources.is_empty() {
+        fail("no C++ sources under src/");
     }
-    let obj_dir = out_dir.join("obj");
-    let units: Vec<Unit> = files
-        .iter()
-        .filter(|f| f.extension().is_some_and(|e| e == "cpp"))
-        .map(|source| {
-            let stem = obj_dir.join(source.strip_prefix("src").unwrap_or(source));
-            Unit {
-                source: source.clone(),
-                object: stem.with_extension("o"),
-                depfile: stem.with_extension("d"),
-            }
-        })
-        .collect();
-
-    let runtime = static_runtime(&cxx);
+    let jobs = number("NUM_JOBS").unwrap_or(1);
+    let count = number("ZARNICK_UNITS").unwrap_or(jobs).min(sources.len());
+    if let Err(e) = fs::create_dir_all(&obj_dir) {
+        fail(&format!("cannot create {}: {e}", obj_dir.display()));
+    }
 
     // Anything that changes the code the compiler emits invalidates every object.
     let stamp_path = obj_dir.join("stamp");
-    let stamp = format!("{cxx:?} {flags:?} {runtime:?}");
+    let stamp = format!("{cxx:?} {flags:?}");
     let same_stamp = fs::read_to_string(&stamp_path).is_ok_and(|s| s == stamp);
-    let stale: Vec<&Unit> = units.iter().filter(|u| !same_stamp || !fresh(u)).collect();
     if !same_stamp {
         // A failed build must not leave an old stamp that vouches for new objects.
         let _ = fs::remove_file(&stamp_path);
     }
 
-    compile_all(&cxx, &flags, &stale);
-    if let Err(e) = fs::create_dir_all(&obj_dir).and_then(|()| fs::write(&stamp_path, &stamp)) {
+    let runtime = Command::new(&cxx)
+        .arg("-print-file-name=libstdc++.a")
+        .stderr(Stdio::null())
+        .output();
+    let units = unity_units(&sources, count, &obj_dir);
+    let mut failed = compile_all(&cxx, &flags, &units, same_stamp, jobs);
+    let mut objects: Vec<&Path> = units.iter().map(|u| u.object.as_path()).collect();
+    let singles: Vec<Unit>;
+    if failed.iter().any(|&i| units[i].sources.len() > 1) {
+        // Unity-unsafe sources (two helpers of the same name, say): still a
+        // build for users; a failure for the project's own checks.
+        if werror {
+            report(&units, &failed);
+            fail("the C++ sources do not compile as unity units");
+        }
+        println!("cargo:warning=the C++ sources do not compile as unity units; compiling them one by one");
+        singles = sources.iter().map(|s| single_unit(s, &obj_dir)).collect();
+        failed = compile_all(&cxx, &flags, &singles, same_stamp, jobs);
+        objects = singles.iter().map(|u| u.object.as_path()).collect();
+        if !failed.is_empty() {
+            report(&singles, &failed);
+            fail("C++ compilation failed");
+        }
+    } else if !failed.is_empty() {
+        report(&units, &failed);
+        fail("C++ compilation failed");
+    }
+    if let Err(e) = fs::write(&stamp_path, &stamp) {
         fail(&format!("cannot write {}: {e}", stamp_path.display()));
     }
 
     let archive = out_dir.join("libzarnick_core.a");
     let _ = fs::remove_file(&archive);
     let mut cmd = Command::new(&ar);
-    cmd.arg("crs").arg(&archive);
-    cmd.args(units.iter().map(|u| &u.object));
-    run_tool(&mut cmd, &ar, "creating the core archive");
+    cmd.arg("crs").arg(&archive).args(&objects);
+    match cmd.status() {
+        Ok(s) if s.success() => {}
+        Ok(s) => fail(&format!(
+            "`{}` failed creating the core archive: {s}",
+            ar.to_string_lossy()
+        )),
+        Err(e) => fail(&format!("cannot run `{}`: {e}", ar.to_string_lossy())),
+    }
 
     println!("cargo:rustc-link-search=native={}", out_dir.display());
     println!("cargo:rustc-link-lib=static=zarnick_core");
-    match runtime {
+    match runtime.ok().and_then(|out| static_runtime(&out.stdout)) {
         Some(dir) => {
             println!("cargo:rustc-link-search=native={}", dir.display());
             println!("cargo:rustc-link-lib=static=stdc++");
@@ -126,55 +156,98 @@ fn tool(var: &str, default: &str) -> OsString {
         .unwrap_or_else(|| default.into())
 }
 
+fn number(var: &str) -> Option<usize> {
+    env::var(var).ok()?.parse().ok().filter(|&n| n > 0)
+}
+
 fn fail(message: &str) -> ! {
     eprintln!("error: {message}");
     process::exit(1);
 }
 
-/// Collects the C++ sources and headers below `dir`, in sorted order.
-fn walk(dir: &Path, files: &mut Vec<PathBuf>) {
+/// Collects the C++ sources below `dir`, in sorted order.
+fn walk(dir: &Path, sources: &mut Vec<PathBuf>) {
     let entries = fs::read_dir(dir).unwrap_or_else(|e| fail(&format!("{}: {e}", dir.display())));
-    let mut entries: Vec<_> = entries
-        .map(|e| e.unwrap_or_else(|e| fail(&format!("{}: {e}", dir.display()))))
-        .collect();
-    entries.sort_by_key(|e| e.file_name());
+    let mut paths = Vec::new();
     for entry in entries {
-        let name = entry.file_name();
+        let entry = entry.unwrap_or_else(|e| fail(&format!("{}: {e}", dir.display())));
         // Editor lock files and other hidden entries are not sources.
-        if name.to_string_lossy().starts_with('.') {
-            continue;
+        if !entry.file_name().to_string_lossy().starts_with('.') {
+            paths.push(entry.path());
         }
-        let path = dir.join(&name);
-        let Ok(meta) = fs::metadata(&path) else {
-            continue;
-        };
-        if meta.is_dir() {
-            walk(&path, files);
-        } else if path
-            .extension()
-            .is_some_and(|e| e == "cpp" || e == "hpp" || e == "h")
-        {
-            files.push(path);
+    }
+    paths.sort();
+    for path in paths {
+        if path.is_dir() {
+            walk(&path, sources);
+        } else if path.extension().is_some_and(|e| e == "cpp") {
+            sources.push(path);
         }
     }
 }
 
-/// The directory of the compiler's static C++ runtime, if it has one.
-fn static_runtime(cxx: &OsString) -> Option<PathBuf> {
-    let out = Command::new(cxx)
-        .arg("-print-file-name=libstdc++.a")
-        .output()
-        .unwrap_or_else(|e| {
-            fail(&format!(
-                "cannot run the C++ compiler `{}`: {e}",
-                cxx.to_string_lossy()
-            ))
-        });
-    if !out.status.success() {
-        return None;
+fn single_unit(source: &Path, obj_dir: &Path) -> Unit {
+    let stem = obj_dir.join(source.strip_prefix("src").unwrap_or(source));
+    Unit {
+        input: source.to_path_buf(),
+        object: stem.with_extension("o"),
+        depfile: stem.with_extension("d"),
+        log: stem.with_extension("log"),
+        sources: vec![source.to_path_buf()],
     }
-    // Without the file the compiler echoes the bare name back.
-    let path = PathBuf::from(String::from_utf8(out.stdout).ok()?.trim());
+}
+
+/// Splits the sources into `count` units of about equal size: the largest
+/// first, each to the smallest unit so far.
+fn unity_units(sources: &[PathBuf], count: usize, obj_dir: &Path) -> Vec<Unit> {
+    if count >= sources.len() {
+        return sources.iter().map(|s| single_unit(s, obj_dir)).collect();
+    }
+    let mut sized: Vec<(u64, &PathBuf)> = sources
+        .iter()
+        .map(|s| (fs::metadata(s).map_or(0, |m| m.len()), s))
+        .collect();
+    sized.sort_by_key(|s| std::cmp::Reverse(s.0));
+    let mut groups: Vec<(u64, Vec<PathBuf>)> = vec![(0, Vec::new()); count];
+    for (size, source) in sized {
+        let smallest = groups.iter_mut().min_by_key(|g| g.0).expect("count > 0");
+        smallest.0 += size;
+        smallest.1.push(source.clone());
+    }
+    let manifest = PathBuf::from(env::var_os("CARGO_MANIFEST_DIR").expect("cargo sets it"));
+    let mut units = Vec::new();
+    for (i, (_, mut group)) in groups.into_iter().enumerate() {
+        group.sort();
+        let stem = obj_dir.join(format!("unit{i}-of-{count}"));
+        let input = stem.with_extension("cpp");
+        let mut text = String::new();
+        for source in &group {
+            text.push_str(&format!(
+                "#include \"{}\"\n",
+                manifest.join(source).display()
+            ));
+        }
+        // Rewritten only when it changes, so that its object stays fresh.
+        if fs::read_to_string(&input).map_or(true, |old| old != text) {
+            if let Err(e) = fs::write(&input, &text) {
+                fail(&format!("cannot write {}: {e}", input.display()));
+            }
+        }
+        units.push(Unit {
+            input,
+            object: stem.with_extension("o"),
+            depfile: stem.with_extension("d"),
+            log: stem.with_extension("log"),
+            sources: group,
+        });
+    }
+    units
+}
+
+/// The directory of the compiler's static C++ runtime, from the output of
+/// `-print-file-name`; without the file the compiler echoes the bare name.
+fn static_runtime(stdout: &[u8]) -> Option<PathBuf> {
+    let path = PathBuf::from(std::str::from_utf8(stdout).ok()?.trim());
     if !path.is_absolute() || !path.is_file() {
         return None;
     }
@@ -182,162 +255,132 @@ fn static_runtime(cxx: &OsString) -> Option<PathBuf> {
     Some(dir.canonicalize().unwrap_or_else(|_| dir.to_path_buf()))
 }
 
-fn modified(path: &Path) -> io::Result<SystemTime> {
-    fs::metadata(path)?.modified()
+fn modified(path: &Path) -> Option<SystemTime> {
+    fs::metadata(path).ok()?.modified().ok()
 }
 
 /// Whether the object is newer than everything its last compile read.
 fn fresh(unit: &Unit) -> bool {
-    let Ok(built) = modified(&unit.object) else {
-        return false;
-    };
-    let Some(deps) = fs::read_to_string(&unit.depfile)
-        .ok()
-        .and_then(|text| parse_depfile(&text))
+    let (Some(built), Ok(text)) = (modified(&unit.object), fs::read_to_string(&unit.depfile))
     else {
         return false;
     };
+    let deps = prerequisites(&text);
     !deps.is_empty()
         && deps
             .iter()
-            .all(|d| modified(Path::new(d)).is_ok_and(|t| t < built))
+            .all(|d| modified(Path::new(d)).is_some_and(|t| t < built))
 }
 
 /// The prerequisites of the single rule in a compiler-written depfile.
-fn parse_depfile(text: &str) -> Option<Vec<String>> {
+fn prerequisites(text: &str) -> Vec<String> {
     let mut words = Vec::new();
     let mut word = String::new();
-    let mut chars = text.chars().peekable();
+    let mut chars = text.chars();
     while let Some(c) = chars.next() {
         match c {
-            '\\' => match chars.peek() {
-                Some('\n') => {
-                    chars.next();
-                    words.extend((!word.is_empty()).then(|| std::mem::take(&mut word)));
+            '\\' => match chars.next() {
+                Some('\n') | Some('\r') | None => {}
+                Some(e @ (' ' | '#' | '\\')) => word.push(e),
+                Some(other) => {
+                    word.push('\\');
+                    word.push(other);
                 }
-                Some('\r') => {
-                    chars.next();
-                }
-                Some(&e @ (' ' | '#' | '\\')) => {
-                    chars.next();
-                    word.push(e);
-                }
-                _ => word.push('\\'),
             },
-            '$' if chars.peek() == Some(&'$') => {
+            '$' => {
+                // `$$` is a `$`.
                 chars.next();
                 word.push('$');
             }
             c if c.is_whitespace() => {
-                words.extend((!word.is_empty()).then(|| std::mem::take(&mut word)));
+                if !word.is_empty() {
+                    words.push(std::mem::take(&mut word));
+                }
             }
             c => word.push(c),
         }
     }
-    words.extend((!word.is_empty()).then_some(word));
-    let target_end = words.iter().position(|w| w.ends_with(':'))?;
-    Some(words.split_off(target_end + 1))
+    if !word.is_empty() {
+        words.push(word);
+    }
+    match words.iter().position(|w| w.ends_with(':')) {
+        Some(target) => words.split_off(target + 1),
+        None => Vec::new(),
+    }
 }
 
-/// Compiles the units on up to NUM_JOBS compilers at once; on any error prints
-/// every failing compiler's output and exits.
-fn compile_all(cxx: &OsString, flags: &[OsString], units: &[&Unit]) {
-    if units.is_empty() {
-        return;
-    }
-    let jobs = env::var("NUM_JOBS")
-        .ok()
-        .and_then(|n| n.parse::<usize>().ok())
-        .filter(|&n| n > 0)
-        .unwrap_or_else(|| thread::available_parallelism().map_or(1, |n| n.get()));
-    let next = AtomicUsize::new(0);
-    let results: Vec<Mutex<Option<io::Result<Output>>>> =
-        units.iter().map(|_| Mutex::new(None)).collect();
-    thread::scope(|scope| {
-        for _ in 0..jobs.min(units.len()) {
-            scope.spawn(|| loop {
-                let i = next.fetch_add(1, Ordering::Relaxed);
-                let Some(unit) = units.get(i) else {
-                    break;
-                };
-                let result = compile(cxx, flags, unit);
-                *results[i].lock().unwrap() = Some(result);
-            });
-        }
-    });
-
-    let mut failed = 0;
-    for (unit, result) in units.iter().zip(results) {
-        let result = result
-            .into_inner()
-            .unwrap()
-            .expect("every unit was compiled");
-        let source = unit.source.display();
-        match result {
-            Err(e) => {
-                failed += 1;
-                eprintln!(
-                    "error: cannot run the C++ compiler `{}` on {source}: {e}",
-                    cxx.to_string_lossy()
-                );
+/// Compiles the stale units, up to `jobs` compilers at once; returns the
+/// indices of those that failed.
+fn compile_all(
+    cxx: &OsString,
+    flags: &[OsString],
+    units: &[Unit],
+    same_stamp: bool,
+    jobs: usize,
+) -> Vec<usize> {
+    let stale: Vec<usize> = (0..units.len())
+        .filter(|&i| !same_stamp || !fresh(&units[i]))
+        .collect();
+    let mut failed = Vec::new();
+    for batch in stale.chunks(jobs.max(1)) {
+        let started = SystemTime::now();
+        let children: Vec<(usize, std::io::Result<Child>)> = batch
+            .iter()
+            .map(|&i| (i, spawn(cxx, flags, &units[i])))
+            .collect();
+        for (i, child) in children {
+            let unit = &units[i];
+            let ok = match child.and_then(|mut c| c.wait()) {
+                Ok(status) => status.success(),
+                Err(e) => {
+                    let _ = fs::write(&unit.log, format!("cannot run the C++ compiler: {e}\n"));
+                    false
+                }
+            };
+            if !ok {
+                failed.push(i);
+                continue;
             }
-            Ok(out) if !out.status.success() => {
-                failed += 1;
-                eprintln!("error: compiling {source} failed ({})", out.status);
-                eprint!("{}", String::from_utf8_lossy(&out.stderr));
-            }
-            Ok(out) => {
-                for line in String::from_utf8_lossy(&out.stderr).lines() {
+            // Dated from the start, so a source edited mid-compile counts as newer.
+            let _ = File::options()
+                .write(true)
+                .open(&unit.object)
+                .and_then(|f| f.set_modified(started));
+            if let Ok(log) = fs::read_to_string(&unit.log) {
+                for line in log.lines() {
                     println!("cargo:warning={line}");
                 }
             }
         }
     }
-    if failed > 0 {
-        fail(&format!(
-            "{failed} C++ translation unit(s) failed to compile (flags: {})",
-            flags
-                .iter()
-                .map(|f| f.to_string_lossy())
-                .collect::<Vec<_>>()
-                .join(" ")
-        ));
-    }
+    failed
 }
 
-fn compile(cxx: &OsString, flags: &[OsString], unit: &Unit) -> io::Result<Output> {
+fn spawn(cxx: &OsString, flags: &[OsString], unit: &Unit) -> std::io::Result<Child> {
     if let Some(dir) = unit.object.parent() {
         fs::create_dir_all(dir)?;
     }
-    let started = SystemTime::now();
-    let out = Command::new(cxx)
+    Command::new(cxx)
         .args(flags)
         .arg("-MMD")
         .arg("-MF")
         .arg(&unit.depfile)
         .arg("-c")
-        .arg(&unit.source)
+        .arg(&unit.input)
         .arg("-o")
         .arg(&unit.object)
-        .output()?;
-    if out.status.success() {
-        // Dated from the start, so a source edited mid-compile counts as newer.
-        fs::File::options()
-            .write(true)
-            .open(&unit.object)?
-            .set_modified(started)?;
-    }
-    Ok(out)
+        .stdout(Stdio::null())
+        .stderr(File::create(&unit.log)?)
+        .spawn()
 }
 
-fn run_tool(cmd: &mut Command, name: &OsString, what: &str) {
-    let name = name.to_string_lossy();
-    match cmd.output() {
-        Err(e) => fail(&format!("cannot run `{name}` ({what}): {e}")),
-        Ok(out) if !out.status.success() => {
-            eprint!("{}", String::from_utf8_lossy(&out.stderr));
-            fail(&format!("`{name}` failed ({what}): {}", out.status));
+/// Prints the compiler's output for each failed unit.
+fn report(units: &[Unit], failed: &[usize]) {
+    for &i in failed {
+        let unit = &units[i];
+        eprintln!("error: compiling {} failed", unit.input.display());
+        if let Ok(log) = fs::read_to_string(&unit.log) {
+            eprint!("{log}");
         }
-        Ok(_) => {}
     }
 }
