@@ -595,12 +595,23 @@ bool parse_primary(Parser& p, uint8_t ctx, Shape* shape) {
   return fail_here(p, "expected expression");
 }
 
+// Whether an expression beginning at effective index i begins with a
+// block-like form, which would end a statement written bare there.
+bool starts_block_like(const Parser& p, uint32_t i) {
+  if (p.is_group(i, ZK_BRACE) || p.is_lifetime(i)) return true;
+  for (std::string_view kw : {"if", "match", "loop", "while", "for"}) {
+    if (p.is_keyword(i, kw)) return true;
+  }
+  return (p.is_keyword(i, "unsafe") || p.is_keyword(i, "const")) && p.is_group(p.next(i), ZK_BRACE);
+}
+
 // An operand that arrived as an invisible group holding exactly one whole
 // expression is written in parentheses (call-site span), since the compiler
 // would otherwise read its tokens into the surrounding expression. A path or
 // a literal alone needs none; nor does the operand that begins a statement
 // when it is block-like (the compiler takes it as a complete statement too)
-// or when nothing follows that would bind to it.
+// or when nothing follows that would bind to it, unless it begins with a
+// block-like form (`{ 1 } + 2` would end the statement after `{ 1 }`).
 [[gnu::noinline]] bool read_whole_group(Parser& p, uint8_t ctx, Shape* shape) {
   uint32_t g = p.pos;
   while (p.is_group(g, ZK_NONE) && p.tok(g).end == g + 1) ++g;
@@ -620,7 +631,10 @@ bool parse_primary(Parser& p, uint8_t ctx, Shape* shape) {
     return false;
   }
   bool bare = inner == Shape::Path || inner == Shape::Literal;
-  if (ctx & kStmt) bare = bare || inner == Shape::BlockLike || !continues_expr(p, p.cur());
+  if (ctx & kStmt) {
+    bare = bare || inner == Shape::BlockLike ||
+           (!continues_expr(p, p.cur()) && !starts_block_like(p, p.skip_invisible(g + 1)));
+  }
   if (bare) {
     uint32_t n = p.out.size();
     p.out.rotate(at, at + 1, n);
