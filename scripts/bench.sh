@@ -1,0 +1,199 @@
+#!/usr/bin/env bash
+# What the macro costs its users, measured side by side in one run against
+# the baselines in benches/ (crates of the same name that switch by path):
+#
+#   build   clean `cargo build` of a small user crate (20 wrappers) from an
+#           empty target dir, with this crate and with the identity
+#           attribute, at -j2 and at the default job count: medians of RUNS
+#           alternating runs, and their ratio.
+#   expand  `cargo check` of generated crates of N annotated wrappers (N in
+#           SIZES) with this crate, identity and deep copy; the macro crates
+#           prebuilt, only the user crate rebuilt (touched, incremental off).
+#           Prints the instructions (perf stat -e instructions:u, or
+#           cachegrind where the machine has no hardware counters) and time
+#           of rustc per use above identity, and ours over deep copy's.
+#   core    the C++ core alone: benches/core.cpp (Google Benchmark),
+#           tokens/s at 1x, 10x and 100x input, and per wrapper.
+#
+# Usage: bash scripts/bench.sh [build] [expand] [core]   (default: all three)
+# Environment: RUNS (default 5), SIZES (default "2000 8000"), BENCH_DIR (work
+# folder, default a temporary one, removed afterwards unless KEEP=1).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+
+runs=${RUNS:-5}
+sizes=${SIZES:-2000 8000}
+parts=("$@")
+[[ ${#parts[@]} -gt 0 ]] || parts=(build expand core)
+wants() { [[ " ${parts[*]} " == *" $1 "* ]]; }
+
+if [[ -n "${BENCH_DIR:-}" ]]; then
+  work=$BENCH_DIR
+  mkdir -p "$work"
+else
+  work=$(mktemp -d "${TMPDIR:-/tmp}/zarnick-bench.XXXXXX")
+  [[ -n "${KEEP:-}" ]] || trap 'rm -rf "$work"' EXIT
+fi
+
+say() { printf '%s\n' "$*"; }
+step() { printf '\n==> %s\n' "$*"; }
+median() { sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
+now_ms() { date +%s%3N; }
+# calc EXPR: floating-point arithmetic
+calc() { awk "BEGIN {printf \"%.${2:-2}f\", $1}"; }
+
+path_of() {
+  case $1 in
+    ours) echo "$root" ;;
+    identity) echo "$root/benches/identity" ;;
+    deep_copy) echo "$root/benches/deep_copy" ;;
+  esac
+}
+
+# user_crate DIR NAME VARIANT: a library crate depending on VARIANT's macro.
+user_crate() {
+  mkdir -p "$1/src"
+  cat >"$1/Cargo.toml" <<EOF
+[package]
+name = "$2"
+version = "0.1.0"
+edition = "2021"
+publish = false
+
+[dependencies]
+zarnick_macros = { path = "$(path_of "$3")" }
+
+[workspace]
+EOF
+}
+
+cores=$(nproc)
+say "machine: $cores cores, $(uname -m), $(rustc --version), $(${CXX:-c++} --version | head -1)"
+say "work folder: $work"
+
+generator=$work/generate
+${CXX:-c++} -std=c++20 -O1 -o "$generator" benches/generate/main.cpp
+
+if wants build; then
+  step "build cost: clean \`cargo build\` of a crate of 20 wrappers (median of $runs)"
+  for v in ours identity; do
+    user_crate "$work/small-$v" bench_small "$v"
+    "$generator" 20 >"$work/small-$v/src/lib.rs"
+  done
+  declare -A build_ms
+  for jobs in 2 default; do
+    jflag=()
+    [[ $jobs == default ]] || jflag=(-j "$jobs")
+    for v in ours identity; do : >"$work/build-$v-$jobs"; done
+    for ((r = 0; r < runs; r++)); do
+      for v in ours identity; do
+        rm -rf "$work/small-$v/target"
+        start=$(now_ms)
+        (cd "$work/small-$v" && cargo build -q "${jflag[@]}" --timings >/dev/null 2>"$work/build.log") || {
+          cat "$work/build.log"
+          exit 1
+        }
+        echo $(($(now_ms) - start)) >>"$work/build-$v-$jobs"
+      done
+    done
+    for v in ours identity; do build_ms[$v-$jobs]=$(median <"$work/build-$v-$jobs"); done
+    say "  jobs $jobs: ours $(calc "${build_ms[ours-$jobs]} / 1000") s, identity $(calc "${build_ms[identity-$jobs]} / 1000") s, ratio $(calc "${build_ms[ours-$jobs]} / ${build_ms[identity-$jobs]}" 1)x"
+    # Where ours spends it, from Cargo's timings of the last run.
+    timing=$(ls -t "$work"/small-ours/target/cargo-timings/cargo-timing-*.html | head -1)
+    grep -A200 'const UNIT_DATA' "$timing" | grep -E '"(name|target|duration)"' | paste - - - |
+      sed -E 's/.*"name": "([^"]*)".*"target": "([^"]*)".*"duration": ([0-9.]+).*/\1\2: \3 s/' |
+      sed 's/^/      ours, last run: /'
+  done
+fi
+
+if wants expand; then
+  step "expansion cost: \`cargo check\` of generated crates, user crate only"
+  wrapper=$work/rustc-wrapper
+  cat >"$wrapper" <<'EOF'
+#!/usr/bin/env bash
+# RUSTC_WORKSPACE_WRAPPER: times rustc, or counts its instructions.
+if [[ -n "${ZK_COUNT:-}" ]]; then
+  if [[ $ZK_COUNTER == perf ]]; then
+    exec perf stat -x, -e instructions:u -o "$ZK_COUNT" -- "$@"
+  fi
+  exec valgrind --tool=cachegrind --cache-sim=no --branch-sim=no \
+    --cachegrind-out-file=/dev/null --log-file="$ZK_COUNT" "$@"
+fi
+start=$(date +%s%N)
+"$@"
+status=$?
+[[ -z "${ZK_TIME:-}" ]] || echo $((($(date +%s%N) - start) / 1000)) >>"$ZK_TIME"
+exit $status
+EOF
+  chmod +x "$wrapper"
+  if perf stat -x, -e instructions:u -o "$work/perf-probe" true 2>/dev/null &&
+    grep -qE '^[0-9]+,' "$work/perf-probe"; then
+    counter=perf
+  elif command -v valgrind >/dev/null; then
+    counter=cachegrind
+    say "  (no hardware instruction counter here: counting with valgrind's cachegrind, which is slow)"
+  else
+    say "  neither perf with hardware counters nor valgrind: install linux-perf or valgrind" >&2
+    exit 1
+  fi
+  export ZK_COUNTER=$counter CARGO_INCREMENTAL=0 RUSTC_WORKSPACE_WRAPPER=$wrapper
+  variants=(ours identity deep_copy)
+  for n in $sizes; do
+    say "  N = $n"
+    for v in "${variants[@]}"; do
+      dir=$work/expand-$n-$v
+      user_crate "$dir" bench_user "$v"
+      "$generator" "$n" >"$dir/src/lib.rs"
+      (cd "$dir" && cargo check -q 2>"$work/check.log") || {
+        cat "$work/check.log"
+        exit 1
+      }
+      : >"$work/time-$n-$v"
+    done
+    for ((r = 0; r < runs; r++)); do
+      for v in "${variants[@]}"; do
+        dir=$work/expand-$n-$v
+        touch "$dir/src/lib.rs"
+        (cd "$dir" && ZK_TIME=$work/time-$n-$v cargo check -q)
+      done
+    done
+    # Instruction counts are deterministic enough for one run each; the
+    # three run side by side.
+    for v in "${variants[@]}"; do
+      dir=$work/expand-$n-$v
+      touch "$dir/src/lib.rs"
+      (cd "$dir" && ZK_COUNT=$work/count-$n-$v cargo check -q) &
+    done
+    wait
+    declare -A us instr extra_i extra_t
+    for v in "${variants[@]}"; do
+      us[$v]=$(median <"$work/time-$n-$v")
+      if [[ $counter == perf ]]; then
+        instr[$v]=$(grep -E '^[0-9]+,' "$work/count-$n-$v" | head -1 | cut -d, -f1)
+      else
+        instr[$v]=$(grep -E 'I +refs:' "$work/count-$n-$v" | awk '{gsub(",", "", $NF); print $NF}')
+      fi
+      say "    $(printf '%-10s' "$v") rustc $(calc "${us[$v]} / 1e6") s (median of $runs), $(calc "${instr[$v]} / 1e9") G instructions"
+    done
+    for v in ours deep_copy; do
+      extra_i[$v]=$(calc "(${instr[$v]} - ${instr[identity]}) / $n" 0)
+      extra_t[$v]=$(calc "(${us[$v]} - ${us[identity]}) / $n" 1)
+    done
+    say "    per use above identity: ours ${extra_i[ours]} instructions, ${extra_t[ours]} us;" \
+      "deep copy ${extra_i[deep_copy]} instructions, ${extra_t[deep_copy]} us"
+    say "    ours / deep copy: instructions $(calc "${extra_i[ours]} / ${extra_i[deep_copy]}")x," \
+      "time $(calc "${extra_t[ours]} / ${extra_t[deep_copy]}")x"
+  done
+fi
+
+if wants core; then
+  step "core throughput (benches/core.cpp)"
+  cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DZARNICK_TESTS=OFF \
+    -DZARNICK_BENCHMARKS=ON >/dev/null
+  cmake --build build/bench --target bench_core >/dev/null
+  ./build/bench/bench_core --benchmark_repetitions=3 --benchmark_report_aggregates_only=true \
+    --benchmark_out="$work/core.json" --benchmark_out_format=json 2>&1 | grep -E 'Benchmark|---|_median'
+  say "  time per token, 1x / 10x / 100x: $(grep -A20 '"BM_Large/[0-9]*_median"' "$work/core.json" |
+    grep '"per_token"' | awk '{gsub(",", "", $2); printf "%.1f ns  ", $2 * 1e9}')"
+fi
