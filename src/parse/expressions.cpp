@@ -39,17 +39,27 @@ enum Ctx : uint8_t {
   kNoStruct = 1,  // no struct literal at the top (scrutinees, `for` iterators)
   kStmt = 2,      // begins a statement or a match arm body
   kAllowLet = 4,  // a condition, where `let` may stand between `&&`
+  kArm = 8,       // with kStmt: a match arm body
 };
 
 // What the reader learnt about an operand or expression.
 enum class Shape : uint8_t {
   Other,
   BlockLike,  // complete at the start of a statement
-  Path,       // a path alone
-  Literal,    // a literal alone
-  Let,        // a `let` in a condition (or a chain holding one)
-  Range,      // a range: nothing more binds to it in the same loop
+  // A macro call in braces: complete at the start of a statement, but a
+  // match arm body goes on after it (`0 => m! {} + 1`).
+  BraceMacro,
+  Path,     // a path alone
+  Literal,  // a literal alone
+  Let,      // a `let` in a condition (or a chain holding one)
+  Range,    // a range: nothing more binds to it in the same loop
 };
+
+// Whether an operand of this shape ends the expression in this context.
+bool ends_expression(uint8_t ctx, Shape shape) {
+  if (!(ctx & kStmt)) return false;
+  return shape == Shape::BlockLike || (shape == Shape::BraceMacro && !(ctx & kArm));
+}
 
 enum class OpKind : uint8_t { Plain, Compare, Assign, Range, RangeInclusive, Cast, AndAnd, OrOr };
 
@@ -323,7 +333,7 @@ bool looks_like_struct_body(const Parser& p, uint32_t g) {
     p.write_op("!");
     uint32_t g = p.cur();
     if (!p.is_group(g)) return fail_here(p, "expected one of `(`, `[`, or `{`");
-    *shape = p.tok(g).delim == ZK_BRACE ? Shape::BlockLike : Shape::Other;
+    *shape = p.tok(g).delim == ZK_BRACE ? Shape::BraceMacro : Shape::Other;
     p.copy_group_contents();
     return true;
   }
@@ -373,7 +383,7 @@ bool parse_match_arms(Parser& p) {
     if (p.eat_keyword("if") && !parse_assoc(p, kAssign, kAllowLet, &guard)) return false;
     if (!p.expect_op("=>")) return false;
     bool block_like;
-    if (!parse_statement_expr(p, &block_like)) return false;
+    if (!parse_statement_expr(p, &block_like, true)) return false;
     if (p.peek_punct(',')) {
       p.write_op(",");
     } else if (!block_like && !p.at_end()) {
@@ -632,7 +642,7 @@ bool starts_block_like(const Parser& p, uint32_t i) {
   }
   bool bare = inner == Shape::Path || inner == Shape::Literal;
   if (ctx & kStmt) {
-    bare = bare || inner == Shape::BlockLike ||
+    bare = bare || ends_expression(ctx, inner) ||
            (!continues_expr(p, p.cur()) && !starts_block_like(p, p.skip_invisible(g + 1)));
   }
   if (bare) {
@@ -757,7 +767,7 @@ bool parse_postfix(Parser& p, uint8_t ctx, uint32_t start, Shape* shape) {
       } else {
         return fail_here(p, "expected identifier");
       }
-    } else if ((ctx & kStmt) && *shape == Shape::BlockLike) {
+    } else if (ends_expression(ctx, *shape)) {
       return true;
     } else if (p.is_group(i, ZK_PAREN)) {
       if (!p.group([&] { return parse_expr_list(p); })) return false;
@@ -817,7 +827,7 @@ bool parse_assoc(Parser& p, uint8_t min_prec, uint8_t ctx, Shape* shape) {
   uint32_t start = p.out.size();
   if (!parse_prefix(p, ctx, shape)) return false;
   if (*shape == Shape::Range) return true;
-  if ((ctx & kStmt) && *shape == Shape::BlockLike) return true;
+  if (ends_expression(ctx, *shape)) return true;
   bool has_let = *shape == Shape::Let;
   bool compared = false;
   uint32_t lhs = start;  // left operand of the next operator
@@ -914,10 +924,10 @@ bool parse_expr_no_struct(Parser& p) {
   return parse_assoc(p, kAssign, kNoStruct, &s);
 }
 
-bool parse_statement_expr(Parser& p, bool* block_like) {
+bool parse_statement_expr(Parser& p, bool* block_like, bool arm) {
   Shape s;
-  if (!parse_assoc(p, kAssign, kStmt, &s)) return false;
-  *block_like = s == Shape::BlockLike;
+  if (!parse_assoc(p, kAssign, arm ? kStmt | kArm : kStmt, &s)) return false;
+  *block_like = s == Shape::BlockLike || s == Shape::BraceMacro;
   return true;
 }
 

@@ -18,7 +18,7 @@ bool fail_here(Parser& p, std::string_view text);
 // block-like one (`if`, `match`, a block, `loop`, a brace macro call...)
 // stands complete, so no binary operator, call or index continues it.
 // `*block_like` tells whether the statement may go without `;`.
-bool parse_statement_expr(Parser& p, bool* block_like);
+bool parse_statement_expr(Parser& p, bool* block_like, bool arm = false);
 
 // True when the tokens at the position begin an expression rather than an
 // item although an item keyword starts them: `unsafe {`, `const {`,

@@ -410,6 +410,10 @@ TEST(Expressions, MatchArms) {
       {"match x { #![allow(y)] a => 1 }", "match x { # ! [ allow ( y ) ] a = > 1 }"},
       {"match x { a => if b {} else {} c => 1 }", "match x { a = > if b { } else { } c = > 1 }"},
       {"match x { a => m!{} c => 1 }", "match x { a = > m ! { } c = > 1 }"},
+      // Unlike at a statement's start, an arm body goes on after a brace
+      // macro call.
+      {"match x { a => m! {} + 1, b => m! {} as u8, c => v! {1}[1] }",
+       "match x { a = > m ! { } + 1 , b = > m ! { } as u8 , c = > v ! { 1 } [ 1 ] }"},
       {"match x { a => unsafe {} c => 1 }", "match x { a = > unsafe { } c = > 1 }"},
       {"match x { a => {}.b(), c => 1 }", "match x { a = > { } . b ( ) , c = > 1 }"},
       {"match x { a => 1 b => 2 }", "", "expected `,` following `match` arm", "b"},
