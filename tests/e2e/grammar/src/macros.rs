@@ -237,9 +237,27 @@ twin! {
     }
 }
 
+/// A brace macro call ends a statement but not a match arm body.
+#[corresponds(arms)]
+#[rustfmt::skip]
+pub fn brace_macro_arms(x: u8) -> i32 {
+    macro_rules! five { () => { 5 } }
+    match x {
+        0 => five! {} + 1,
+        1 => five! {} as i32 * 2,
+        2 => vec! {1, 7}[1],
+        _ => five! {},
+    }
+}
+
 #[cfg(test)]
 mod tests {
     use super::*;
+
+    #[test]
+    fn brace_macro_calls_in_arms() {
+        assert_eq!([0, 1, 2, 3].map(brace_macro_arms), [6, 10, 7, 5]);
+    }
 
     #[test]
     fn macro_rules_in_bodies() {
