@@ -23,7 +23,8 @@ TEST(Regression, FuzzFindings) {
       {"f\nfn f(){\u27EA{}+2", "fn f ( ) { ( { } + 2 ) }"},
       {"f\nfn f(){\u27EA'a: {1} * 3\u27EB}", "fn f ( ) { ( ' a : { 1 } * 3 ) }"},
       {"f\nfn f(){\u27EAunsafe {1} - 2\u27EB;}", "fn f ( ) { ( unsafe { 1 } - 2 ) ; }"},
-      {"f\nfn f(){\u27EA{}\u27EB \u27EAmatch x {} + 1\u27EB}", "fn f ( ) { { } ( match x { } + 1 ) }"},
+      {"f\nfn f(){\u27EA{}\u27EB \u27EAmatch x {} + 1\u27EB}",
+       "fn f ( ) { { } ( match x { } + 1 ) }"},
       // A group classified again once an inner group has its parentheses.
       {"o\nfn f(){m!{\u27EAa&y\u27EAa&x", ""},
   };
