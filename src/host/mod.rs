@@ -65,15 +65,27 @@ pub(crate) fn expand<H: Host>(argument: H::Stream, item: H::Stream) -> H::Stream
     rebuild::<H>(result, [item, argument])
 }
 
-/// A flattened stream with the received trees it names, index for index.
-pub(crate) struct Flat<T> {
+/// A flattened stream with the received trees it names, index for index,
+/// and their spans: whole, opening and closing (the whole span again for a
+/// token that is not a group).
+///
+/// The replay runs inside every expansion, in the user's (usually
+/// unoptimised) build of this crate, so its loops are kept plain: no
+/// iterator adapters or `Option` combinators per token.
+pub(crate) struct Flat<T, S> {
     pub(crate) toks: Vec<ffi::Tok>,
     pub(crate) text: String,
-    /// `None` once moved into the output.
-    trees: Vec<Option<T>>,
+    /// Index for index with `toks`.
+    received: Vec<Received<T, S>>,
 }
 
-impl<T> Flat<T> {
+pub(crate) struct Received<T, S> {
+    /// `None` once moved into the output.
+    tree: Option<T>,
+    spans: [S; 3],
+}
+
+impl<T, S> Flat<T, S> {
     fn view(&self) -> ffi::Stream {
         ffi::Stream {
             toks: self.toks.as_ptr(),
@@ -83,48 +95,64 @@ impl<T> Flat<T> {
     }
 }
 
-fn index_u32(n: usize, limit: usize) -> u32 {
-    if n >= limit {
-        internal("the input is too large");
+fn span_of<H: Host>(tree: &H::Tree, part: u32) -> H::Span {
+    match H::span(tree, part) {
+        Some(span) => span,
+        None => internal("a received tree without its span"),
     }
-    n as u32
 }
 
 /// Flattens `stream` in pre-order (see view.h), without recursion so that
 /// deep nesting cannot exhaust the stack.
-pub(crate) fn flatten<H: Host>(stream: H::Stream) -> Flat<H::Tree> {
+pub(crate) fn flatten<H: Host>(stream: H::Stream) -> Flat<H::Tree, H::Span> {
     let mut flat = Flat {
         toks: Vec::new(),
         text: String::new(),
-        trees: Vec::new(),
+        received: Vec::new(),
     };
     let mut enclosing: Vec<(H::Trees, u32)> = Vec::new();
     let mut trees = H::trees(stream);
     let mut parent = ffi::NO_PARENT;
     loop {
-        let Some(tree) = trees.next() else {
-            let Some((outer, group)) = enclosing.pop() else {
-                break;
-            };
-            let end = flat.toks.len() as u32;
-            let tok = &mut flat.toks[group as usize];
-            tok.end = end;
-            parent = tok.parent;
-            trees = outer;
-            continue;
+        let tree = match trees.next() {
+            Some(tree) => tree,
+            None => match enclosing.pop() {
+                None => break,
+                Some((outer, group)) => {
+                    let end = flat.toks.len() as u32;
+                    let tok = &mut flat.toks[group as usize];
+                    tok.end = end;
+                    parent = tok.parent;
+                    trees = outer;
+                    continue;
+                }
+            },
         };
-        let index = index_u32(flat.toks.len(), ffi::MAX_TOKENS);
+        let index = flat.toks.len();
+        if index >= ffi::MAX_TOKENS {
+            internal("the input is too large");
+        }
+        let index = index as u32;
+        let whole = span_of::<H>(&tree, ffi::SPAN);
+        let mut spans = [whole; 3];
         let mut tok = ffi::Tok {
+            kind: ffi::GROUP,
+            delim: 0,
+            flags: 0,
+            ch: 0,
             parent,
             end: index + 1,
-            ..ffi::Tok::default()
+            text: 0,
+            len: 0,
         };
         let start = flat.text.len();
         match H::shape(&tree, &mut flat.text) {
             Shape::Group(delim, inner) => {
-                tok.kind = ffi::GROUP;
                 tok.delim = delim;
-                enclosing.push((std::mem::replace(&mut trees, H::trees(inner)), index));
+                spans[1] = span_of::<H>(&tree, ffi::OPEN);
+                spans[2] = span_of::<H>(&tree, ffi::CLOSE);
+                let outer = std::mem::replace(&mut trees, H::trees(inner));
+                enclosing.push((outer, index));
                 parent = index;
             }
             Shape::Punct(ch, joint) => {
@@ -132,24 +160,31 @@ pub(crate) fn flatten<H: Host>(stream: H::Stream) -> Flat<H::Tree> {
                 tok.ch = ch;
                 tok.flags = if joint { ffi::JOINT } else { 0 };
             }
-            shape @ (Shape::Ident | Shape::Literal) => {
+            Shape::Ident => {
+                tok.kind = ffi::IDENT;
+                let bytes = flat.text.as_bytes();
                 let mut from = start;
-                if matches!(shape, Shape::Ident) {
-                    tok.kind = ffi::IDENT;
-                    if flat.text[start..].starts_with("r#") {
-                        tok.flags = ffi::RAW;
-                        from += 2;
-                    }
-                } else {
-                    tok.kind = ffi::LITERAL;
+                if bytes.len() >= start + 2 && bytes[start] == b'r' && bytes[start + 1] == b'#' {
+                    tok.flags = ffi::RAW;
+                    from += 2;
                 }
-                let limit = u32::MAX as usize;
-                tok.text = index_u32(from, limit);
-                tok.len = index_u32(flat.text.len(), limit) - tok.text;
+                tok.text = from as u32;
+                tok.len = (bytes.len() - from) as u32;
+            }
+            Shape::Literal => {
+                tok.kind = ffi::LITERAL;
+                tok.text = start as u32;
+                tok.len = (flat.text.len() - start) as u32;
             }
         }
+        if flat.text.len() > u32::MAX as usize {
+            internal("the input is too large");
+        }
         flat.toks.push(tok);
-        flat.trees.push(Some(tree));
+        flat.received.push(Received {
+            tree: Some(tree),
+            spans,
+        });
     }
     flat
 }
@@ -198,33 +233,42 @@ fn internal(what: &str) -> ! {
     panic!("zarnick_macros: internal error: {what}")
 }
 
-/// A received token named by a reference: stream, index, part.
-fn decode(r: ffi::Ref) -> Option<(usize, usize, u32)> {
-    let index = (r >> 3).checked_sub(1)?;
-    Some((((r >> 2) & 1) as usize, index as usize, r & 3))
+/// The stream and index of a received token named by a reference;
+/// `usize::MAX` as the index of the call site, which names none.
+fn decode(r: ffi::Ref) -> (usize, usize) {
+    (((r >> 2) & 1) as usize, (r >> 3).wrapping_sub(1) as usize)
 }
 
-fn resolve<H: Host>(received: &[Flat<H::Tree>; 2], r: ffi::Ref) -> H::Span {
+fn resolve<H: Host>(received: &[Flat<H::Tree, H::Span>; 2], r: ffi::Ref) -> H::Span {
     if r == ffi::CALL_SITE {
         return H::call_site();
     }
-    let (stream, index, part) = decode(r).unwrap_or_else(|| internal("bad span reference"));
-    let tree = received[stream].trees.get(index).and_then(Option::as_ref);
-    tree.and_then(|t| H::span(t, part))
-        .unwrap_or_else(|| internal("bad span reference"))
+    let (stream, index) = decode(r);
+    let flat = &received[stream];
+    let part = (r & 3) as usize;
+    match flat.received.get(index) {
+        Some(r) if part == 0 || (part < 3 && flat.toks[index].kind == ffi::GROUP) => r.spans[part],
+        _ => internal("bad span reference"),
+    }
 }
 
 fn text_at<'t>(text: &'t [u8], op: &ffi::Out) -> &'t str {
     let start = op.r#ref as usize;
-    let bytes = start
-        .checked_add(op.len as usize)
-        .and_then(|end| text.get(start..end))
-        .unwrap_or_else(|| internal("text out of range"));
-    std::str::from_utf8(bytes).unwrap_or_else(|_| internal("text is not UTF-8"))
+    let bytes = match start.checked_add(op.len as usize) {
+        Some(end) if end <= text.len() => &text[start..end],
+        _ => internal("text out of range"),
+    };
+    match std::str::from_utf8(bytes) {
+        Ok(text) => text,
+        Err(_) => internal("text is not UTF-8"),
+    }
 }
 
 /// Replays the core's operations into one stream, or panics with its message.
-pub(crate) fn rebuild<H: Host>(result: Expansion, mut received: [Flat<H::Tree>; 2]) -> H::Stream {
+pub(crate) fn rebuild<H: Host>(
+    result: Expansion,
+    mut received: [Flat<H::Tree, H::Span>; 2],
+) -> H::Stream {
     if result.raw.failed != 0 {
         let message = String::from_utf8_lossy(result.message()).into_owned();
         drop(result);
@@ -233,36 +277,49 @@ pub(crate) fn rebuild<H: Host>(result: Expansion, mut received: [Flat<H::Tree>; 
     let ops = result.ops();
     let text = result.text();
 
-    // For each received token, the last op that reads it, plus one.
-    let mut last_use = received.each_ref().map(|flat| vec![0u32; flat.toks.len()]);
-    for (at, op) in ops.iter().enumerate() {
-        let r = match op.op {
-            ffi::OUT_TREE => op.r#ref,
-            ffi::OUT_PUNCT | ffi::OUT_OPEN | ffi::OUT_IDENT | ffi::OUT_STRING => op.span,
-            _ => continue,
-        };
-        if let Some((stream, index, _)) = decode(r) {
-            if let Some(slot) = last_use[stream].get_mut(index) {
-                *slot = at as u32 + 1;
+    // For each received tree, the last op that writes it, plus one: there it
+    // is moved out, before that cloned (for a group, a round trip). Spans
+    // were taken when flattening, so a tree moved out still lends its span.
+    let mut last_write = [
+        vec![0u32; received[0].received.len()],
+        vec![0u32; received[1].received.len()],
+    ];
+    let mut at = 0;
+    while at < ops.len() {
+        let op = &ops[at];
+        at += 1;
+        if op.op == ffi::OUT_TREE {
+            let (stream, index) = decode(op.r#ref);
+            if let Some(slot) = last_write[stream].get_mut(index) {
+                *slot = at as u32;
             }
         }
     }
 
-    let mut top: Vec<H::Tree> = Vec::new();
-    let mut open: Vec<(Vec<H::Tree>, u8, H::Span)> = Vec::new();
-    for (at, op) in ops.iter().enumerate() {
+    // The trees of every open group, outermost first, and where each open
+    // group's own trees begin.
+    let mut trees: Vec<H::Tree> = Vec::with_capacity(ops.len());
+    let mut open: Vec<(usize, u8, H::Span)> = Vec::new();
+    let mut at = 0;
+    while at < ops.len() {
+        let op = &ops[at];
+        at += 1;
         let tree = match op.op {
             ffi::OUT_TREE => {
-                let Some((stream, index, ffi::SPAN)) = decode(op.r#ref) else {
-                    internal("bad tree reference");
+                let (stream, index) = decode(op.r#ref);
+                let slot = match received[stream].received.get_mut(index) {
+                    Some(r) if op.r#ref & 3 == ffi::SPAN => &mut r.tree,
+                    _ => internal("bad tree reference"),
                 };
-                let slot = received[stream].trees.get_mut(index);
-                let tree = if last_use[stream].get(index) == Some(&(at as u32 + 1)) {
-                    slot.and_then(Option::take)
+                let tree = if last_write[stream][index] == at as u32 {
+                    slot.take()
                 } else {
-                    slot.and_then(|t| t.clone())
+                    slot.clone()
                 };
-                tree.unwrap_or_else(|| internal("bad tree reference"))
+                match tree {
+                    Some(tree) => tree,
+                    None => internal("bad tree reference"),
+                }
             }
             ffi::OUT_PUNCT => H::punct(
                 char::from(op.ch),
@@ -273,13 +330,14 @@ pub(crate) fn rebuild<H: Host>(result: Expansion, mut received: [Flat<H::Tree>; 
                 if op.delim > ffi::NONE {
                     internal("bad delimiter");
                 }
-                open.push((Vec::new(), op.delim, resolve::<H>(&received, op.span)));
+                open.push((trees.len(), op.delim, resolve::<H>(&received, op.span)));
                 continue;
             }
             ffi::OUT_CLOSE => {
-                let (trees, delim, span) =
-                    open.pop().unwrap_or_else(|| internal("unmatched close"));
-                H::group(delim, trees, span)
+                let Some((first, delim, span)) = open.pop() else {
+                    internal("unmatched close");
+                };
+                H::group(delim, trees.split_off(first), span)
             }
             ffi::OUT_IDENT => H::ident(
                 text_at(text, op),
@@ -289,12 +347,12 @@ pub(crate) fn rebuild<H: Host>(result: Expansion, mut received: [Flat<H::Tree>; 
             ffi::OUT_STRING => H::string(text_at(text, op), resolve::<H>(&received, op.span)),
             _ => internal("unknown operation"),
         };
-        open.last_mut().map_or(&mut top, |g| &mut g.0).push(tree);
+        trees.push(tree);
     }
     if !open.is_empty() {
         internal("unclosed group");
     }
-    let stream = H::stream(top);
+    let stream = H::stream(trees);
     drop(result);
     stream
 }

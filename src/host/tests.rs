@@ -210,7 +210,7 @@ fn g(delim: u8, inner: Vec<T>, n: u32) -> T {
     }
 }
 
-fn token_text<U>(flat: &Flat<U>, i: usize) -> &str {
+fn token_text<U, S>(flat: &Flat<U, S>, i: usize) -> &str {
     let t = flat.toks[i];
     &flat.text[t.text as usize..(t.text + t.len) as usize]
 }
@@ -260,7 +260,7 @@ fn flattening_is_pre_order_with_parents_ends_and_text() {
             "token {i}"
         );
         assert_eq!(token_text(&flat, i), text, "text of token {i}");
-        let tree = flat.trees[i].as_ref().unwrap();
+        let tree = flat.received[i].tree.as_ref().unwrap();
         assert_eq!(tree.span(), Sp(span), "tree kept for token {i}");
     }
 }
@@ -432,7 +432,7 @@ fn item_ref(index: u32, part: u32) -> u32 {
 }
 
 /// item: `pub fn f() { x }`, argument: `strlen`.
-fn received() -> [Flat<T>; 2] {
+fn received() -> [Flat<T, Sp>; 2] {
     use ffi::{BRACE, PAREN};
     let item = vec![
         id("pub", 1),
