@@ -113,6 +113,8 @@ if wants expand; then
   cat >"$wrapper" <<'EOF'
 #!/usr/bin/env bash
 # RUSTC_WORKSPACE_WRAPPER: times rustc, or counts its instructions.
+# Only the user crate's compile; Cargo's probes of rustc pass through.
+[[ " $* " == *" --crate-name bench_user "* ]] || exec "$@"
 if [[ -n "${ZK_COUNT:-}" ]]; then
   if [[ $ZK_COUNTER == perf ]]; then
     exec perf stat -x, -e instructions:u -o "$ZK_COUNT" -- "$@"
@@ -163,7 +165,7 @@ EOF
     for v in "${variants[@]}"; do
       dir=$work/expand-$n-$v
       touch "$dir/src/lib.rs"
-      (cd "$dir" && ZK_COUNT=$work/count-$n-$v cargo check -q) &
+      (cd "$dir" && ZK_COUNT=$work/count-$n-$v cargo check -q </dev/null) &
     done
     wait
     declare -A us instr extra_i extra_t
