@@ -18,12 +18,14 @@ use std::path::{Path, PathBuf};
 use std::process::{self, Child, Command, Stdio};
 use std::time::SystemTime;
 
-// Fixed whatever the Cargo profile: the core is always built optimised. -O1
-// compiles in two thirds of the time of -O2; the core's share of an
-// expansion is small enough that -O2 gains little (see benches/).
+// Fixed whatever the Cargo profile. -Og: the core is about a seventh of an
+// expansion's cost (the rest is the compiler's token streams and the host
+// layer), and each step up costs a clean build far more than it saves: -O1
+// takes about 1.5 times as long to compile for 26% fewer instructions in the
+// core, -O2 about 2.4 times for 34% fewer (scripts/bench.sh, benches/core.cpp).
 const FLAGS: &[&str] = &[
     "-std=c++20",
-    "-O1",
+    "-Og",
     "-fPIC",
     "-fvisibility=hidden",
     "-fno-plt",
