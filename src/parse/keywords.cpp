@@ -6,49 +6,67 @@ namespace zk {
 
 namespace {
 
-// By length. Asked of nearly every identifier, often more than once, so the
-// search looks only at words of the right length and rejects most of them on
-// the first character.
-constexpr std::string_view kReserved[] = {
-    "_",                                                                         //
-    "as",       "do",       "fn",       "if",     "in",                          //
-    "box",      "dyn",      "for",      "let",    "mod",    "mut",    "pub",     //
-    "ref",      "try",      "use",                                               //
-    "Self",     "else",     "enum",     "impl",   "loop",   "move",   "priv",    //
-    "self",     "true",     "type",                                              //
-    "async",    "await",    "break",    "const",  "crate",  "false",  "final",   //
-    "macro",    "match",    "super",    "trait",  "where",  "while",  "yield",   //
-    "become",   "extern",   "return",   "static", "struct", "typeof", "unsafe",  //
-    "unsized",  "virtual",                                                       //
-    "abstract", "continue", "override",
-};
-constexpr uint32_t kMaxLength = 8;
-// The words of length n are kReserved[kFirst[n] .. kFirst[n + 1]).
-constexpr uint8_t kFirst[kMaxLength + 2] = {0, 0, 1, 6, 16, 26, 40, 47, 49, 52};
+constexpr const char* kReserved[] = {
+    "Self",   "_",        "abstract", "as",      "async",    "await", "become", "box",    "break",
+    "const",  "continue", "crate",    "do",      "dyn",      "else",  "enum",   "extern", "false",
+    "final",  "fn",       "for",      "if",      "impl",     "in",    "let",    "loop",   "macro",
+    "match",  "mod",      "move",     "mut",     "override", "priv",  "pub",    "ref",    "return",
+    "self",   "static",   "struct",   "super",   "trait",    "true",  "try",    "type",   "typeof",
+    "unsafe", "unsized",  "use",      "virtual", "where",    "while", "yield"};
+constexpr uint32_t kCount = sizeof(kReserved) / sizeof(kReserved[0]);
+constexpr size_t kMaxLength = 8;
 
-constexpr bool table_is_consistent() {
-  if (kFirst[kMaxLength + 1] != sizeof(kReserved) / sizeof(kReserved[0])) return false;
-  for (uint32_t n = 0; n <= kMaxLength; ++n) {
-    for (uint32_t i = kFirst[n]; i < kFirst[n + 1]; ++i) {
-      if (kReserved[i].size() != n) return false;
-    }
-  }
-  return true;
+constexpr size_t length(const char* s) {
+  size_t n = 0;
+  while (s[n] != '\0') ++n;
+  return n;
 }
-static_assert(table_is_consistent());
+
+// Asked of nearly every identifier, often more than once, and the core is
+// built without much inlining, so the test is one table lookup and one
+// comparison: a perfect hash of the length and the first, middle and last
+// characters (no two words share all four).
+constexpr uint32_t slot(const char* s, size_t n) {
+  uint32_t key =
+      static_cast<uint8_t>(s[0]) | static_cast<uint32_t>(static_cast<uint8_t>(s[n - 1])) << 8 |
+      static_cast<uint32_t>(static_cast<uint8_t>(s[n >> 1])) << 16 | static_cast<uint32_t>(n) << 24;
+  return (key * 0x5fe8f8bfu) >> 25;
+}
+
+struct Table {
+  uint8_t word[128] = {};  // 1 + index into kReserved, 0 for none
+  uint8_t size[kCount] = {};
+  bool perfect = true;
+};
+
+constexpr Table make_table() {
+  Table t;
+  for (uint32_t i = 0; i < kCount; ++i) {
+    size_t n = length(kReserved[i]);
+    t.size[i] = static_cast<uint8_t>(n);
+    uint32_t h = slot(kReserved[i], n);
+    if (n == 0 || n > kMaxLength || t.word[h] != 0) t.perfect = false;
+    t.word[h] = static_cast<uint8_t>(i + 1);
+  }
+  return t;
+}
+
+constexpr Table kTable = make_table();
+static_assert(kTable.perfect, "two reserved words hash alike: pick another multiplier");
 
 }  // namespace
 
 bool is_reserved_word(std::string_view word) {
   size_t n = word.size();
   if (n == 0 || n > kMaxLength) return false;
-  for (uint32_t i = kFirst[n]; i < kFirst[n + 1]; ++i) {
-    const char* w = kReserved[i].data();
-    size_t k = 0;
-    while (k < n && w[k] == word[k]) ++k;
-    if (k == n) return true;
+  const char* s = word.data();
+  uint32_t i = kTable.word[slot(s, n)];
+  if (i == 0 || kTable.size[i - 1] != n) return false;
+  const char* w = kReserved[i - 1];
+  for (size_t k = 0; k < n; ++k) {
+    if (w[k] != s[k]) return false;
   }
-  return false;
+  return true;
 }
 
 }  // namespace zk
