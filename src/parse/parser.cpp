@@ -149,7 +149,25 @@ bool Parser::holds_operator_group(uint32_t g) {
   return false;
 }
 
+namespace {
+
+// Beside the kinds a group failed to be read as, whole_failed_ keeps the
+// answer of is_operator_expression once given. It depends on the group's
+// tokens alone, and finding it reads them, macro invocations in them
+// included, which ask about the groups in their arguments in turn: asked
+// again at every level, nested ones took time exponential in their depth.
+constexpr uint8_t kOperatorKnown = 0x40, kOperatorExpression = 0x80;
+
+}  // namespace
+
 bool Parser::is_operator_expression(uint32_t g) {
+  if (g < whole_failed_.size() && (whole_failed_[g] & kOperatorKnown))
+    return (whole_failed_[g] & kOperatorExpression) != 0;
+  auto answer = [&](bool yes) {
+    if (whole_failed_.size() <= g) whole_failed_.resize(count_, 0);
+    whole_failed_[g] |= static_cast<uint8_t>(kOperatorKnown | (yes ? kOperatorExpression : 0));
+    return yes;
+  };
   // An operator among the group's own tokens, past the first (a leading `-`
   // or `&` is unary); `::<...>` of a path is no operator.
   bool found = false;
@@ -173,14 +191,14 @@ bool Parser::is_operator_expression(uint32_t g) {
         !(t.ch == '-' && is_joint(k) && k + 1 < toks_[g].end && toks_[k + 1].ch == '>') &&
         !(t.ch == '=' && is_joint(k) && k + 1 < toks_[g].end && toks_[k + 1].ch == '>');
   }
-  if (!found) return false;
+  if (!found) return answer(false);
   // And the group is one whole expression.
   Mark m = mark();
   pos = g;
   end = toks_[g].end;
   bool whole = read_whole_invisible(WHOLE_EXPR, [&] { return parse_expr(*this); });
   reset(m);
-  return whole;
+  return answer(whole);
 }
 
 bool Parser::fail_at(uint32_t raw, std::string_view text) {

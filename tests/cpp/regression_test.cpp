@@ -16,6 +16,12 @@ struct Finding {
   const char* written;  // the function as written after the documentation; "" for any
 };
 
+std::string repeat(std::string_view s, int n) {
+  std::string r;
+  for (int k = 0; k < n; ++k) r += s;
+  return r;
+}
+
 TEST(Regression, FuzzFindings) {
   const Finding cases[] = {
       // An invisible group at the start of a statement that begins with a
@@ -27,6 +33,13 @@ TEST(Regression, FuzzFindings) {
        "fn f ( ) { { } ( match x { } + 1 ) }"},
       // A group classified again once an inner group has its parentheses.
       {"o\nfn f(){m!{\u27EAa&y\u27EAa&x", ""},
+      // Substituted operands in macro arguments in substituted operands...:
+      // each group was classified again at every level, in exponential time.
+      {"o\nfn f(m!{{{({\u27EAa&y!{(_2(&{\n\u27EA=(&{\n\u27EAa&dy!{tc({1\ntra\n\u27EAac( "
+       "{1`\nm2(&{\n"
+       "\u27EAa&dy!{tc() {4_2(&{\n\u27EA`\nm2^(&{\n\u27EAa&dy!{() {1trait4_2(&{\n\u27EAa&t{ {1`\n"
+       "m2(&{\n\u27EAa&dy!{() {14_2(&{\n\u27EAa&t",
+       ""},
   };
   for (const Finding& c : cases) {
     SCOPED_TRACE(c.input);
@@ -37,6 +50,16 @@ TEST(Regression, FuzzFindings) {
     size_t fn = run.written.find("fn ");
     EXPECT_EQ(fn == std::string::npos ? run.written : run.written.substr(fn), c.written);
   }
+}
+
+// The exponential case in its plain form; at this depth it would not end.
+TEST(Regression, NestedMacroArgumentsWithSubstitutedOperands) {
+  const int n = 40;
+  std::string item =
+      "fn f() { " + repeat("m!{\u27EAa & m!{", n) + "1" + repeat("}\u27EB}", n) + " }";
+  EXPECT_EQ(fuzz::check_input("foo\n" + item), "");
+  ExpandRun run = run_expand("foo", item);
+  EXPECT_NE(run.written.find("m ! { ( a & m ! { m ! { ( a & m ! {"), std::string::npos) << run.written;
 }
 
 }  // namespace
