@@ -1,11 +1,14 @@
 //! Builds the C++ core under src/ into a static archive and links it, with a
 //! static C++ runtime, into the proc-macro shared object.
 //!
-//! This is most of a clean build of the crate, and most of a C++ translation
-//! unit's time goes to the standard headers, so the sources are compiled as
-//! a few unity units: one per job Cargo gives the script (no more units than
-//! sources), each including a share of the sources of about equal size.
-//! Sources that clash when compiled together are compiled one by one.
+//! This is most of a clean build of the crate, and every C++ translation unit
+//! first spends some 0.6 s on the standard headers, so the sources are
+//! compiled as a few unity units: one per job Cargo gives the script (no more
+//! units than sources), each including a share of the sources of about equal
+//! size.
+//! Sources that clash when compiled together are compiled one by one (an
+//! error under ZARNICK_WERROR=1, as in the project's own checks).
+//! ZARNICK_UNITS sets the number of units, to measure other splits.
 //!
 //! Cargo reruns this script on any change under src/, Rust files included, so
 //! objects are kept in OUT_DIR and recompiled only when a source or header
