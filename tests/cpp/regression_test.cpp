@@ -1,12 +1,50 @@
 // Inputs the fuzzer (tests/fuzz) found, kept with the property it checks
 // (tests/fuzz/roundtrip.hpp), and what the written function must be where
-// the finding was a wrong output.
+// the finding was a wrong output; and faults inside the core (an exception,
+// running out of memory) at each of its allocations in turn.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <new>
+#include <stdexcept>
 #include <string>
 
 #include "../fuzz/roundtrip.hpp"
 #include "rule_fixture.hpp"
+
+// This test program's allocations go through these, so that a test can make
+// one of them fail. What fails is set per thread and only for the call
+// under test; everything else allocates as usual.
+namespace {
+
+enum class Fault { OutOfMemory, Exception, NotAnException };
+
+thread_local long allocations_before_fault = -1;  // -1: none planned
+thread_local Fault planned_fault = Fault::OutOfMemory;
+
+void* allocate(std::size_t n) {
+  if (allocations_before_fault >= 0 && allocations_before_fault-- == 0) {
+    switch (planned_fault) {
+      case Fault::OutOfMemory:
+        throw std::bad_alloc();
+      case Fault::Exception:
+        throw std::runtime_error("a fault planned by the test");
+      case Fault::NotAnException:
+        throw 7;
+    }
+  }
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+
+}  // namespace
+
+void* operator new(std::size_t n) { return allocate(n); }
+void* operator new[](std::size_t n) { return allocate(n); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace zk::test {
 namespace {
@@ -59,7 +97,84 @@ TEST(Regression, NestedMacroArgumentsWithSubstitutedOperands) {
       "fn f() { " + repeat("m!{\u27EAa & m!{", n) + "1" + repeat("}\u27EB}", n) + " }";
   EXPECT_EQ(fuzz::check_input("foo\n" + item), "");
   ExpandRun run = run_expand("foo", item);
-  EXPECT_NE(run.written.find("m ! { ( a & m ! { m ! { ( a & m ! {"), std::string::npos) << run.written;
+  EXPECT_NE(run.written.find("m ! { ( a & m ! { m ! { ( a & m ! {"), std::string::npos)
+      << run.written;
+}
+
+// One call of the core with the fault planned at allocation `at` (none if
+// `at` is -1): its written tokens, or `<failed: message>`; `reached` says
+// whether the fault happened.
+std::string expand_with_fault(const Lexed& argument, const Lexed& item, long at, Fault fault,
+                              bool* reached = nullptr) {
+  zk_stream arg_view = argument.view(), item_view = item.view();
+  zk_result result;
+  planned_fault = fault;
+  allocations_before_fault = at;
+  zk_expand(&arg_view, &item_view, &result);
+  bool hit = at >= 0 && allocations_before_fault < 0;
+  allocations_before_fault = -1;
+  if (reached) *reached = hit;
+  std::string written;
+  if (result.failed) {
+    written = "<failed: " + std::string(result.message, result.message_len) + ">";
+    EXPECT_EQ(result.ops, nullptr);
+    EXPECT_EQ(result.op_count, 0u);
+  } else {
+    written = render(result, argument, item);
+  }
+  zk_result_free(&result);
+  EXPECT_EQ(result.owner, nullptr);
+  return written;
+}
+
+struct FaultCase {
+  const char* argument;
+  const char* item;
+};
+
+// Every allocation of the call, one after another, fails with each kind of
+// fault: the call fails with the fault's message and nothing else, and the
+// next call, without a fault, writes exactly what a first one does. (The
+// sanitizer build also finds anything a failed call leaks.)
+TEST(Faults, EachAllocationFailingFailsTheCallAndNothingSurvivesIt) {
+  const FaultCase cases[] = {
+      // a function with something of each category, invisible groups and a
+      // macro invocation whose arguments are rebuilt
+      {"foo",
+       "#[inline] pub(crate) fn f<T: Clone, 'a>(x: &'a T, \u27EAy\u27EB: Vec<u8>) -> u8 "
+       "where T: Send { let (a, b) = (1, 2); m!(\u27EA1 + 2\u27EB * 3); match x { _ => a + b } }"},
+      {"r#foo", "fn foo() {}"},  // no alias: the argument is the name
+      {"fn", "fn f() {}"},       // the argument's failure report
+      {"foo", "struct S;"},      // the item's failure report
+  };
+  const char* const kInternal = "<failed: internal error while expanding `corresponds`>";
+  const struct {
+    Fault fault;
+    const char* message;
+  } faults[] = {
+      {Fault::OutOfMemory, "<failed: out of memory while expanding `corresponds`>"},
+      {Fault::Exception, "<failed: a fault planned by the test>"},
+      {Fault::NotAnException, kInternal},
+  };
+  for (const FaultCase& c : cases) {
+    SCOPED_TRACE(c.item);
+    Lexed argument = lex_or_throw(c.argument), item = lex_or_throw(c.item);
+    const std::string expected = expand_with_fault(argument, item, -1, Fault::OutOfMemory);
+    ASSERT_EQ(expected.find("<failed"), std::string::npos) << expected;
+    for (const auto& f : faults) {
+      long at = 0;
+      for (bool reached = true; reached; ++at) {
+        SCOPED_TRACE("fault at allocation " + std::to_string(at));
+        std::string written = expand_with_fault(argument, item, at, f.fault, &reached);
+        // The message of an exception is kept in the call's own allocation,
+        // the first one: failing that one, there is nowhere to keep it.
+        const char* message = f.fault == Fault::Exception && at == 0 ? kInternal : f.message;
+        EXPECT_EQ(written, reached ? std::string(message) : expected);
+        EXPECT_EQ(expand_with_fault(argument, item, -1, f.fault), expected);
+      }
+      EXPECT_GT(at, 2) << "the call allocates";
+    }
+  }
 }
 
 }  // namespace
