@@ -9,7 +9,8 @@
 # Needs clang++ with libFuzzer. The corpus grows in build/fuzz/corpus and is
 # kept between runs; seeds are written afresh from the unit-test tables and
 # from real code in the packaged crate sources. An input that fails lands in
-# build/fuzz/crashes/; the run stops at the first one and fails. FUZZ_JOBS
+# build/fuzz/crashes/ (emptied when a run starts); the run stops at the
+# first one, hangs and running out of memory included, and fails. FUZZ_JOBS
 # sets the number of workers (default: all cores but one, at most 8).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -46,15 +47,18 @@ roots=()
 [ -d /usr/share/cargo/registry ] && roots+=(/usr/share/cargo/registry)
 "$out/fuzz_seeds" "$out/seeds" tests/cpp "${roots[@]}"
 
-mkdir -p "$out/corpus" "$out/crashes"
+mkdir -p "$out/corpus"
+rm -rf "$out/crashes" && mkdir -p "$out/crashes"
 cores=$(nproc 2>/dev/null || echo 2)
 jobs=${FUZZ_JOBS:-$(( cores > 8 ? 8 : (cores > 1 ? cores - 1 : 1) ))}
 [ "$ci" = 1 ] && jobs=${FUZZ_JOBS:-$cores}
 
-# -timeout: no input of this size takes a second, so 10 s is a hang.
+# -timeout: no input of this size takes a second, so 10 s is a hang; a hang
+# or running out of memory fails the run like a crash does.
 # -max_len: room for nesting a few thousand deep.
 status=0
 "$fuzzer" -fork="$jobs" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  -ignore_timeouts=0 -ignore_ooms=0 \
   -max_len=8192 -dict=tests/fuzz/rust.dict -print_final_stats=1 \
   -artifact_prefix="$out/crashes/" "$out/corpus" "$out/seeds" 2>"$out/fuzz.log" || status=$?
 
@@ -62,7 +66,7 @@ status=0
 grep -E '^#[0-9]+: cov:' "$out/fuzz.log" | tail -n 1 || true
 grep -E 'stat::|DONE|INFO: fuzzed for' "$out/fuzz.log" | tail -n 5 || true
 if [ "$status" -ne 0 ]; then
-  grep -E '==== property failed|ERROR: (AddressSanitizer|LeakSanitizer|libFuzzer)|runtime error:|SUMMARY:' \
+  grep -E '==== property failed|ERROR: (AddressSanitizer|LeakSanitizer|libFuzzer)|runtime error:|SUMMARY:|ALARM' \
     "$out/fuzz.log" | head -n 20 || true
   echo "fuzz: failed (exit $status); inputs in $out/crashes/, log in $out/fuzz.log" >&2
   exit "$status"
