@@ -63,10 +63,10 @@ status=0
   -artifact_prefix="$out/crashes/" "$out/corpus" "$out/seeds" 2>"$out/fuzz.log" || status=$?
 
 # The last statistics line of the run: coverage, features, executions.
-grep -E '^#[0-9]+: cov:' "$out/fuzz.log" | tail -n 1 || true
-grep -E 'stat::|DONE|INFO: fuzzed for' "$out/fuzz.log" | tail -n 5 || true
+grep -aE '^#[0-9]+: cov:' "$out/fuzz.log" | tail -n 1 || true
+grep -aE 'stat::|DONE|INFO: fuzzed for' "$out/fuzz.log" | tail -n 5 || true
 if [ "$status" -ne 0 ]; then
-  grep -E '==== property failed|ERROR: (AddressSanitizer|LeakSanitizer|libFuzzer)|runtime error:|SUMMARY:|ALARM' \
+  grep -aE '==== property failed|ERROR: (AddressSanitizer|LeakSanitizer|libFuzzer)|runtime error:|SUMMARY:|ALARM' \
     "$out/fuzz.log" | head -n 20 || true
   echo "fuzz: failed (exit $status); inputs in $out/crashes/, log in $out/fuzz.log" >&2
   exit "$status"

@@ -24,6 +24,9 @@ cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZARNICK_SANITIZ
 cmake --build build/sanitize -j "$jobs"
 ctest --test-dir build/sanitize --output-on-failure -j "$jobs"
 
+step "fuzzing (about a minute)"
+bash scripts/fuzz.sh --ci
+
 step "clippy"
 cargo clippy --workspace --all-targets -- -D warnings
 
