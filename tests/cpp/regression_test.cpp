@@ -1,9 +1,12 @@
 // Inputs the fuzzer (tests/fuzz) found, kept with the property it checks
 // (tests/fuzz/roundtrip.hpp), and what the written function must be where
-// the finding was a wrong output; and faults inside the core (an exception,
+// the finding was a wrong output; whole functions too deep for a small
+// stack, and long flat ones; and faults inside the core (an exception,
 // running out of memory) at each of its allocations in turn.
 #include <gtest/gtest.h>
+#include <pthread.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <new>
 #include <stdexcept>
@@ -99,6 +102,166 @@ TEST(Regression, NestedMacroArgumentsWithSubstitutedOperands) {
   ExpandRun run = run_expand("foo", item);
   EXPECT_NE(run.written.find("m ! { ( a & m ! { m ! { ( a & m ! {"), std::string::npos)
       << run.written;
+}
+
+// Runs `body` on a thread with a 1 MiB stack: an eighth of what the
+// compiler's thread and the editors' macro servers give the core.
+template <class Body>
+void on_small_stack(Body body) {
+  pthread_attr_t attr;
+  pthread_attr_init(&attr);
+  pthread_attr_setstacksize(&attr, 1 << 20);
+  pthread_t thread;
+  auto run = [](void* b) -> void* {
+    (*static_cast<Body*>(b))();
+    return nullptr;
+  };
+  ASSERT_EQ(pthread_create(&thread, &attr, run, &body), 0);
+  pthread_join(thread, nullptr);
+  pthread_attr_destroy(&attr);
+}
+
+struct Deep {
+  const char* head;
+  const char* open;  // repeated, then `inner`, then `close` repeated
+  const char* inner;
+  const char* close;
+  const char* tail;
+};
+
+// The source text of the received token a span origin (`item:N`,
+// `item:N.open`) names.
+std::string token_at(const Lexed& item, const std::string& origin) {
+  if (origin.rfind("item:", 0) != 0) return "<" + origin + ">";
+  uint32_t index = static_cast<uint32_t>(std::stoul(origin.substr(5)));
+  if (item.toks[index].kind == ZK_GROUP) return std::string(open_delim(item.toks[index].delim));
+  return item.token_text(index);
+}
+
+// Far more nesting than the stack holds, in each category and through the
+// whole expansion: one diagnostic, "nesting too deep", at a token of the
+// nesting, never a crash.
+TEST(Depth, NestingTooDeepForTheStackIsReportedAtItsToken) {
+  const int n = 30000;
+  const Deep cases[] = {
+      {"fn f() { ", "(", "1", ")", " }"},
+      {"fn f() { ", "{", "1", "}", " }"},
+      {"fn f() { ", "|| ", "1", "", " }"},
+      {"fn f() { ", "g(", "1", ")", " }"},
+      {"fn f() { ", "a[", "0", "]", " }"},
+      {"fn f() { ", "[", "0", "]", " }"},
+      {"fn f() { ", "if a { ", "", "}", " }"},
+      {"fn f() { ", "match x { _ => ", "1", " }", " }"},
+      {"fn f() { ", "S { a: ", "1", " }", " }"},
+      {"fn f() { let ", "(", "x", ")", " = 1; }"},
+      {"fn f() { let ", "[", "x", "]", " = 1; }"},
+      {"fn f(_: ", "Vec<", "u8", ">", ") {}"},
+      {"fn f(_: ", "(", "u8", ",)", ") {}"},
+      {"fn f(_: ", "&[", "u8", "]", ") {}"},
+      {"fn f(_: ", "fn() -> ", "u8", "", ") {}"},
+      {"fn f(_: ", "&", "u8", "", ") {}"},
+      {"fn f() -> ", "impl Fn() -> ", "u8", "", " {}"},
+  };
+  for (const Deep& c : cases) {
+    SCOPED_TRACE(std::string(c.head) + c.open);
+    Lexed argument = lex_or_throw("foo");
+    Lexed item = lex_or_throw(c.head + repeat(c.open, n) + c.inner + repeat(c.close, n) + c.tail);
+    std::vector<Diagnostic> report;
+    on_small_stack([&] { report = Expansion(argument, item).diagnostics(); });
+    ASSERT_EQ(report.size(), 1u);
+    EXPECT_EQ(report[0].message, "nesting too deep");
+    // Which token of the repeated part depends on the frames' sizes.
+    Lexed unit = lex_lenient(c.open);
+    std::vector<std::string> tokens;
+    for (uint32_t k = 0; k < unit.size(); ++k)
+      tokens.push_back(token_at(unit, "item:" + std::to_string(k)));
+    EXPECT_NE(std::find(tokens.begin(), tokens.end(), token_at(item, report[0].start)),
+              tokens.end())
+        << report[0].start << " " << token_at(item, report[0].start);
+  }
+}
+
+struct Long {
+  const char* head;
+  const char* unit;  // repeated
+  const char* tail;
+  int count;
+};
+
+// Long flat sequences are read in loops: on the small stack, each function
+// comes back whole and expands again the same.
+TEST(Depth, LongFlatSequencesAreNotNesting) {
+  // Under the sanitizers frames are several times larger (a recursion per
+  // element would run out sooner) and everything is slower.
+#if defined(__SANITIZE_ADDRESS__)
+  const int n = 4000;
+#else
+  const int n = 20000;
+#endif
+  const Long cases[] = {
+      {"fn f() { ", "1; let _ = 2; g(); ", "}", n * 5 / 3},  // 100,000 statements
+      {"fn f() { if a {} ", "else if a {} ", "}", n},
+      {"fn f() { x", " + x * x", " }", n},
+      {"fn f() { x", " && x || x", " }", n},
+      {"fn f() { x", " = x", " }", n},
+      {"fn f() { x", " += x", " }", n},
+      {"fn f() { x", " as u8", " }", n},
+      {"fn f() { x", ".f()", " }", n},
+      {"fn f() { x", ".f::<u8>()", " }", n},
+      {"fn f() { x", ".a", " }", n},
+      {"fn f() { x", "?", " }", n},
+      {"fn f() { x", "[0]", " }", n},
+      {"fn f() { g", "()", " }", n},
+      {"fn f() { ", "- ! * ", "x }", n},
+      {"fn f() { ", "& ", "x }", n},
+      {"fn f() { match x { ", "_ => 1, 1 => {} ", "} }", n},
+      {"fn f() { match x { ", "A | ", "B => {} } }", n},
+      {"fn f() { (", "1, ", ") }", n},
+      {"fn f() { [", "1, ", "] }", n},
+      {"fn f() { g(", "1, ", ") }", n},
+      {"fn f() { S { ", "a: 1, ", "} }", n},
+      {"fn f() { let (", "a, ", ") = x; }", n},
+      {"fn f() { let ", "&", "a = x; }", n},
+      {"fn f() { ", "a::", "b }", n},
+      {"fn f() { g::<", "u8, ", ">() }", n},
+      {"fn f() { |", "a, ", "| 1 }", n},
+      {"fn f() { ", "fn g() {} ", "}", n},
+      {"fn f() { ", "'a: loop {} ", "}", n},
+      {"fn f() { ", "m!(); ", "}", n},
+      {"fn f() { m!(", "\u27EA1 + 2\u27EB, ", ") }", n},
+      {"fn f(", "a: u8, ", ") {}", n},
+      {"fn f<", "T, 'a, ", ">() {}", n},
+      {"fn f<T>() where ", "T: A, ", " {}", n},
+      {"fn f<T: ", "A + ", "B>() {}", n},
+      {"", "#[a] ", "fn f() {}", n},
+      {"fn f(_: (", "u8, ", ")) {}", n},
+      {"fn f(_: impl ", "A + ", "B) {}", n},
+      {"fn f(_: ", "a::", "B) {}", n},
+      {"fn f(_: A<", "u8, ", ">) {}", n},
+  };
+  Lexed argument = lex_or_throw("foo");
+  for (const Long& c : cases) {
+    SCOPED_TRACE(std::string(c.head) + c.unit);
+    Lexed item = lex_or_throw(c.head + repeat(c.unit, c.count) + c.tail);
+    std::string problem = "not run";
+    on_small_stack([&] { problem = fuzz::check_expansion(argument, item); });
+    EXPECT_EQ(problem.substr(0, 300), "");
+  }
+  // Nesting of invisible groups alone is no nesting of the grammar: those
+  // past the depth limit are looked through. (The parentheses written for
+  // the others are deeper to read than the groups were, so this output is
+  // not read again on the same stack.)
+  Lexed item = lex_or_throw("fn f() { " + repeat("\u27EA", 30000) + "1 + 2" +
+                            repeat("\u27EB", 30000) + " * 3 }");
+  std::string written, problem;
+  on_small_stack([&] {
+    Expansion e(argument, item);
+    written = e.render();
+    problem = e.check();
+  });
+  EXPECT_EQ(problem, "");
+  EXPECT_NE(written.find("fn f ( ) { ( ( ("), std::string::npos) << written.substr(0, 300);
+  EXPECT_NE(written.find(") ) ) * 3 }"), std::string::npos);
 }
 
 // One call of the core with the fault planned at allocation `at` (none if
