@@ -11,7 +11,9 @@
 # from real code in the packaged crate sources. An input that fails lands in
 # build/fuzz/crashes/ (emptied when a run starts); the run stops at the
 # first one, hangs and running out of memory included, and fails. FUZZ_JOBS
-# sets the number of workers (default: all cores but one, at most 8).
+# sets the number of workers (default: all cores but one, at most 8),
+# FUZZ_OUT the build folder (default build/fuzz), so that runs can go side by
+# side.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -31,7 +33,7 @@ if ! command -v clang++ >/dev/null; then
   exit 2
 fi
 
-out=build/fuzz
+out=${FUZZ_OUT:-build/fuzz}
 CXX=clang++ cmake -S tests/fuzz -B "$out" -G Ninja >/dev/null
 cmake --build "$out" -j "$(nproc 2>/dev/null || echo 2)" >/dev/null
 fuzzer="$out/expand_fuzzer"
