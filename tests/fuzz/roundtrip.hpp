@@ -154,6 +154,10 @@ inline std::string check_expansion(const Lexed& argument, const Lexed& item) {
   std::vector<OutToken> rewritten = second.tokens();
   if (is_report(rewritten)) {
     std::vector<test::Diagnostic> d = second.diagnostics();
+    // Near the depth limit the output may be out of reach: the parentheses
+    // written for substituted operands take more stack to read than the
+    // invisible groups they stand for.
+    if (d.size() == 1 && d[0].message == "nesting too deep") return {};
     return "the output is refused: " + (d.empty() ? std::string("?") : d[0].message) + " in " +
            text;
   }
