@@ -24,9 +24,6 @@ cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZARNICK_SANITIZ
 cmake --build build/sanitize -j "$jobs"
 ctest --test-dir build/sanitize --output-on-failure -j "$jobs"
 
-step "fuzzing (about a minute)"
-bash scripts/fuzz.sh --ci
-
 step "clippy"
 cargo clippy --workspace --all-targets -- -D warnings
 
@@ -38,3 +35,11 @@ bash scripts/corpus.sh --ci
 
 step "package"
 bash tools/check-package.sh
+
+# Last: libFuzzer's fork-mode workers can outlive the run, and whatever is
+# left of them is ended before the script exits.
+step "fuzzing (about a minute)"
+status=0
+setsid -w bash scripts/fuzz.sh --ci </dev/null || status=$?
+pkill -f expand_fuzzer 2>/dev/null || true
+exit "$status"
