@@ -10,8 +10,8 @@
 #           SIZES) with this crate, identity and deep copy; the macro crates
 #           prebuilt, only the user crate rebuilt (touched, incremental off).
 #           Prints the instructions (perf stat -e instructions:u, or
-#           cachegrind where the machine has no hardware counters) and time
-#           of rustc per use above identity, and ours over deep copy's.
+#           cachegrind where the machine has no hardware counters) and CPU
+#           time of rustc per use above identity, and ours over deep copy's.
 #   core    the C++ core alone: benches/core.cpp (Google Benchmark),
 #           tokens/s at 1x, 10x and 100x input, and per wrapper.
 #
@@ -20,6 +20,8 @@
 # folder, default a temporary one, removed afterwards unless KEEP=1).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# Cargo's probes of rustc read standard input.
+exec </dev/null
 root=$PWD
 
 runs=${RUNS:-5}
@@ -122,10 +124,14 @@ if [[ -n "${ZK_COUNT:-}" ]]; then
   exec valgrind --tool=cachegrind --cache-sim=no --branch-sim=no \
     --cachegrind-out-file=/dev/null --log-file="$ZK_COUNT" "$@"
 fi
-start=$(date +%s%N)
-"$@"
+[[ -n "${ZK_TIME:-}" ]] || exec "$@"
+# CPU time (user + system, in microseconds): on a busy machine wall time
+# mostly measures the neighbours.
+TIMEFORMAT='%3U %3S'
+exec 4>&2
+{ time "$@" 2>&4 4>&-; } 2>"$ZK_TIME.last"
 status=$?
-[[ -z "${ZK_TIME:-}" ]] || echo $((($(date +%s%N) - start) / 1000)) >>"$ZK_TIME"
+awk '{printf "%d\n", ($1 + $2) * 1e6}' "$ZK_TIME.last" >>"$ZK_TIME"
 exit $status
 EOF
   chmod +x "$wrapper"
@@ -176,7 +182,7 @@ EOF
       else
         instr[$v]=$(grep -E 'I +refs:' "$work/count-$n-$v" | awk '{gsub(",", "", $NF); print $NF}')
       fi
-      say "    $(printf '%-10s' "$v") rustc $(calc "${us[$v]} / 1e6") s (median of $runs), $(calc "${instr[$v]} / 1e9") G instructions"
+      say "    $(printf '%-10s' "$v") rustc $(calc "${us[$v]} / 1e6") s CPU (median of $runs), $(calc "${instr[$v]} / 1e9") G instructions"
     done
     for v in ours deep_copy; do
       extra_i[$v]=$(calc "(${instr[$v]} - ${instr[identity]}) / $n" 0)
