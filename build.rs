@@ -24,8 +24,9 @@ use std::time::SystemTime;
 // Fixed whatever the Cargo profile. -Og: the core is about a seventh of an
 // expansion's cost (the rest is the compiler's token streams and the host
 // layer), and each step up costs a clean build far more than it saves: -O1
-// takes about 1.5 times as long to compile for 26% fewer instructions in the
-// core, -O2 about 2.4 times for 34% fewer (scripts/bench.sh, benches/core.cpp).
+// compiles 1.3 to 1.6 times as long for 28% fewer instructions in the core
+// (3% of an expansion), -O2 1.7 to 2.5 times as long for 36% fewer
+// (scripts/bench.sh, benches/core.cpp).
 const FLAGS: &[&str] = &[
     "-std=c++20",
     "-Og",
