@@ -4,6 +4,8 @@
 # and the Rust tests, which drive the real compiler over the fixture crates.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# Cargo's probes of rustc read standard input: give them none.
+exec </dev/null
 
 jobs=$(nproc 2>/dev/null || echo 2)
 export ZARNICK_WERROR=1
