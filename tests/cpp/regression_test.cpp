@@ -104,23 +104,6 @@ TEST(Regression, NestedMacroArgumentsWithSubstitutedOperands) {
       << run.written;
 }
 
-// Runs `body` on a thread with a 1 MiB stack: an eighth of what the
-// compiler's thread and the editors' macro servers give the core.
-template <class Body>
-void on_small_stack(Body body) {
-  pthread_attr_t attr;
-  pthread_attr_init(&attr);
-  pthread_attr_setstacksize(&attr, 1 << 20);
-  pthread_t thread;
-  auto run = [](void* b) -> void* {
-    (*static_cast<Body*>(b))();
-    return nullptr;
-  };
-  ASSERT_EQ(pthread_create(&thread, &attr, run, &body), 0);
-  pthread_join(thread, nullptr);
-  pthread_attr_destroy(&attr);
-}
-
 struct Deep {
   const char* head;
   const char* open;  // repeated, then `inner`, then `close` repeated

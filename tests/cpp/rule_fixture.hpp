@@ -2,6 +2,9 @@
 // what it wrote, for table-driven tests of the syntax categories.
 #pragma once
 
+#include <gtest/gtest.h>
+#include <pthread.h>
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -66,5 +69,23 @@ std::string render_detailed(const Writer& out, const Lexed& item);
 // `cs`, `N`, `N(`, `N)` for a span reference into the item stream.
 std::string span_origin(zk_ref ref);
 std::string span_text(zk_ref ref, const Lexed& item);
+
+// Runs `body` on a thread with a 1 MiB stack (an eighth of what the
+// compiler's thread and the editors' macro servers give the core), so that
+// the depth at which the reader gives up is reached in every build.
+template <class Body>
+void on_small_stack(Body body) {
+  pthread_attr_t attr;
+  pthread_attr_init(&attr);
+  pthread_attr_setstacksize(&attr, 1 << 20);
+  pthread_t thread;
+  auto run = [](void* b) -> void* {
+    (*static_cast<Body*>(b))();
+    return nullptr;
+  };
+  ASSERT_EQ(pthread_create(&thread, &attr, run, &body), 0);
+  pthread_join(thread, nullptr);
+  pthread_attr_destroy(&attr);
+}
 
 }  // namespace zk::test

@@ -607,23 +607,6 @@ TEST(TypesGenerics, Refused) {
   check(where, parse_where_clause);
 }
 
-// Runs `body` on a thread with a 1 MiB stack, so that the depth at which the
-// reader gives up is reached in every build.
-template <class Body>
-void on_small_stack(Body body) {
-  pthread_attr_t attr;
-  pthread_attr_init(&attr);
-  pthread_attr_setstacksize(&attr, 1 << 20);
-  pthread_t thread;
-  auto run = [](void* arg) -> void* {
-    (*static_cast<Body*>(arg))();
-    return nullptr;
-  };
-  ASSERT_EQ(pthread_create(&thread, &attr, run, &body), 0);
-  pthread_join(thread, nullptr);
-  pthread_attr_destroy(&attr);
-}
-
 TEST(Types, DeepNestingFailsCleanly) {
   constexpr int kDepth = 20000;
   const std::pair<std::string, std::string> shapes[] = {
