@@ -44,4 +44,12 @@ step "fuzzing (about a minute)"
 status=0
 setsid -w bash scripts/fuzz.sh --ci </dev/null || status=$?
 pkill -f expand_fuzzer 2>/dev/null || true
+# Once, after a fuzzing run on this kind of machine, /dev/null was found
+# replaced by a regular file; say so and mend it rather than leave the
+# machine broken for whatever runs next.
+if [ ! -c /dev/null ]; then
+  echo "test: /dev/null is no longer a device; restoring it" >&2
+  rm -f /dev/null && mknod -m 666 /dev/null c 1 3 || true
+  status=1
+fi
 exit "$status"
