@@ -43,7 +43,7 @@ bash tools/check-package.sh
 step "fuzzing (about a minute)"
 status=0
 setsid -w bash scripts/fuzz.sh --ci </dev/null || status=$?
-pkill -f expand_fuzzer 2>/dev/null || true
+pkill -f "build/fuzz/expand_fuzzer" 2>/dev/null || true
 # Once, after a fuzzing run on this kind of machine, /dev/null was found
 # replaced by a regular file; say so and mend it rather than leave the
 # machine broken for whatever runs next.
