@@ -1,4 +1,4 @@
-//! Builds the C++ core under src/ into a static archive and links it, with a
+//! Builds the C++ core under core/ into a static archive and links it, with a
 //! static C++ runtime, into the proc-macro shared object.
 //!
 //! This is most of a clean build of the crate, and every C++ translation unit
@@ -10,7 +10,7 @@
 //! error under ZARNICK_WERROR=1, as in the project's own checks).
 //! ZARNICK_UNITS sets the number of units, to measure other splits.
 //!
-//! Cargo reruns this script on any change under src/, Rust files included, so
+//! Cargo reruns this script on any change under core/, so
 //! objects are kept in OUT_DIR and recompiled only when a source or header
 //! they include, the compiler or the flags changed.
 
@@ -38,7 +38,7 @@ const FLAGS: &[&str] = &[
     "-Wall",
     "-Wextra",
     "-I",
-    "src",
+    "core",
 ];
 
 /// One compiler run: `sources` included into `input` (or `input` itself).
@@ -52,7 +52,7 @@ struct Unit {
 
 fn main() {
     println!("cargo:rerun-if-changed=build.rs");
-    println!("cargo:rerun-if-changed=src");
+    println!("cargo:rerun-if-changed=core");
     for var in ["CXX", "CXXFLAGS", "AR", "ZARNICK_WERROR", "ZARNICK_UNITS"] {
         println!("cargo:rerun-if-env-changed={var}");
     }
@@ -75,9 +75,9 @@ fn main() {
     }
 
     let mut sources = Vec::new();
-    walk(Path::new("src"), &mut sources);
+    walk(Path::new("core"), &mut sources);
     if sources.is_empty() {
-        fail("no C++ sources under src/");
+        fail("no C++ sources under core/");
     }
     let jobs = number("NUM_JOBS").unwrap_or(1);
     let count = number("ZARNICK_UNITS").unwrap_or(jobs).min(sources.len());
@@ -193,7 +193,7 @@ fn walk(dir: &Path, sources: &mut Vec<PathBuf>) {
 }
 
 fn single_unit(source: &Path, obj_dir: &Path) -> Unit {
-    let stem = obj_dir.join(source.strip_prefix("src").unwrap_or(source));
+    let stem = obj_dir.join(source.strip_prefix("core").unwrap_or(source));
     Unit {
         input: source.to_path_buf(),
         object: stem.with_extension("o"),

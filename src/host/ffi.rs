@@ -1,4 +1,4 @@
-//! `#[repr(C)]` mirrors of src/host/view.h; keep both in step.
+//! `#[repr(C)]` mirrors of core/host/view.h; keep both in step.
 #![allow(dead_code)] // a complete mirror of the header, used or not
 
 use std::ffi::{c_char, c_void};

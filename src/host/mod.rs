@@ -1,4 +1,4 @@
-//! The host side of the boundary with the C++ core (src/host/view.h).
+//! The host side of the boundary with the C++ core (core/host/view.h).
 //!
 //! Both input streams are flattened into `zk_stream` views, the core is called
 //! once, and its operations are replayed into one output stream. The logic is

@@ -1,5 +1,5 @@
 // A small Rust lexer for tests: turns source text into the token view the
-// host layer would hand to the core (see src/host/view.h).
+// host layer would hand to the core (see core/host/view.h).
 //
 // Beyond Rust source it understands `⟪ … ⟫` (U+27EA / U+27EB) as an
 // invisible group, so tests can build the None-delimited groups that macro
