@@ -34,6 +34,12 @@ enum zk_delim {
 /* Flags in zk_tok.flags. */
 #define ZK_JOINT 1u /* punct: glued to the next punctuation */
 #define ZK_RAW 1u   /* ident: written with r# */
+/* Flag in zk_out.flags of any op that makes a token (punct, open, ident,
+ * string): the token takes the location of `span` but the call site's
+ * hygiene and edition, as `Span::call_site().located_at(span)`. Tokens the
+ * expansion adds then point where the user's code is, yet still count as
+ * coming from this macro (lints, edition-dependent path resolution). */
+#define ZK_AT_CALL_SITE 4u
 
 typedef struct zk_tok {
   uint8_t kind;    /* zk_kind */

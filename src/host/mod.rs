@@ -43,6 +43,8 @@ pub(crate) trait Host {
     /// The span selected by a `zk_part`; `None` if the tree has no such span.
     fn span(tree: &Self::Tree, part: u32) -> Option<Self::Span>;
     fn call_site() -> Self::Span;
+    /// `span`'s location with the call site's hygiene and edition.
+    fn located_at_call_site(span: Self::Span) -> Self::Span;
     fn punct(ch: char, joint: bool, span: Self::Span) -> Self::Tree;
     fn ident(name: &str, raw: bool, span: Self::Span) -> Self::Tree;
     fn string(value: &str, span: Self::Span) -> Self::Tree;
@@ -239,6 +241,17 @@ fn decode(r: ffi::Ref) -> (usize, usize) {
     (((r >> 2) & 1) as usize, (r >> 3).wrapping_sub(1) as usize)
 }
 
+/// The span of a made token: its reference resolved, moved to the call site's
+/// hygiene when the op asks for it.
+fn made_span<H: Host>(received: &[Flat<H::Tree, H::Span>; 2], op: &ffi::Out) -> H::Span {
+    let span = resolve::<H>(received, op.span);
+    if op.flags & ffi::AT_CALL_SITE != 0 && op.span != ffi::CALL_SITE {
+        H::located_at_call_site(span)
+    } else {
+        span
+    }
+}
+
 fn resolve<H: Host>(received: &[Flat<H::Tree, H::Span>; 2], r: ffi::Ref) -> H::Span {
     if r == ffi::CALL_SITE {
         return H::call_site();
@@ -324,13 +337,13 @@ pub(crate) fn rebuild<H: Host>(
             ffi::OUT_PUNCT => H::punct(
                 char::from(op.ch),
                 op.flags & ffi::JOINT != 0,
-                resolve::<H>(&received, op.span),
+                made_span::<H>(&received, op),
             ),
             ffi::OUT_OPEN => {
                 if op.delim > ffi::NONE {
                     internal("bad delimiter");
                 }
-                open.push((trees.len(), op.delim, resolve::<H>(&received, op.span)));
+                open.push((trees.len(), op.delim, made_span::<H>(&received, op)));
                 continue;
             }
             ffi::OUT_CLOSE => {
@@ -342,9 +355,9 @@ pub(crate) fn rebuild<H: Host>(
             ffi::OUT_IDENT => H::ident(
                 text_at(text, op),
                 op.flags & ffi::RAW != 0,
-                resolve::<H>(&received, op.span),
+                made_span::<H>(&received, op),
             ),
-            ffi::OUT_STRING => H::string(text_at(text, op), resolve::<H>(&received, op.span)),
+            ffi::OUT_STRING => H::string(text_at(text, op), made_span::<H>(&received, op)),
             _ => internal("unknown operation"),
         };
         trees.push(tree);
@@ -404,6 +417,10 @@ impl Host for Compiler {
 
     fn call_site() -> Span {
         Span::call_site()
+    }
+
+    fn located_at_call_site(span: Span) -> Span {
+        Span::call_site().located_at(span)
     }
 
     fn punct(ch: char, joint: bool, span: Span) -> TokenTree {

@@ -12,6 +12,9 @@ use super::{expand, flatten, rebuild, Expansion, Flat, Host, Shape};
 #[derive(Clone, Copy, Debug, PartialEq, Eq)]
 struct Sp(u32);
 
+/// Set on a mock span moved to the call site's hygiene.
+const AT_CALL_SITE_MARK: u32 = 1 << 31;
+
 #[derive(Debug, PartialEq)]
 enum T {
     Group {
@@ -143,6 +146,10 @@ impl Host for Mock {
 
     fn call_site() -> Sp {
         Sp(0)
+    }
+
+    fn located_at_call_site(span: Sp) -> Sp {
+        Sp(span.0 | AT_CALL_SITE_MARK)
     }
 
     fn punct(ch: char, joint: bool, span: Sp) -> T {
@@ -509,6 +516,39 @@ fn replay_builds_every_operation_with_its_span() {
         id("x", 6),
         Mock::group(NONE, vec![], Sp(42)),
         body(),
+    ];
+    assert_eq!(out, expected);
+}
+
+#[test]
+fn made_tokens_can_take_a_received_location_with_call_site_hygiene() {
+    use ffi::{AT_CALL_SITE, OUT_IDENT, OUT_STRING, PAREN};
+    let at = |mut op: Out| {
+        op.flags |= AT_CALL_SITE;
+        op
+    };
+    let ops = vec![
+        at(open(PAREN, item_ref(2, SPAN))),
+        at(punct(b':', true, item_ref(4, OPEN))),
+        at(text_op(OUT_IDENT, 0, 4, false, item_ref(0, SPAN))),
+        at(text_op(OUT_STRING, 0, 4, false, item_ref(4, CLOSE))),
+        close(),
+        // The call site itself stays the call site.
+        at(punct(b'!', false, ffi::CALL_SITE)),
+    ];
+    let out = run(made(false, ops, b"core", b"")).unwrap();
+    let m = AT_CALL_SITE_MARK;
+    let expected = vec![
+        Mock::group(
+            PAREN,
+            vec![
+                p(':', true, 51 | m),
+                id("core", 1 | m),
+                Mock::string("core", Sp(52 | m)),
+            ],
+            Sp(3 | m),
+        ),
+        p('!', false, 0),
     ];
     assert_eq!(out, expected);
 }
