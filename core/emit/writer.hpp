@@ -40,6 +40,10 @@ class Writer {
         zk_out{ZK_OUT_STRING, 0, 0, 0, span, add_text(value), static_cast<uint32_t>(value.size())});
   }
 
+  // The token made by op `at` keeps the location of its span but takes the
+  // call site's hygiene and edition (ZK_AT_CALL_SITE).
+  void at_call_site(uint32_t at) { ops[at].flags |= ZK_AT_CALL_SITE; }
+
   // Swaps the adjacent ranges [a, b) and [b, c) of operations.
   void rotate(uint32_t a, uint32_t b, uint32_t c);
 
