@@ -17,7 +17,7 @@ bool parse_attribute_content(Parser& p) {
   }
   uint32_t i = p.cur();
   if (p.is_group(i) && p.tok(i).delim != ZK_NONE) {
-    p.copy_group_contents();
+    p.copy_tree();
     return true;
   }
   if (p.peek_op("=") && !p.peek_op("==") && !p.peek_op("=>")) {

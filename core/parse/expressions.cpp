@@ -334,7 +334,7 @@ bool looks_like_struct_body(const Parser& p, uint32_t g) {
     uint32_t g = p.cur();
     if (!p.is_group(g)) return fail_here(p, "expected one of `(`, `[`, or `{`");
     *shape = p.tok(g).delim == ZK_BRACE ? Shape::BraceMacro : Shape::Other;
-    p.copy_group_contents();
+    p.copy_tree();
     return true;
   }
   if (!p.is_group(i, ZK_BRACE)) return true;

@@ -314,7 +314,7 @@ bool parse_macro_rules(Parser& p) {
   if (!p.is_group(g) || p.tok(g).delim == ZK_NONE)
     return p.fail_expected("one of `(`, `[`, or `{`");
   bool braced = p.tok(g).delim == ZK_BRACE;
-  p.copy_group_contents();
+  p.copy_tree();
   return braced || p.eat_op(";") || p.fail_at(start, kMacroNeedsSemi);
 }
 
@@ -324,7 +324,7 @@ bool parse_macro_item(Parser& p) {
   if (!parse_path(p, PathMode::Simple)) return false;
   p.write_op("!");
   bool braced = p.peek_group(ZK_BRACE);
-  p.copy_group_contents();
+  p.copy_tree();
   return braced || p.eat_op(";") || p.fail_at(start, kMacroNeedsSemi);
 }
 

@@ -119,13 +119,6 @@ class Parser {
     pos = toks_[g].end;
     return true;
   }
-  // Writes the group at the current position as a new group (received
-  // delimiter and whole span) around its contents passed through unchanged,
-  // but for invisible groups holding an operator expression: the compiler
-  // reads through invisible groups that a proc macro returns, which would
-  // re-associate `$e * 3` inside a macro's arguments, so those are written
-  // in call-site parentheses.
-  void copy_group_contents();
 
   // ---- faults ------------------------------------------------------------
   bool failed = false;
@@ -202,17 +195,13 @@ class Parser {
   bool has_leftover_since(const Mark& m) const { return has_leftover && !m.leftover; }
 
   uint32_t skip_invisible_slow(uint32_t i) const;
-  void copy_trees(uint32_t i, uint32_t stop);
-  bool holds_operator_group(uint32_t g);
-  bool is_operator_expression(uint32_t g);
 
   const zk_tok* toks_;
   uint32_t count_;
   const char* text_;
   uint8_t stream_id_;
   std::vector<uint8_t> whole_failed_;
-  std::vector<uint32_t> next_invisible_;  // first invisible group at or after i
-  uintptr_t stack_start_ = 0;             // the stack pointer when reading began
+  uintptr_t stack_start_ = 0;  // the stack pointer when reading began
   mutable uintptr_t stack_limit_ = 0;
 };
 

@@ -182,7 +182,7 @@ bool finish_path_type(Parser& p, bool allow_plus, TypeShape* shape) {
     p.write_op("!");
     uint32_t g = p.cur();
     if (!p.is_group(g)) return p.fail("expected one of `(`, `[`, or `{`");
-    p.copy_group_contents();
+    p.copy_tree();
     *shape = TypeShape::Other;
     return true;
   }

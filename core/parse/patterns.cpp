@@ -198,7 +198,7 @@ bool parse_path_pattern(Parser& p, const RangeContext& cx) {
     uint32_t g = p.cur();
     if (!p.is_group(g) || p.tok(g).delim == ZK_NONE)
       return p.fail_expected("one of `(`, `[`, or `{`");
-    p.copy_group_contents();
+    p.copy_tree();
     return true;
   }
   return parse_range_rest(p, cx);

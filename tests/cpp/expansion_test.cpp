@@ -233,17 +233,19 @@ TEST(Function, WrittenForm) {
   }
 }
 
-TEST(Function, OperatorExpressionsInMacroArgumentsKeepTheirGrouping) {
-  // Invisible groups come back as received unless they hold an operator
-  // expression, which goes in call-site parentheses; only groups on the way
-  // to one are rebuilt.
+TEST(Function, MacroArgumentsComeBackAsTheReceivedGroup) {
+  // The compiler keeps the substituted fragments of a stream it handed over
+  // when that stream comes back whole: the arguments are one received tree,
+  // invisible groups and delimiter spans included.
   ExpandRun run =
       run_expand("foo", "fn f() { m!(⟪1 + 2⟫ * 3, ⟪a⟫, ⟪-1⟫, [⟪x as u8⟫], (⟪b.c()⟫), ⟪⟪y⟫ - 1⟫) }");
   std::string written = run.written.substr(run.written.find("{ m"));
-  EXPECT_EQ(written,
-            "{ m ! ( ( 1 + 2 ) * 3 , ⟪ a ⟫ , ⟪ - 1 ⟫ , [ ( x as u8 ) ] , ( ⟪ b . c ( ) ⟫ ) , ( ⟪ y "
-            "⟫ - 1 ) ) }");
-  EXPECT_NE(run.detailed.find("(@cs 1@"), std::string::npos) << run.detailed;
+  EXPECT_EQ(
+      written,
+      "{ m ! ( ⟪ 1 + 2 ⟫ * 3 , ⟪ a ⟫ , ⟪ - 1 ⟫ , [ ⟪ x as u8 ⟫ ] , ( ⟪ b . c ( ) ⟫ ) , ⟪ ⟪ y ⟫ "
+      "- 1 ⟫ ) }");
+  EXPECT_NE(run.detailed.find("!@5 ( ⟪ 1 + 2 ⟫"), std::string::npos) << run.detailed;
+  EXPECT_NE(run.detailed.find(" )@6 }"), std::string::npos) << run.detailed;
 }
 
 TEST(Function, TypeAloneParameterTakesTheSpanOfItsFirstIdentifier) {

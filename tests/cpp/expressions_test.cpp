@@ -482,9 +482,9 @@ TEST(Expressions, MacroCalls) {
       {"m!", "", "unexpected end of input, expected one of `(`, `[`, or `{`", ""},
   };
   check(cases);
-  // The arguments are passed through: inner groups keep their own spans.
+  // The arguments are the received group itself, delimiters and all.
   const Detailed detailed[] = {
-      {"m!((a))", "m@0 !@1 (@2 ( a )@3 )"},
+      {"m!((a))", "m@0 !@1 ( ( a ) )@2"},
   };
   check_detailed(detailed);
 }

@@ -221,7 +221,7 @@ TEST(Items, MacroContentsAndGroupsKeepTheirSpans) {
   // Tokens: 0 `macro_rules`, 1 `!`, 2 `m`, 3 `{`, 4 `(`, 5 `=`, 6 `>`, 7 `{`.
   RuleRun run = run_rule("macro_rules! m { () => {} }", parse_item);
   ASSERT_TRUE(run.ok) << run.message;
-  EXPECT_EQ(run.detailed, "macro_rules@0 !@1 m@2 {@3 ( )@4 =@5 >@6 { }@7 }");
+  EXPECT_EQ(run.detailed, "macro_rules@0 !@1 m@2 { ( ) = > { } }@3");
   // Item groups are new groups with the received whole span.
   run = run_rule("struct S { x: u8 }", parse_item);
   EXPECT_EQ(run.detailed, "struct@0 S@1 {@2 x@3 :@4 u8@5 }");

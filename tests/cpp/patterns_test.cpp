@@ -160,7 +160,7 @@ TEST(Patterns, MacroArgumentsPassThroughWithTheirOwnSpans) {
   // Tokens: 0 `m`, 1 `!`, 2 `(`, 3 `[`, 4 `x`.
   RuleRun run = run_rule("m!([x])", parse_pattern);
   ASSERT_TRUE(run.ok) << run.message;
-  EXPECT_EQ(run.detailed, "m@0 !@1 (@2 [ x ]@3 )");
+  EXPECT_EQ(run.detailed, "m@0 !@1 ( [ x ] )@2");
 }
 
 TEST(Patterns, Alternatives) {

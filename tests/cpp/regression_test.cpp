@@ -93,14 +93,15 @@ TEST(Regression, FuzzFindings) {
   }
 }
 
-// The exponential case in its plain form; at this depth it would not end.
+// Once exponential (each level classified the groups of the next); the
+// arguments now come back as the received group, read no further.
 TEST(Regression, NestedMacroArgumentsWithSubstitutedOperands) {
   const int n = 40;
   std::string item =
       "fn f() { " + repeat("m!{\u27EAa & m!{", n) + "1" + repeat("}\u27EB}", n) + " }";
   EXPECT_EQ(fuzz::check_input("foo\n" + item), "");
   ExpandRun run = run_expand("foo", item);
-  EXPECT_NE(run.written.find("m ! { ( a & m ! { m ! { ( a & m ! {"), std::string::npos)
+  EXPECT_NE(run.written.find("m ! { \u27EA a & m ! { m ! { \u27EA a & m ! {"), std::string::npos)
       << run.written;
 }
 
@@ -285,7 +286,7 @@ struct FaultCase {
 TEST(Faults, EachAllocationFailingFailsTheCallAndNothingSurvivesIt) {
   const FaultCase cases[] = {
       // a function with something of each category, invisible groups and a
-      // macro invocation whose arguments are rebuilt
+      // macro invocation with a substituted operand in its arguments
       {"foo",
        "#[inline] pub(crate) fn f<T: Clone, 'a>(x: &'a T, \u27EAy\u27EB: Vec<u8>) -> u8 "
        "where T: Send { let (a, b) = (1, 2); m!(\u27EA1 + 2\u27EB * 3); match x { _ => a + b } }"},

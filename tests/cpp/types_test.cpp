@@ -204,7 +204,7 @@ TEST(Types, SpacingAndSpans) {
       {"fn(...) -> u8", "fn@0 (@1 .~@2 .~@3 .@4 ) -~@5 >@6 u8@7"},
       {"[u8; 3]", "[@0 u8@1 ;@2 3@3 ]"},
       {"Vec<>", "Vec@0 <@1 >@2"},
-      {"a::m!(x  +  y)", "a@0 :~@1 :@2 m@3 !@4 (@5 x@6 +@7 y@8 )"},
+      {"a::m!(x  +  y)", "a@0 :~@1 :@2 m@3 !@4 ( x + y )@5"},
   };
   check(cases);
 }
@@ -306,7 +306,7 @@ TEST(Types, SubstitutedTypes) {
       {"*const ⟪[u8]⟫", "*@0 const@1 (@cs [@3 u8@4 ] )"},
       // A path may go on as a trait object or a macro's name.
       {"⟪a::B⟫ + Send", "a@1 :~@2 :@3 B@4 +@5 Send@6"},
-      {"⟪m⟫!()", "m@1 !@2 (@3 )"},
+      {"⟪m⟫!()", "m@1 !@2 ( )@3"},
       // Groups that are not a whole type are read through and not written.
       {"⟪&⟫ u8", "&@1 u8@2"},
       {"⟪&'a⟫ mut ⟪u8⟫", "&@1 '~@2 a@3 mut@4 u8@6"},
