@@ -9,6 +9,7 @@
 #include "parse/expressions.hpp"
 
 #include "parse/grammar.hpp"
+#include "parse/grouping.hpp"
 #include "parse/keywords.hpp"
 #include "parse/parser.hpp"
 
@@ -18,32 +19,22 @@ std::vector<ExprSpan>* expr_trace = nullptr;
 
 namespace {
 
-// Binding strength of the binary operators, weakest first.
-enum Prec : uint8_t {
-  kAssign = 1,
-  kRange,
-  kOr,
-  kAnd,
-  kCompare,
-  kBitOr,
-  kBitXor,
-  kBitAnd,
-  kShift,
-  kAdd,
-  kMul,
-  kAs,
-};
-
 // Restrictions in force where an expression is read.
 enum Ctx : uint8_t {
   kNoStruct = 1,  // no struct literal at the top (scrutinees, `for` iterators)
   kStmt = 2,      // begins a statement or a match arm body
   kAllowLet = 4,  // a condition, where `let` may stand between `&&`
   kArm = 8,       // with kStmt: a match arm body
+  // Under a scrutinee's restriction, at the first token of a range's end or
+  // a `break` value, where a `{` ends it instead of beginning a block.
+  kBraceEnds = 16,
+  // At the first token of a `break` value, where a label would be the
+  // `break`'s own.
+  kBreakValue = 32,
 };
 
 // What the reader learnt about an operand or expression.
-enum class Shape : uint8_t {
+enum class Form : uint8_t {
   Other,
   BlockLike,  // complete at the start of a statement
   // A macro call in braces: complete at the start of a statement, but a
@@ -55,10 +46,15 @@ enum class Shape : uint8_t {
   Range,    // a range: nothing more binds to it in the same loop
 };
 
+struct Shape {
+  Form form = Form::Other;
+  Binding binding;  // how its tokens bind, for substituted fragments
+};
+
 // Whether an operand of this shape ends the expression in this context.
-bool ends_expression(uint8_t ctx, Shape shape) {
+bool ends_expression(uint8_t ctx, Form form) {
   if (!(ctx & kStmt)) return false;
-  return shape == Shape::BlockLike || (shape == Shape::BraceMacro && !(ctx & kArm));
+  return form == Form::BlockLike || (form == Form::BraceMacro && !(ctx & kArm));
 }
 
 enum class OpKind : uint8_t { Plain, Compare, Assign, Range, RangeInclusive, Cast, AndAnd, OrOr };
@@ -160,10 +156,12 @@ bool can_begin_expr(const Parser& p, uint32_t i) {
 }
 
 // The end of a range may be left out; `{` after `..` in a scrutinee is the
-// body that follows, as in `for i in 0.. {}`.
+// body that follows, as in `for i in 0.. {}`, unless it begins a substituted
+// expression, which the compiler takes as the end.
 bool at_range_end(const Parser& p, uint8_t ctx) {
   uint32_t i = p.cur();
   if (!can_begin_expr(p, i)) return false;
+  if (p.at_fragment()) return true;
   return !((ctx & kNoStruct) && p.is_group(i, ZK_BRACE));
 }
 
@@ -246,15 +244,35 @@ void write_punct_op(Parser& p, uint8_t len) {
   p.write_op(std::string_view(text, len));
 }
 
-// True when an operator, a call, an index or a method call follows, so an
-// operand written bare would join it.
-bool continues_expr(const Parser& p, uint32_t i) {
+// What follows an operand read at strength `level`: an operator that binds
+// to it there (one that does not associate left binds only a stronger
+// operand), a postfix operator, or anything else that would go on with its
+// bare tokens.
+ExprFollower follower_at(const Parser& p, uint8_t level) {
+  ExprFollower f;
+  if (p.at_fragment()) return f;
+  uint32_t i = p.cur();
   BinOp op;
   const char* bad = nullptr;
-  if (binop_at(p, i, &op, &bad) || bad) return true;
-  return p.is_punct(i, '.') || p.is_punct(i, '?') || p.is_group(i, ZK_PAREN) ||
-         p.is_group(i, ZK_BRACKET);
+  if (binop_at(p, i, &op, &bad)) {
+    f.continues = true;
+    bool left = op.kind != OpKind::Compare && op.kind != OpKind::Assign &&
+                op.kind != OpKind::Range && op.kind != OpKind::RangeInclusive;
+    if (op.prec >= level) f.need = static_cast<uint8_t>(left ? op.prec : op.prec + 1);
+    f.angle = p.is_punct(i, '<') && (op.len == 1 || op.kind == OpKind::Plain);
+  } else if ((p.is_punct(i, '.') && !is_range_op(p, i)) || p.is_punct(i, '?') ||
+             p.is_group(i, ZK_PAREN) || p.is_group(i, ZK_BRACKET)) {
+    f.continues = true;
+    f.need = kAtom;
+    f.call = p.is_group(i, ZK_PAREN);
+  } else {
+    f.continues = bad != nullptr;
+  }
+  return f;
 }
+
+// Closures and jumps take in everything after them.
+void takes_rest(Shape* shape) { shape->binding.open_end = true; }
 
 // ---- comma lists -------------------------------------------------------------
 
@@ -333,7 +351,7 @@ bool looks_like_struct_body(const Parser& p, uint32_t g) {
     p.write_op("!");
     uint32_t g = p.cur();
     if (!p.is_group(g)) return fail_here(p, "expected one of `(`, `[`, or `{`");
-    *shape = p.tok(g).delim == ZK_BRACE ? Shape::BraceMacro : Shape::Other;
+    shape->form = p.tok(g).delim == ZK_BRACE ? Form::BraceMacro : Form::Other;
     p.copy_tree();
     return true;
   }
@@ -342,13 +360,15 @@ bool looks_like_struct_body(const Parser& p, uint32_t g) {
     if (looks_like_struct_body(p, i)) return fail_here(p, "struct literals are not allowed here");
     return true;
   }
-  *shape = Shape::Other;
-  return p.group([&] { return parse_struct_fields(p); });
+  shape->form = Form::Other;
+  bool ok = p.group([&] { return parse_struct_fields(p); });
+  p.struct_literal = true;
+  return ok;
 }
 
 bool parse_path_expr(Parser& p, uint8_t ctx, Shape* shape) {
   if (!parse_path(p, PathMode::Expr)) return false;
-  *shape = Shape::Path;
+  shape->form = Form::Path;
   return parse_path_suffix(p, ctx, shape);
 }
 
@@ -474,10 +494,17 @@ bool parse_closure_params(Parser& p) {
     if (!can_begin_expr(p, p.cur())) return true;
     return expr(p);
   }
-  if (p.is_lifetime(p.cur())) p.write_lifetime();
+  if (at_label(p)) p.write_lifetime();
   if (is_continue || !can_begin_expr(p, p.cur())) return true;
-  if (p.peek_group(ZK_BRACE) && (ctx & kNoStruct)) return true;
-  return expr(p);
+  // Under the restriction `{` ends the `break`, unless it begins a
+  // substituted value.
+  uint8_t value = kBreakValue;
+  if (ctx & kNoStruct) {
+    if (!p.at_fragment() && p.peek_group(ZK_BRACE)) return true;
+    value |= kBraceEnds;
+  }
+  Shape s;
+  return parse_assoc(p, kAssign, value, &s);
 }
 
 // `let pattern = scrutinee` in a condition; the scrutinee stops before `&&`.
@@ -488,7 +515,8 @@ bool parse_closure_params(Parser& p) {
   p.write_op("=");
   Shape s;
   if (!parse_assoc(p, kCompare, ctx & kNoStruct, &s)) return false;
-  *shape = Shape::Let;
+  shape->form = Form::Let;
+  takes_rest(shape);
   return true;
 }
 
@@ -534,31 +562,36 @@ bool parse_keyword_expr(Parser& p, uint8_t ctx, Shape* shape) {
   switch (classify_keyword(p.text(p.cur()))) {
     case Kw::Literal:
       p.copy_token();
-      *shape = Shape::Literal;
+      shape->form = Form::Literal;
       return true;
     case Kw::Path:
       return parse_path_expr(p, ctx, shape);
     case Kw::If:
-      *shape = Shape::BlockLike;
+      shape->form = Form::BlockLike;
       return parse_if(p);
     case Kw::Match:
-      *shape = Shape::BlockLike;
+      shape->form = Form::BlockLike;
       return parse_match(p);
     case Kw::Loop:
-      *shape = Shape::BlockLike;
+      shape->form = Form::BlockLike;
       return parse_loop(p);
     case Kw::Block:
       p.copy_token();
-      *shape = Shape::BlockLike;
+      shape->form = Form::BlockLike;
       return expect_block(p);
     case Kw::Async:
-      if (at_closure_after_async(p)) return parse_closure(p, ctx);
+      if (at_closure_after_async(p)) {
+        takes_rest(shape);
+        return parse_closure(p, ctx);
+      }
       p.copy_token();
       p.eat_keyword("move");
       return expect_block(p);
     case Kw::Move:
+      takes_rest(shape);
       return parse_closure(p, ctx);
     case Kw::Jump:
+      takes_rest(shape);
       return parse_jump(p, ctx);
     case Kw::Let:
       if (!(ctx & kAllowLet)) return fail_here(p, "expected expression, found `let` statement");
@@ -574,18 +607,18 @@ bool parse_keyword_expr(Parser& p, uint8_t ctx, Shape* shape) {
 }
 
 bool parse_primary(Parser& p, uint8_t ctx, Shape* shape) {
-  *shape = Shape::Other;
+  *shape = Shape{};
   uint32_t i = p.cur();
   if (i >= p.end) return fail_here(p, "expected expression");
   switch (p.tok(i).kind) {
     case ZK_LITERAL:
       p.copy_token();
-      *shape = Shape::Literal;
+      shape->form = Form::Literal;
       return true;
     case ZK_GROUP:
       if (p.tok(i).delim == ZK_PAREN) return p.group([&] { return parse_expr_list(p); });
       if (p.tok(i).delim == ZK_BRACKET) return p.group([&] { return parse_array(p); });
-      *shape = Shape::BlockLike;
+      shape->form = Form::BlockLike;
       return parse_block(p);
     case ZK_IDENT:
       // `try!(...)`, `try::f()`: `try` is an identifier in 2015-edition
@@ -596,66 +629,62 @@ bool parse_primary(Parser& p, uint8_t ctx, Shape* shape) {
     default:
       break;
   }
-  if (p.is_punct(i, '|')) return parse_closure(p, ctx);
+  if (p.is_punct(i, '|')) {
+    takes_rest(shape);
+    return parse_closure(p, ctx);
+  }
   if (p.is_lifetime(i)) {
-    *shape = Shape::BlockLike;
+    shape->form = Form::BlockLike;
     return parse_labelled(p);
   }
   if (p.is_op(i, "::") || p.is_punct(i, '<')) return parse_path_expr(p, ctx, shape);
   return fail_here(p, "expected expression");
 }
 
-// Whether an expression beginning at effective index i begins with a
-// block-like form, which would end a statement written bare there.
-bool starts_block_like(const Parser& p, uint32_t i) {
-  if (p.is_group(i, ZK_BRACE) || p.is_lifetime(i)) return true;
-  for (std::string_view kw : {"if", "match", "loop", "while", "for"}) {
-    if (p.is_keyword(i, kw)) return true;
-  }
-  return (p.is_keyword(i, "unsafe") || p.is_keyword(i, "const")) && p.is_group(p.next(i), ZK_BRACE);
-}
-
-// An operand that arrived as an invisible group holding exactly one whole
-// expression is written in parentheses (call-site span), since the compiler
-// would otherwise read its tokens into the surrounding expression. A path or
-// a literal alone needs none; nor does the operand that begins a statement
-// when it is block-like (the compiler takes it as a complete statement too)
-// or when nothing follows that would bind to it, unless it begins with a
-// block-like form (`{ 1 } + 2` would end the statement after `{ 1 }`).
-[[gnu::noinline]] bool read_whole_group(Parser& p, uint8_t ctx, Shape* shape) {
+// An operand that arrived as an invisible group holding one whole expression
+// is written bare, or in parentheses where its bare tokens would bind
+// differently there (grouping.hpp). `min_prec` is what its top-level
+// operator must bind at least as strongly as: the strength it is read at,
+// or kUnary after a prefix operator; `level` the strength it is read at.
+[[gnu::noinline]] bool read_whole_group(Parser& p, uint8_t ctx, uint8_t min_prec, uint8_t level,
+                                        Shape* shape) {
   uint32_t g = p.pos;
   while (p.is_group(g, ZK_NONE) && p.tok(g).end == g + 1) ++g;
   if (!p.is_group(g, ZK_NONE)) return false;
   uint32_t saved = p.pos;
+  bool outer_struct = p.struct_literal;
   p.pos = g;
+  p.struct_literal = false;
   uint32_t traced = trace_size();
   uint32_t at = p.out.size();
-  p.out.open(ZK_PAREN, ZK_CALL_SITE);
-  Shape inner = Shape::Other;
+  Shape inner;
   bool whole = p.read_whole_invisible(Parser::WHOLE_EXPR,
                                       [&] { return parse_assoc(p, kAssign, 0, &inner); });
   trace_truncate(traced);
+  bool struct_literal = p.struct_literal;
+  p.struct_literal = outer_struct;
   if (!whole) {
-    p.out.truncate(at);
     p.pos = saved;
     return false;
   }
-  bool bare = inner == Shape::Path || inner == Shape::Literal;
-  if (ctx & kStmt) {
-    bare = bare || ends_expression(ctx, inner) ||
-           (!continues_expr(p, p.cur()) && !starts_block_like(p, p.skip_invisible(g + 1)));
+  ExprFragment fragment{g, inner.binding, ends_expression(ctx, inner.form), struct_literal};
+  ExprPlace place{min_prec, (ctx & kStmt) != 0, (ctx & kNoStruct) != 0, (ctx & kBraceEnds) != 0,
+                  (ctx & kBreakValue) != 0};
+  if (expr_needs_parens(p, fragment, place, follower_at(p, level))) {
+    group_fragment(p, at, ZK_PAREN, g);
+    *shape = Shape{};
+    return true;
   }
-  if (bare) {
-    uint32_t n = p.out.size();
-    p.out.rotate(at, at + 1, n);
-    p.out.truncate(n - 1);
-    *shape = inner;
-    if (inner == Shape::Path) return parse_path_suffix(p, ctx, shape);
-  } else {
-    p.out.close();
-    *shape = Shape::Other;
-  }
+  p.struct_literal = outer_struct || struct_literal;
+  *shape = inner;
+  if (inner.form == Form::Path) return parse_path_suffix(p, ctx, shape);
   return true;
+}
+
+// The restriction on a range's end: none but the scrutinee's, under which a
+// substituted end that begins with `{` keeps it.
+uint8_t range_end_ctx(uint8_t ctx) {
+  return (ctx & kNoStruct) ? static_cast<uint8_t>(kNoStruct | kBraceEnds) : 0;
 }
 
 // `..`, `..=` or `...` with no left operand.
@@ -667,7 +696,7 @@ bool parse_prefix_range(Parser& p, uint8_t ctx) {
   p.write_op(inclusive ? "..=" : "..");
   Shape s;
   if (at_range_end(p, ctx)) {
-    if (!parse_assoc(p, kRange + 1, ctx & kNoStruct, &s)) return false;
+    if (!parse_assoc(p, kRange + 1, range_end_ctx(ctx), &s)) return false;
   } else if (inclusive) {
     return p.fail_span(p.span(i), "inclusive range with no end");
   }
@@ -741,7 +770,10 @@ bool check_tuple_index(Parser& p, uint32_t k) {
 // and `.` continue it, as in `match x {}.len()`.
 bool parse_postfix(Parser& p, uint8_t ctx, uint32_t start, Shape* shape) {
   for (;;) {
+    // A substituted fragment is never the postfix part of what precedes it.
+    if (p.at_fragment()) return true;
     uint32_t i = p.cur();
+    bool field = false;
     if (p.is_punct(i, '?')) {
       p.write_op("?");
     } else if (p.is_punct(i, '.') && !is_range_op(p, i)) {
@@ -752,6 +784,7 @@ bool parse_postfix(Parser& p, uint8_t ctx, uint32_t start, Shape* shape) {
       } else if (p.is_literal(k)) {
         if (!check_tuple_index(p, k)) return false;
         p.copy_token();
+        field = true;
       } else if (p.is_plain_ident(k)) {
         p.copy_token();
         bool turbofish = p.eat_op("::");
@@ -763,11 +796,13 @@ bool parse_postfix(Parser& p, uint8_t ctx, uint32_t start, Shape* shape) {
           if (!p.group([&] { return parse_expr_list(p); })) return false;
         } else if (turbofish) {
           return p.fail_span(p.span(k), "field expressions cannot have generic arguments");
+        } else {
+          field = true;
         }
       } else {
         return fail_here(p, "expected identifier");
       }
-    } else if (ends_expression(ctx, *shape)) {
+    } else if (ends_expression(ctx, shape->form)) {
       return true;
     } else if (p.is_group(i, ZK_PAREN)) {
       if (!p.group([&] { return parse_expr_list(p); })) return false;
@@ -776,23 +811,26 @@ bool parse_postfix(Parser& p, uint8_t ctx, uint32_t start, Shape* shape) {
     } else {
       return true;
     }
-    *shape = Shape::Other;
+    shape->form = Form::Other;
+    shape->binding = Binding{};
+    shape->binding.field_end = field;
     trace_node(start, p);
   }
 }
 
 // Prefix operators (a loop), then the operand with its postfix operators.
 // A range may stand as the operand: `&..x`.
-bool parse_prefix(Parser& p, uint8_t ctx, Shape* shape) {
+bool parse_prefix(Parser& p, uint8_t ctx, uint8_t level, Shape* shape) {
   uint32_t first_unary = trace_size();
   uint32_t unary = 0;
   for (;;) {
     uint32_t start = p.out.size();
-    bool whole = read_whole_group(p, ctx, shape);
+    uint8_t min_prec = unary ? static_cast<uint8_t>(kUnary) : level;
+    bool whole = read_whole_group(p, ctx, min_prec, level, shape);
     if (!whole && !p.failed && p.peek_punct('#')) {
       // Outer attributes, then perhaps a whole group: `#[a] $e`.
       if (!parse_outer_attributes(p)) return false;
-      whole = read_whole_group(p, ctx, shape);
+      whole = read_whole_group(p, ctx, min_prec, level, shape);
     }
     if (p.failed) return false;  // the group was whole, what followed its path was not
     if (whole) {
@@ -801,7 +839,8 @@ bool parse_prefix(Parser& p, uint8_t ctx, Shape* shape) {
     }
     if (is_range_op(p, p.cur())) {
       if (!parse_prefix_range(p, ctx)) return false;
-      *shape = unary ? Shape::Other : Shape::Range;
+      shape->form = unary ? Form::Other : Form::Range;
+      shape->binding = Binding{kRange, kRange, true, false, false};
       break;
     }
     if (!eat_unary(p)) {
@@ -810,11 +849,12 @@ bool parse_prefix(Parser& p, uint8_t ctx, Shape* shape) {
     }
     trace_open(start);
     ++unary;
-    ctx &= static_cast<uint8_t>(~(kStmt | kAllowLet));
+    ctx &= static_cast<uint8_t>(~(kStmt | kAllowLet | kBraceEnds | kBreakValue));
   }
   if (unary) {
     trace_close_from(first_unary, p);
-    *shape = Shape::Other;
+    shape->form = Form::Other;
+    shape->binding = Binding{kAtom, kUnary, shape->binding.open_end, false, false};
   }
   return true;
 }
@@ -825,10 +865,10 @@ bool parse_prefix(Parser& p, uint8_t ctx, Shape* shape) {
 bool parse_assoc(Parser& p, uint8_t min_prec, uint8_t ctx, Shape* shape) {
   if (p.too_deep()) return p.fail_too_deep();
   uint32_t start = p.out.size();
-  if (!parse_prefix(p, ctx, shape)) return false;
-  if (*shape == Shape::Range) return true;
-  if (ends_expression(ctx, *shape)) return true;
-  bool has_let = *shape == Shape::Let;
+  if (!parse_prefix(p, ctx, min_prec, shape)) return false;
+  if (shape->form == Form::Range) return true;
+  if (ends_expression(ctx, shape->form)) return true;
+  bool has_let = shape->form == Form::Let;
   bool compared = false;
   uint32_t lhs = start;  // left operand of the next operator
   uint32_t assigns = trace_size();
@@ -837,6 +877,8 @@ bool parse_assoc(Parser& p, uint8_t min_prec, uint8_t ctx, Shape* shape) {
   for (;;) {
     BinOp op;
     const char* bad = nullptr;
+    // A substituted fragment never begins with an operator of this chain.
+    if (p.at_fragment()) break;
     if (!binop_at(p, p.cur(), &op, &bad)) {
       if (bad) return fail_here(p, bad);
       break;
@@ -855,14 +897,14 @@ bool parse_assoc(Parser& p, uint8_t min_prec, uint8_t ctx, Shape* shape) {
       chained = false;
       lhs = start;
     }
-    *shape = Shape::Other;
+    shape->form = Form::Other;
     compared = op.kind == OpKind::Compare;
     uint32_t rhs_start = p.out.size() + op.len;
-    Shape rhs = Shape::Other;
+    Shape rhs;
     switch (op.kind) {
       case OpKind::Cast:
         p.copy_token();
-        if (!parse_type_no_bounds(p)) return false;
+        if (!parse_cast_type(p)) return false;
         trace_node(lhs, p);
         break;
       case OpKind::Range:
@@ -870,13 +912,14 @@ bool parse_assoc(Parser& p, uint8_t min_prec, uint8_t ctx, Shape* shape) {
         uint32_t at = p.cur();
         write_punct_op(p, op.len);
         if (at_range_end(p, ctx)) {
-          if (!parse_assoc(p, kRange + 1, inner, &rhs)) return false;
+          if (!parse_assoc(p, kRange + 1, range_end_ctx(ctx), &rhs)) return false;
         } else if (op.kind == OpKind::RangeInclusive) {
           return p.fail_span(p.span(at), "inclusive range with no end");
         }
         trace_node(lhs, p);
         trace_close_from(assigns, p);
-        *shape = Shape::Range;
+        shape->form = Form::Range;
+        shape->binding = Binding{kRange, kRange, true, false, false};
         return true;  // not associative: nothing more binds here
       }
       case OpKind::Assign:
@@ -885,7 +928,7 @@ bool parse_assoc(Parser& p, uint8_t min_prec, uint8_t ctx, Shape* shape) {
         chained = true;
         if (!parse_assoc(p, kAssign + 1, inner, &rhs)) return false;
         lhs = rhs_start;
-        if (rhs == Shape::Range) {
+        if (rhs.form == Form::Range) {
           // `x = a..b = c` is `(x = a..b) = c`: the range took no more.
           trace_close_from(assigns, p);
           chained = false;
@@ -898,13 +941,16 @@ bool parse_assoc(Parser& p, uint8_t min_prec, uint8_t ctx, Shape* shape) {
                          &rhs)) {
           return false;
         }
-        has_let = has_let || rhs == Shape::Let;
+        has_let = has_let || rhs.form == Form::Let;
         trace_node(lhs, p);
         break;
     }
+    bool cast = op.kind == OpKind::Cast;
+    shape->binding =
+        Binding{op.prec, op.prec, rhs.binding.open_end, cast || rhs.binding.cast_end, false};
   }
   trace_close_from(assigns, p);
-  if (has_let) *shape = Shape::Let;
+  if (has_let) shape->form = Form::Let;
   return true;
 }
 
@@ -927,7 +973,7 @@ bool parse_expr_no_struct(Parser& p) {
 bool parse_statement_expr(Parser& p, bool* block_like, bool arm) {
   Shape s;
   if (!parse_assoc(p, kAssign, arm ? kStmt | kArm : kStmt, &s)) return false;
-  *block_like = s == Shape::BlockLike || s == Shape::BraceMacro;
+  *block_like = s.form == Form::BlockLike || s.form == Form::BraceMacro;
   return true;
 }
 

@@ -214,13 +214,19 @@ bool parse_bound(Parser& p) {
   return parse_trait_bound(p);
 }
 
-bool parse_type_bounds(Parser& p) {
+bool parse_bound_list(Parser& p, bool* plus) {
   while (can_begin_bound(p, p.cur())) {
     if (!parse_bound(p)) return false;
     if (!p.peek_punct('+') || p.peek_op("+=")) break;
     p.write_op("+");
+    *plus = true;
   }
   return true;
+}
+
+bool parse_type_bounds(Parser& p) {
+  bool plus = false;
+  return parse_bound_list(p, &plus);
 }
 
 bool parse_for_binder(Parser& p) {

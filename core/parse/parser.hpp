@@ -101,24 +101,43 @@ class Parser {
 
   // Reads the visible group at the current position: writes a new group with
   // its delimiter and whole span, runs `body` over its contents, records a
-  // leftover if tokens remain, and moves past the group.
+  // leftover if tokens remain, and moves past the group. A group holding a
+  // fragment of unknown kind goes out as received instead, if it can.
   template <class Body>
   bool group(Body&& body) {
     uint32_t g = cur();
     uint32_t saved_end = end, saved_scope = scope;
+    bool saved_unknown = kind_unknown, saved_struct = struct_literal;
+    uint32_t open_at = out.size();
     out.open(toks_[g].delim, span(g));
     pos = g + 1;
     end = toks_[g].end;
     scope = g;
+    kind_unknown = false;
     bool ok = body();
     if (ok) note_leftover();
     end = saved_end;
     scope = saved_scope;
+    struct_literal = saved_struct;
+    bool kept = ok && kind_unknown && keep_if_unchanged(g, open_at);
+    kind_unknown = saved_unknown;
     if (!ok) return false;
-    out.close();
+    if (!kept) out.close();
     pos = toks_[g].end;
     return true;
   }
+
+  // ---- substituted fragments (grouping.cpp) ------------------------------
+  // The raw position is a substituted fragment: an invisible group with
+  // something in it, which never continues what stands before it.
+  bool at_fragment() const { return is_group(pos, ZK_NONE) && toks_[pos].end > pos + 1; }
+  // Set on reading a fragment whose meaning depends on its kind, which the
+  // tokens do not tell (a path as a generic argument, a type or a
+  // constant): the group being read then goes out exactly as received, and
+  // the compiler decides, when nothing in it was rewritten.
+  bool kind_unknown = false;
+  // Set when an expression reads a struct literal; each group keeps its own.
+  bool struct_literal = false;
 
   // ---- faults ------------------------------------------------------------
   bool failed = false;
@@ -195,6 +214,9 @@ class Parser {
   bool has_leftover_since(const Mark& m) const { return has_leftover && !m.leftover; }
 
   uint32_t skip_invisible_slow(uint32_t i) const;
+  // True, with the group written as the received tree, when the operations
+  // since `open_at` write its contents unchanged.
+  bool keep_if_unchanged(uint32_t g, uint32_t open_at);
 
   const zk_tok* toks_;
   uint32_t count_;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "parse/grammar.hpp"
+#include "parse/grouping.hpp"
 #include "parse/keywords.hpp"
 #include "parse/parser.hpp"
 #include "parse/types.hpp"
@@ -55,13 +56,24 @@ bool continue_path(Parser& p, PathMode mode) {
 bool peek_assignment_eq(const Parser& p) { return p.peek_punct('=') && !p.peek_op("=="); }
 bool peek_single_colon(const Parser& p) { return p.peek_punct(':') && !p.peek_op("::"); }
 
+// A substituted generic argument. One that reads as a type is written as
+// one, but it may have been substituted as an expression (a path is both),
+// which the compiler takes for a constant: the group it stands in goes out
+// as received if nothing else in it changes, and the compiler decides.
+bool read_whole_arg(Parser& p) {
+  if (!p.is_group(p.pos, ZK_NONE)) return false;
+  TypeShape shape;
+  if (read_whole_type(p, &shape, true)) {
+    p.kind_unknown = true;
+    return true;
+  }
+  return read_whole_const(p);
+}
+
 // A value argument: a type or a const argument (also the right side of an
 // equality constraint).
 bool parse_arg_value(Parser& p) {
-  if (p.is_group(p.pos, ZK_NONE)) {
-    TypeShape shape;
-    if (read_whole_type(p, &shape, true) || read_whole_const(p)) return true;
-  }
+  if (read_whole_arg(p)) return true;
   if (at_const_arg(p, p.cur())) return parse_const_arg(p);
   return parse_type(p);
 }
@@ -70,10 +82,7 @@ bool parse_arg_value(Parser& p) {
 // (`Item = u8`, `Item: Bound`, `Assoc<'a> = T`) or a type; its arguments
 // are read once, and what follows them decides.
 bool parse_generic_arg(Parser& p) {
-  if (p.is_group(p.pos, ZK_NONE)) {
-    TypeShape shape;
-    if (read_whole_type(p, &shape, true) || read_whole_const(p)) return true;
-  }
+  if (read_whole_arg(p)) return true;
   uint32_t i = p.cur();
   if (at_const_arg(p, i)) return parse_const_arg(p);
   if (!p.is_plain_ident(i)) return parse_type(p);
@@ -154,7 +163,8 @@ bool parse_const_arg(Parser& p) {
 }
 
 bool read_whole_const(Parser& p) {
-  if (!p.is_group(p.pos, ZK_NONE) || p.tok(p.pos).end == p.pos + 1) return false;
+  uint32_t g = p.pos;
+  if (!p.is_group(g, ZK_NONE) || p.tok(g).end == g + 1) return false;
   uint32_t at = p.out.size();
   return p.read_whole_invisible(Parser::WHOLE_EXPR, [&] {
     // Bare when the group holds exactly a literal, `-` and a literal, or a
@@ -166,12 +176,7 @@ bool read_whole_const(Parser& p) {
       bare = p.next(last) >= p.end;
     }
     if (!parse_expr(p)) return false;
-    if (!bare) {
-      uint32_t n = p.out.size();
-      p.out.open(ZK_BRACE, ZK_CALL_SITE);
-      p.out.rotate(at, n, n + 1);
-      p.out.close();
-    }
+    if (!bare) group_fragment(p, at, ZK_BRACE, g);
     return true;
   });
 }
@@ -188,7 +193,7 @@ bool finish_path_type(Parser& p, bool allow_plus, TypeShape* shape) {
   }
   if (allow_plus && p.is_punct(i, '+') && !p.is_op(i, "+=")) {
     p.write_op("+");
-    *shape = TypeShape::Other;
+    *shape = TypeShape::Bounds;
     return parse_type_bounds(p);
   }
   *shape = TypeShape::Path;

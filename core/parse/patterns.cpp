@@ -2,6 +2,7 @@
 // nesting (a group, the pattern after `&` or `@`) recurses.
 #include "parse/argument.hpp"
 #include "parse/grammar.hpp"
+#include "parse/grouping.hpp"
 #include "parse/parser.hpp"
 
 namespace zk {
@@ -125,7 +126,7 @@ bool parse_dots(Parser& p, bool allow_range) {
   return parse_range_bound(p);
 }
 
-bool parse_pat(Parser& p, bool allow_range);
+bool parse_pat(Parser& p, PatPlace at);
 
 // `ref? mut? name`, then `@ pattern` when `allow_at`.
 bool parse_binding(Parser& p, bool allow_at) {
@@ -137,7 +138,7 @@ bool parse_binding(Parser& p, bool allow_at) {
   p.out.tree(p.span(name));
   if (!allow_at || !p.peek_punct('@')) return true;
   p.write_op("@");
-  return parse_pat(p, true);
+  return parse_pat(p, PatPlace::AfterAt);
 }
 
 // The comma-separated patterns of a tuple, a slice or a tuple struct.
@@ -204,38 +205,37 @@ bool parse_path_pattern(Parser& p, const RangeContext& cx) {
   return parse_range_rest(p, cx);
 }
 
-// A substituted pattern with alternatives or a range at its top keeps its
-// grouping in call-site parentheses: the compiler reads through the
-// invisible group, so `&$p` with `$p = A | B` would become `&A | B`.
-bool read_whole_pattern(Parser& p) {
+// A substituted pattern that its place would split (`&$p` with `$p = A | B`
+// read as `&A | B`) is written in parentheses (grouping.hpp); any other is
+// read through.
+bool read_whole_pattern(Parser& p, PatPlace at) {
   uint32_t g = p.pos;
-  if (!p.is_group(g, ZK_NONE) || p.tok(g).end == g + 1) return false;
-  bool loose = false;
-  for (uint32_t k = g + 1; k < p.tok(g).end && !loose; k = p.tok(k).end) {
-    loose = p.is_punct(k, '|') || (p.is_punct(k, '.') && p.is_joint(k) && p.is_punct(k + 1, '.'));
-  }
-  if (!loose) return false;
+  if (!p.is_group(g, ZK_NONE) || p.tok(g).end == g + 1 || !pattern_needs_parens(p, g, at))
+    return false;
+  uint32_t start = p.out.size();
   return p.read_whole_invisible(Parser::WHOLE_PATTERN, [&] {
-    p.out.open(ZK_PAREN, ZK_CALL_SITE);
     if (!parse_pattern(p)) return false;
-    p.out.close();
+    group_fragment(p, start, ZK_PAREN, g);
     return true;
   });
 }
 
 // One pattern without top-level alternatives; without a range at its top
-// when `allow_range` is false (after `&`).
-bool parse_pat(Parser& p, bool allow_range) {
+// after `&`.
+bool parse_pat(Parser& p, PatPlace at) {
   if (p.too_deep()) return p.fail_too_deep();
-  if (read_whole_pattern(p)) return true;
+  if (read_whole_pattern(p, at)) return true;
+  bool allow_range = at != PatPlace::AfterRef;
   uint32_t i = p.cur();
   if (p.is_punct(i, '&')) {
-    // `&&p` is two references, each `&` written alone.
+    // `&&p` is two references, each `&` written alone. A substituted
+    // pattern after `&` is the referenced pattern, its `mut` or `&` its own.
     while (p.peek_punct('&')) {
       p.write_op("&");
-      p.eat_keyword("mut");
+      if (!p.is_group(p.pos, ZK_NONE)) p.eat_keyword("mut");
+      if (p.is_group(p.pos, ZK_NONE)) break;
     }
-    return parse_pat(p, false);
+    return parse_pat(p, PatPlace::AfterRef);
   }
   RangeContext cx{allow_range, p.pos, p.out.size()};
   if (p.is_group(i, ZK_PAREN) || p.is_group(i, ZK_BRACKET)) return parse_pattern_list(p);
@@ -278,7 +278,7 @@ bool parse_pattern(Parser& p) {
   if (p.peek_op("||")) return p.fail("unexpected token `||` in pattern");
   if (p.peek_punct('|')) p.write_op("|");
   for (;;) {
-    if (!parse_pat(p, true)) return false;
+    if (!parse_pat(p, PatPlace::Alternative)) return false;
     if (p.peek_op("||")) return p.fail("unexpected token `||` in pattern");
     if (!p.peek_punct('|')) return true;
     uint32_t vert = p.cur();
@@ -288,6 +288,6 @@ bool parse_pattern(Parser& p) {
   }
 }
 
-bool parse_pattern_no_alt(Parser& p) { return parse_pat(p, true); }
+bool parse_pattern_no_alt(Parser& p) { return parse_pat(p, PatPlace::Single); }
 
 }  // namespace zk

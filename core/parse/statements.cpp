@@ -2,26 +2,40 @@
 // loop until the block's contents end.
 #include "parse/expressions.hpp"
 #include "parse/grammar.hpp"
+#include "parse/grouping.hpp"
 #include "parse/parser.hpp"
 
 namespace zk {
 
 namespace {
 
+// Where a statement began: its raw position and output index.
+struct StatementStart {
+  uint32_t pos;
+  uint32_t out;
+};
+
 // `;`; at the end of the block an expression may go without (it is the
-// block's value), a `let` may not. Any other token is refused.
-bool end_statement(Parser& p, bool is_let) {
+// block's value), a `let` may not. Any other token is refused, but after a
+// statement that was one whole substituted fragment, which the compiler
+// takes as complete.
+bool end_statement(Parser& p, bool is_let, const StatementStart& start) {
   if (p.eat_op(";")) return true;
-  if (p.at_end()) return !is_let || p.expect_op(";");
+  uint32_t g = start.pos;
+  bool fragment = p.is_group(g, ZK_NONE) && p.pos == p.tok(g).end;
+  if (p.at_end() && !is_let) return true;
+  if (fragment) {
+    end_fragment_statement(p, g, start.out, is_let);
+    return true;
+  }
+  if (p.at_end()) return p.expect_op(";");
   return fail_here(p, "unexpected token, expected `;`");
 }
 
 const char kOrPatternInLet[] = "`let` bindings require top-level or-patterns in parentheses";
 
-// `let pattern: Type = init else { ... };`, each part after the pattern
-// optional (`else` only after an initializer).
-bool parse_let(Parser& p) {
-  p.copy_token();  // let
+// The parts of `let` after the keyword, up to its `;`.
+bool parse_let_parts(Parser& p) {
   if (p.peek_punct('|')) return fail_here(p, kOrPatternInLet);
   if (!parse_pattern_no_alt(p)) return false;
   if (p.peek_punct('|')) return fail_here(p, kOrPatternInLet);
@@ -37,7 +51,20 @@ bool parse_let(Parser& p) {
       if (!parse_block(p)) return false;
     }
   }
-  return end_statement(p, true);
+  return true;
+}
+
+// `let pattern: Type = init else { ... };`, each part after the pattern
+// optional (`else` only after an initializer). A substituted one ends with
+// its fragment, where the compiler ends it.
+bool parse_let(Parser& p, const StatementStart& start) {
+  p.copy_token();  // let
+  uint32_t saved_end = p.end;
+  uint32_t g = start.pos;
+  if (p.is_group(g, ZK_NONE) && p.pos <= p.tok(g).end) p.end = p.tok(g).end;
+  bool ok = parse_let_parts(p);
+  p.end = saved_end;
+  return ok && end_statement(p, true, start);
 }
 
 // One statement after any stray `;`. An invisible group holding a whole
@@ -50,12 +77,13 @@ bool parse_statement(Parser& p) {
   if (attributed && (p.at_end() || p.peek_punct(';'))) {
     return p.fail_span(p.span(first), "expected statement after outer attribute");
   }
-  if (p.peek_keyword("let")) return parse_let(p);
+  StatementStart start{p.pos, p.out.size()};
+  if (p.peek_keyword("let")) return parse_let(p, start);
   if (!at_expression_keyword(p) && at_item(p)) return parse_item(p);
   bool block_like;
   if (!parse_statement_expr(p, &block_like)) return false;
   if (block_like) return true;  // a `;` after it reads as a stray one
-  return end_statement(p, false);
+  return end_statement(p, false, start);
 }
 
 }  // namespace

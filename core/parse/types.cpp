@@ -1,11 +1,12 @@
 // Types: every form of the Rust Reference, written as read. A type that a
-// macro substituted whole (an invisible group) is written in parentheses so
-// that it stays one type where the compiler no longer sees the group.
+// macro substituted whole (an invisible group) keeps its grouping where the
+// compiler no longer sees the group (grouping.hpp).
 #include "parse/types.hpp"
 
 #include <string>
 
 #include "parse/grammar.hpp"
+#include "parse/grouping.hpp"
 #include "parse/parser.hpp"
 
 namespace zk {
@@ -51,6 +52,7 @@ bool parse_paren_type(Parser& p, bool allow_plus, TypeShape* shape) {
   *shape = TypeShape::Other;
   if (single && inner == TypeShape::Path && allow_plus && p.peek_punct('+') && !p.peek_op("+=")) {
     p.write_op("+");
+    *shape = TypeShape::Bounds;
     return parse_type_bounds(p);
   }
   return true;
@@ -123,18 +125,22 @@ bool parse_fn_pointer(Parser& p) {
 }
 
 // Bounds where one bound is all that may stand (after `&`, `as`, ...).
-bool parse_bounds_as_type(Parser& p, bool allow_plus) {
-  if (allow_plus) return parse_type_bounds(p);
-  return !can_begin_bound(p, p.cur()) || parse_bound(p);
+bool parse_bounds_as_type(Parser& p, bool allow_plus, TypeShape* shape) {
+  if (!allow_plus) return !can_begin_bound(p, p.cur()) || parse_bound(p);
+  bool plus = false;
+  if (!parse_bound_list(p, &plus)) return false;
+  if (plus) *shape = TypeShape::Bounds;
+  return true;
 }
 
 // `for<'a>` then a function pointer or a trait bound.
-bool parse_for_type(Parser& p, bool allow_plus) {
+bool parse_for_type(Parser& p, bool allow_plus, TypeShape* shape) {
   if (!parse_for_binder(p)) return false;
   if (at_fn_pointer(p, p.cur())) return parse_fn_pointer(p);
   if (!parse_path(p, PathMode::Type)) return false;
   if (!allow_plus || !p.peek_punct('+') || p.peek_op("+=")) return true;
   p.write_op("+");
+  *shape = TypeShape::Bounds;
   return parse_type_bounds(p);
 }
 
@@ -186,23 +192,28 @@ bool can_begin_type(const Parser& p, uint32_t i) {
   return false;
 }
 
-bool read_whole_type(Parser& p, TypeShape* shape, bool bare) {
-  if (!p.is_group(p.pos, ZK_NONE) || p.tok(p.pos).end == p.pos + 1) return false;
+bool read_whole_type(Parser& p, TypeShape* shape, bool allow_plus) {
+  uint32_t g = p.pos;
+  if (!p.is_group(g, ZK_NONE) || p.tok(g).end == g + 1) return false;
   uint32_t at = p.out.size();
   return p.read_whole_invisible(Parser::WHOLE_TYPE, [&] {
     TypeShape inner;
     if (!parse_type_shaped(p, true, &inner)) return false;
-    if (inner != TypeShape::Other || bare) {
-      *shape = inner;
-      return true;
+    *shape = inner;
+    if (type_needs_parens(inner, allow_plus)) {
+      group_fragment(p, at, ZK_PAREN, g);
+      *shape = TypeShape::Wrapped;
     }
-    uint32_t n = p.out.size();
-    p.out.open(ZK_PAREN, ZK_CALL_SITE);
-    p.out.rotate(at, n, n + 1);
-    p.out.close();
-    *shape = TypeShape::Wrapped;
     return true;
   });
+}
+
+bool parse_cast_type(Parser& p) {
+  uint32_t g = p.pos, at = p.out.size();
+  TypeShape shape;
+  if (!parse_type_shaped(p, false, &shape)) return false;
+  group_cast_type(p, g, at, shape);
+  return true;
 }
 
 bool parse_type_list(Parser& p) {
@@ -217,7 +228,7 @@ bool parse_type_list(Parser& p) {
 
 bool parse_type_shaped(Parser& p, bool allow_plus, TypeShape* shape) {
   if (p.too_deep()) return p.fail_too_deep();
-  if (read_whole_type(p, shape)) {
+  if (read_whole_type(p, shape, allow_plus)) {
     // A substituted path may still take `+` bounds or be a macro's name.
     return *shape != TypeShape::Path || finish_path_type(p, allow_plus, shape);
   }
@@ -233,7 +244,7 @@ bool parse_type_shaped(Parser& p, bool allow_plus, TypeShape* shape) {
   }
   // Trait objects written without `dyn`: `?Sized`, `'a + Tr`.
   if (p.is_punct(i, '?') || (allow_plus && p.is_lifetime(i)))
-    return parse_bounds_as_type(p, allow_plus);
+    return parse_bounds_as_type(p, allow_plus, shape);
   if (p.is_ident(i) && !p.is_raw(i)) {
     std::string_view t = p.text(i);
     if (t == "_") {
@@ -241,10 +252,10 @@ bool parse_type_shaped(Parser& p, bool allow_plus, TypeShape* shape) {
       return true;
     }
     if (t == "fn" || t == "unsafe" || t == "extern") return parse_fn_pointer(p);
-    if (t == "for") return parse_for_type(p, allow_plus);
+    if (t == "for") return parse_for_type(p, allow_plus, shape);
     if (t == "impl" || t == "dyn") {
       p.copy_token();
-      return parse_bounds_as_type(p, allow_plus);
+      return parse_bounds_as_type(p, allow_plus, shape);
     }
   }
   if (p.is_punct(i, '<') || p.is_op(i, "::") || is_path_segment(p, i))

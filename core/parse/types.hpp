@@ -15,10 +15,11 @@ class Parser;
 class Writer;
 
 // How a type was read, which decides whether a type substituted whole
-// through an invisible group needs parentheses to stay one operand.
+// through an invisible group needs parentheses to stay one type.
 enum class TypeShape : uint8_t {
-  Path,     // a path or qualified path alone: safe bare
+  Path,     // a path or qualified path alone
   Wrapped,  // already written in parentheses for a substituted group
+  Bounds,   // a trait object or `impl` with `+` at its top
   Other,
 };
 
@@ -37,12 +38,11 @@ bool parse_path_after_name(Parser& p, PathMode mode);
 // bounds of a trait object written without `dyn` when `allow_plus`.
 bool finish_path_type(Parser& p, bool allow_plus, TypeShape* shape);
 
-// A substituted invisible group at the raw position read as one whole type
-// (written bare for a path, else in parentheses of the call-site span;
-// always bare with `bare`, where commas and `>` delimit it anyway, as in
-// generic arguments); false, with nothing consumed, when the group is not
+// A substituted invisible group at the raw position read as one whole type,
+// in parentheses where `+` does not belong to the type and it has bounds
+// (`allow_plus` false); false, with nothing consumed, when the group is not
 // one whole type.
-bool read_whole_type(Parser& p, TypeShape* shape, bool bare = false);
+bool read_whole_type(Parser& p, TypeShape* shape, bool allow_plus);
 // Types separated by commas to the end of the group, a trailing comma
 // allowed.
 bool parse_type_list(Parser& p);
@@ -53,9 +53,12 @@ bool at_const_arg(const Parser& p, uint32_t i);
 bool parse_const_arg(Parser& p);
 // A substituted invisible group at the raw position read as one whole
 // expression in a const-argument position: written bare for a literal or a
-// block, else in braces of the call-site span; false, with nothing
-// consumed, when it is not one.
+// block, else in braces (grouping.hpp); false, with nothing consumed, when
+// it is not one.
 bool read_whole_const(Parser& p);
+// The type after `as`, in parentheses when a substituted one is followed by
+// `<` or `<<`.
+bool parse_cast_type(Parser& p);
 
 // `<` at effective index i opens generic arguments (not `<=` or `<<=`).
 bool at_args_start(const Parser& p, uint32_t i);
@@ -74,6 +77,9 @@ bool fail_expected_here(Parser& p, std::string_view what);
 // Type bounds: one bound, and whether one can begin at effective index i.
 bool can_begin_bound(const Parser& p, uint32_t i);
 bool parse_bound(Parser& p);
+// Bounds as parse_type_bounds reads them; `*plus` is set when a `+` joined
+// them.
+bool parse_bound_list(Parser& p, bool* plus);
 
 // `for<...>` at `for`; unlike generic parameters, `for<>` is kept.
 bool parse_for_binder(Parser& p);

@@ -500,8 +500,10 @@ TEST(Expressions, OuterAttributes) {
   check(cases);
 }
 
-// An invisible group holding one whole expression stays one operand: written
-// in parentheses with the call-site span, a path or literal alone bare.
+// An invisible group holding one whole expression stays one operand: bare
+// where its tokens bind the same on their own, else in parentheses that take
+// the group's location with the call site's hygiene (grouping_test.cpp has
+// the positions).
 TEST(Expressions, InvisibleGroupOperands) {
   const Case cases[] = {
       {"⟪1 + 2⟫ * 3", "( 1 + 2 ) * 3"},
@@ -514,23 +516,24 @@ TEST(Expressions, InvisibleGroupOperands) {
       {"⟪a + b⟫.c()", "( a + b ) . c ( )"},
       {"⟪a = b⟫ = c", "( a = b ) = c"},
       {"⟪a..b⟫.len()", "( a . . b ) . len ( )"},
-      {"⟪..b⟫", "( . . b )"},
+      {"⟪..b⟫", ". . b"},
       {"⟪1 +⟫ 2 * 3", "1 + 2 * 3"},
       {"⟪⟫ 2 * ⟪⟫⟪3 - 1⟫", "2 * ( 3 - 1 )"},
       {"⟪S⟫ { a: 1 }", "S { a : 1 }"},
       {"⟪m⟫!(x)", "m ! ( x )"},
-      {"⟪⟪1 + 2⟫⟫ * 3", "( ( 1 + 2 ) ) * 3"},
-      {"⟪⟪1 + 2⟫ * 3⟫ - 4", "( ( 1 + 2 ) * 3 ) - 4"},
-      {"if ⟪a == b⟫ {}", "if ( a = = b ) { }"},
+      {"⟪⟪1 + 2⟫⟫ * 3", "( 1 + 2 ) * 3"},
+      {"⟪⟪1 + 2⟫ * 3⟫ - 4", "( 1 + 2 ) * 3 - 4"},
+      {"if ⟪a == b⟫ {}", "if a = = b { }"},
       {"if ⟪S {}⟫ {}", "if ( S { } ) { }"},
       {"f(⟪a, b⟫)", "f ( a , b )"},
-      {"⟪a⟫ ⟪+⟫ ⟪b⟫", "a + b"},
+      // A group never continues what stands before it.
+      {"⟪a⟫ ⟪+⟫ ⟪b⟫", "", "unexpected token", "+"},
       {"#[a] ⟪b + c⟫ * d", "# [ a ] ( b + c ) * d"},
       {"⟪#[a] b + c⟫ * d", "( # [ a ] b + c ) * d"},
   };
   check(cases);
   const Detailed detailed[] = {
-      {"⟪1 + 2⟫ * 3", "(@cs 1@1 +@2 2@3 ) *@4 3@5"},
+      {"⟪1 + 2⟫ * 3", "(@0+cs 1@1 +@2 2@3 ) *@4 3@5"},
   };
   check_detailed(detailed);
   // The group's tokens bind as one operand in the trace as well.

@@ -188,7 +188,7 @@ TEST(Patterns, NoAltStopsAtTheFirstBar) {
 
 TEST(Patterns, InvisibleGroupsAreLookedThrough) {
   const Case cases[] = {
-      {"⟪Some(x)⟫", "Some ( x )"}, {"Some(⟪A | B⟫)", "Some ( ( A | B ) )"},
+      {"⟪Some(x)⟫", "Some ( x )"}, {"Some(⟪A | B⟫)", "Some ( A | B )"},
       {"&⟪A | B⟫", "& ( A | B )"}, {"&⟪0..=5⟫", "& ( 0 . . = 5 )"},
       {"⟪A⟫ | B", "A | B"},        {"⟪1⟫..=⟪5⟫", "1 . . = 5"},
       {"⟪-1⟫...5", "- 1 . . = 5"}, {"⟪x⟫ @ ⟪_⟫", "x @ _"},

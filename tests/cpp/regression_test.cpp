@@ -232,9 +232,8 @@ TEST(Depth, LongFlatSequencesAreNotNesting) {
     EXPECT_EQ(problem.substr(0, 300), "");
   }
   // Nesting of invisible groups alone is no nesting of the grammar: those
-  // past the depth limit are looked through. (The parentheses written for
-  // the others are deeper to read than the groups were, so this output is
-  // not read again on the same stack.)
+  // past the depth limit are looked through, the others read whole, and
+  // only the outermost needs parentheses to stay one operand.
   Lexed item = lex_or_throw("fn f() { " + repeat("\u27EA", 30000) + "1 + 2" +
                             repeat("\u27EB", 30000) + " * 3 }");
   std::string written, problem;
@@ -244,8 +243,8 @@ TEST(Depth, LongFlatSequencesAreNotNesting) {
     problem = e.check();
   });
   EXPECT_EQ(problem, "");
-  EXPECT_NE(written.find("fn f ( ) { ( ( ("), std::string::npos) << written.substr(0, 300);
-  EXPECT_NE(written.find(") ) ) * 3 }"), std::string::npos);
+  EXPECT_NE(written.find("fn f ( ) { ( 1 + 2 ) * 3 }"), std::string::npos)
+      << written.substr(0, 300);
 }
 
 // One call of the core with the fault planned at allocation `at` (none if

@@ -1,0 +1,183 @@
+// The grouping rules of substituted fragments (see grouping.hpp), and the
+// group that goes out as received when only the compiler can tell what a
+// fragment in it is.
+#include "parse/grouping.hpp"
+
+#include <vector>
+
+#include "parse/parser.hpp"
+
+namespace zk {
+
+namespace {
+
+bool is_invisible(const Parser& p, uint32_t i, uint32_t stop) {
+  return i < stop && p.tok(i).kind == ZK_GROUP && p.tok(i).delim == ZK_NONE;
+}
+
+// The first token of group g's contents, looking into invisible groups.
+uint32_t first_inside(const Parser& p, uint32_t g) {
+  uint32_t i = g + 1, stop = p.tok(g).end;
+  while (is_invisible(p, i, stop)) ++i;
+  return i;
+}
+
+void added_punct(Parser& p, char ch, uint32_t g) {
+  uint32_t at = p.out.size();
+  p.out.punct(ch, false, p.span(g));
+  p.out.at_call_site(at);
+}
+
+}  // namespace
+
+void group_fragment(Parser& p, uint32_t from, uint8_t delim, uint32_t g) {
+  uint32_t n = p.out.size();
+  p.out.open(delim, p.span(g));
+  p.out.at_call_site(n);
+  p.out.rotate(from, n, n + 1);
+  p.out.close();
+}
+
+// ---- expressions -------------------------------------------------------------
+
+bool expr_needs_parens(const Parser& p, const ExprFragment& f, const ExprPlace& at,
+                       const ExprFollower& next) {
+  if (at.statement) {
+    // A block-like fragment ends the statement either way; one that only
+    // begins with such a form would end it early written bare.
+    if (f.complete) return false;
+    if (starts_block_like(p, first_inside(p, f.group))) return true;
+  }
+  if (at.no_struct && f.struct_literal) return true;
+  uint32_t first = first_inside(p, f.group);
+  if (at.brace_ends && p.is_group(first, ZK_BRACE)) return true;
+  if (at.break_value && p.is_lifetime(first)) return true;
+  if (f.binding.open_end && next.continues) return true;
+  if (f.binding.cast_end && next.angle) return true;
+  if (f.binding.field_end && next.call) return true;
+  return f.binding.top < at.min_prec || f.binding.right < next.need;
+}
+
+bool starts_block_like(const Parser& p, uint32_t i) {
+  if (p.is_group(i, ZK_BRACE) || p.is_lifetime(i)) return true;
+  for (std::string_view kw : {"if", "match", "loop", "while", "for"}) {
+    if (p.is_keyword(i, kw)) return true;
+  }
+  return (p.is_keyword(i, "unsafe") || p.is_keyword(i, "const")) && p.is_group(p.next(i), ZK_BRACE);
+}
+
+bool at_label(const Parser& p) {
+  uint32_t i = p.cur();
+  if (!p.is_lifetime(i)) return false;
+  // A lifetime fragment arrives in a group of its own; a group that goes on
+  // past the lifetime holds an expression (`'a: { .. }`).
+  return p.pos == i || p.tok(p.pos).end <= i + 2;
+}
+
+// ---- types -------------------------------------------------------------------
+
+bool type_needs_parens(TypeShape inner, bool allow_plus) {
+  return !allow_plus && inner == TypeShape::Bounds;
+}
+
+void group_cast_type(Parser& p, uint32_t g, uint32_t at, TypeShape shape) {
+  if (shape == TypeShape::Wrapped || !p.is_group(g, ZK_NONE) || p.pos != p.tok(g).end) return;
+  uint32_t i = p.cur();
+  bool angle = p.is_punct(i, '<') && !p.is_op(i, "<=") && !p.is_op(i, "<<=") && !p.is_op(i, "<-");
+  if (angle) group_fragment(p, at, ZK_PAREN, g);
+}
+
+// ---- patterns ----------------------------------------------------------------
+
+bool pattern_needs_parens(const Parser& p, uint32_t g, PatPlace at) {
+  if (at == PatPlace::Alternative) return false;
+  uint32_t stop = p.tok(g).end, first = first_inside(p, g);
+  bool alternatives = false, range = false;
+  // The fragment's own tokens, through the invisible groups inside it.
+  for (uint32_t k = g + 1; k < stop; k = is_invisible(p, k, stop) ? k + 1 : p.tok(k).end) {
+    alternatives = alternatives || p.is_punct(k, '|');
+    range = range || (p.is_punct(k, '.') && p.is_joint(k) && p.is_punct(k + 1, '.'));
+  }
+  if (alternatives) return true;
+  // `&` would take `mut` for a `&mut` pattern, and `&a..=b` is ambiguous.
+  return at == PatPlace::AfterRef && (range || p.is_keyword(first, "mut"));
+}
+
+// ---- statements --------------------------------------------------------------
+
+void end_fragment_statement(Parser& p, uint32_t g, uint32_t at, bool is_let) {
+  if (is_let) {
+    added_punct(p, ';', g);
+  } else {
+    group_fragment(p, at, ZK_BRACE, g);
+  }
+}
+
+// ---- a group that goes out as received ------------------------------------------
+
+namespace {
+
+// Whether the operations from `from` on write exactly the contents of
+// received group g, read through its invisible groups, apart from grouping
+// added for them.
+bool writes_contents_of(const Parser& p, uint32_t g, uint32_t from) {
+  const std::vector<zk_out>& ops = p.out.ops;
+  std::vector<uint32_t> ends{p.tok(g).end};  // received groups being walked
+  std::vector<bool> added;                   // per open group: made for a fragment
+  uint32_t i = g + 1;
+  auto skip_invisible = [&] {
+    while (is_invisible(p, i, ends.back())) ++i;
+  };
+  for (uint32_t k = from; k < ops.size(); ++k) {
+    const zk_out& op = ops[k];
+    bool made = (op.flags & ZK_AT_CALL_SITE) != 0;
+    if (op.op == ZK_OUT_CLOSE) {
+      if (added.empty()) return false;
+      bool was_added = added.back();
+      added.pop_back();
+      if (was_added) continue;
+      skip_invisible();
+      if (ends.size() < 2 || i != ends.back()) return false;
+      ends.pop_back();
+      continue;
+    }
+    if (made && (op.op == ZK_OUT_OPEN || op.op == ZK_OUT_PUNCT)) {
+      if (op.op == ZK_OUT_OPEN) added.push_back(true);
+      continue;
+    }
+    skip_invisible();
+    if (i >= ends.back()) return false;
+    const zk_tok& t = p.tok(i);
+    switch (op.op) {
+      case ZK_OUT_TREE:
+        if (op.ref != p.span(i)) return false;
+        i = t.end;
+        break;
+      case ZK_OUT_PUNCT:
+        if (op.span != p.span(i) || t.kind != ZK_PUNCT || t.ch != op.ch) return false;
+        ++i;
+        break;
+      case ZK_OUT_OPEN:
+        if (op.span != p.span(i) || t.kind != ZK_GROUP || t.delim != op.delim) return false;
+        added.push_back(false);
+        ends.push_back(t.end);
+        ++i;
+        break;
+      default:  // a made identifier or string
+        return false;
+    }
+  }
+  skip_invisible();
+  return ends.size() == 1 && i == ends.back();
+}
+
+}  // namespace
+
+bool Parser::keep_if_unchanged(uint32_t g, uint32_t open_at) {
+  if (!writes_contents_of(*this, g, open_at + 1)) return false;
+  out.truncate(open_at);
+  out.tree(span(g));
+  return true;
+}
+
+}  // namespace zk

@@ -1,0 +1,132 @@
+// Substituted fragments: the invisible groups that macro_rules puts around
+// what it substitutes. The compiler reads such a group as one unit, yet reads
+// through an invisible group that a proc macro writes. So a fragment is
+// written bare where its tokens mean the same on their own, and where they
+// would not, the reader adds the grouping that keeps its meaning:
+// parentheses, braces, a `;`. The rules for when, and the writing of the
+// added grouping, are here; each syntax category reads its fragments and
+// asks.
+#pragma once
+
+#include <cstdint>
+
+#include "parse/types.hpp"
+
+namespace zk {
+
+class Parser;
+
+// ---- added grouping ----------------------------------------------------------
+
+// Puts the operations written since `from` in a new group with `delim` that
+// points where fragment `g` does but has the call site's hygiene: the
+// compiler's messages point into the fragment as they do without the
+// attribute, and lints see the group as made by a macro.
+void group_fragment(Parser& p, uint32_t from, uint8_t delim, uint32_t g);
+
+// ---- expressions -------------------------------------------------------------
+
+// Binding strength of expression forms, weakest first: closures and jumps
+// take in everything after them, then the binary operators, then prefix
+// operators and the operands that nothing splits.
+enum Prec : uint8_t {
+  kClosure = 0,
+  kAssign,
+  kRange,
+  kOr,
+  kAnd,
+  kCompare,
+  kBitOr,
+  kBitXor,
+  kBitAnd,
+  kShift,
+  kAdd,
+  kMul,
+  kAs,
+  kUnary,
+  kAtom,
+};
+
+// How an expression was read, as far as its bare tokens could bind to what
+// surrounds them.
+struct Binding {
+  uint8_t top = kAtom;     // its top-level operator (kAtom: none)
+  uint8_t right = kAtom;   // the weakest form on its right edge (kUnary for `-x`)
+  bool open_end = false;   // ends in a closure, jump or range that would take more
+  bool cast_end = false;   // ends in `as Type`, where `<` would open generics
+  bool field_end = false;  // a field access, which `(` would make a method call
+};
+
+// A substituted expression read whole.
+struct ExprFragment {
+  uint32_t group;       // the invisible group
+  Binding binding;      // how it was read
+  bool complete;        // it ends the statement it begins (a block, `if`...)
+  bool struct_literal;  // it holds a struct literal outside its own groups
+};
+
+// Where it stands.
+struct ExprPlace {
+  uint8_t min_prec;  // weakest top-level operator that stays inside it (kUnary
+                     // after a prefix operator)
+  bool statement;    // it begins a statement or a match arm body
+  bool no_struct;    // in a condition, scrutinee or `for` iterator
+  bool brace_ends;   // there, a `{` that it began with would end it
+  bool break_value;  // after `break`, which would take a label it began with
+};
+
+// What follows it.
+struct ExprFollower {
+  uint8_t need = kClosure;  // weakest right edge that what follows leaves whole
+  bool continues = false;   // an operator, binding to it or not, or a postfix one
+  bool call = false;        // `(`
+  bool angle = false;       // `<` or `<<`
+};
+
+bool expr_needs_parens(const Parser& p, const ExprFragment& f, const ExprPlace& at,
+                       const ExprFollower& next);
+
+// Whether an expression beginning at effective index i begins with a form
+// that ends a statement it begins (`{ 1 } + 2` ends after `{ 1 }`).
+bool starts_block_like(const Parser& p, uint32_t i);
+
+// The lifetime at the position is the label of `break` or `continue`, not
+// the start of a substituted labelled block that is the value.
+bool at_label(const Parser& p);
+
+// ---- types -------------------------------------------------------------------
+
+// A substituted type needs parentheses where `+` does not belong to the type
+// (after `&`, `*const`, `as`, `->` of a function pointer) when it has
+// bounds of its own.
+bool type_needs_parens(TypeShape inner, bool allow_plus);
+
+// After `as Type`: a substituted type followed by `<` or `<<` goes in
+// parentheses, which the compiler would otherwise take for generic
+// arguments. `g` is the raw position where the type began, `at` where its
+// output did.
+void group_cast_type(Parser& p, uint32_t g, uint32_t at, TypeShape shape);
+
+// ---- patterns ----------------------------------------------------------------
+
+enum class PatPlace : uint8_t {
+  Alternative,  // one of `|` alternatives, or where they may stand
+  Single,       // no top-level alternatives: `let`, parameters
+  AfterRef,     // after `&` or `&mut`
+  AfterAt,      // after `name @`
+};
+
+// Whether the substituted pattern in group g, written bare there, would be
+// read differently: alternatives, a range or a leading `mut` that would bind
+// to what stands before it.
+bool pattern_needs_parens(const Parser& p, uint32_t g, PatPlace at);
+
+// ---- statements --------------------------------------------------------------
+
+// A statement that was one whole substituted fragment `g` and is followed by
+// more without `;`: the compiler takes the fragment as a complete statement.
+// A `let` gets its `;`; an expression goes in braces, where like the
+// statement it must be of type `()`. `at` is where its output began.
+void end_fragment_statement(Parser& p, uint32_t g, uint32_t at, bool is_let);
+
+}  // namespace zk

@@ -1,0 +1,253 @@
+// Substituted fragments (invisible groups, `⟪ … ⟫`) in each position where
+// the compiler reads them as one unit: bare where their tokens bind the same
+// on their own, else with the grouping that keeps their meaning; and the
+// group that goes out as received when a fragment's kind decides its
+// meaning. Every row is the contents of a block.
+#include <gtest/gtest.h>
+
+#include "parse/grammar.hpp"
+#include "rule_fixture.hpp"
+
+namespace zk::test {
+namespace {
+
+using Case = RuleCase;
+
+template <size_t N>
+void check(const Case (&cases)[N]) {
+  expect_rows(cases, parse_statements);
+}
+
+// A row that shows where each written token's span comes from.
+struct Detailed {
+  const char* source;
+  const char* detailed;
+};
+
+template <size_t N>
+void check_detailed(const Detailed (&cases)[N]) {
+  for (const Detailed& c : cases) {
+    SCOPED_TRACE(c.source);
+    RuleRun run = run_rule(c.source, parse_statements);
+    EXPECT_TRUE(run.ok) << run.message;
+    EXPECT_EQ(run.detailed, c.detailed);
+  }
+}
+
+TEST(Grouping, OperatorOperands) {
+  const Case cases[] = {
+      // An operator on either side that binds more strongly than the
+      // fragment's own, or as strongly where it does not associate left.
+      {"⟪1 + 2⟫ * 3;", "( 1 + 2 ) * 3 ;"},
+      {"⟪2 * 3⟫ + 1;", "2 * 3 + 1 ;"},
+      {"1 - ⟪2 - 3⟫;", "1 - ( 2 - 3 ) ;"},
+      {"⟪1 - 2⟫ - 3;", "1 - 2 - 3 ;"},
+      {"⟪a < b⟫ == c;", "( a < b ) = = c ;"},
+      {"a == ⟪b < c⟫;", "a = = ( b < c ) ;"},
+      {"⟪a = b⟫ = c;", "( a = b ) = c ;"},
+      {"x = ⟪a + 1⟫;", "x = a + 1 ;"},
+      {"0..⟪a + 1⟫;", "0 . . a + 1 ;"},
+      {"0..⟪a..b⟫;", "0 . . ( a . . b ) ;"},
+      {"⟪a..b⟫ == c;", "( a . . b ) = = c ;"},
+      // The scrutinee of `let` in a condition stops before `&&`.
+      {"if let x = ⟪a || b⟫ && c {}", "if let x = ( a | | b ) & & c { }"},
+  };
+  check(cases);
+}
+
+TEST(Grouping, PrefixAndPostfixOperators) {
+  const Case cases[] = {
+      {"-⟪-5⟫;", "- - 5 ;"},
+      {"-⟪a * b⟫;", "- ( a * b ) ;"},
+      {"-⟪x as u8⟫;", "- ( x as u8 ) ;"},
+      {"-⟪a.b()⟫;", "- a . b ( ) ;"},
+      {"⟪-5⟫.abs();", "( - 5 ) . abs ( ) ;"},
+      {"⟪-5⟫ * 2;", "- 5 * 2 ;"},
+      {"⟪x as u8⟫ as i32;", "x as u8 as i32 ;"},
+      // `(` after a field access would call a method.
+      {"⟪a.f⟫(1);", "( a . f ) ( 1 ) ;"},
+      {"⟪a.0⟫(1);", "( a . 0 ) ( 1 ) ;"},
+      {"⟪a.f()⟫(1);", "a . f ( ) ( 1 ) ;"},
+      {"⟪a.f⟫[1];", "a . f [ 1 ] ;"},
+  };
+  check(cases);
+}
+
+TEST(Grouping, FormsThatWouldTakeMore) {
+  const Case cases[] = {
+      // A cast's type would take `<` and `<<` for generic arguments.
+      {"⟪x as u8⟫ < 5;", "( x as u8 ) < 5 ;"},
+      {"⟪x as u8⟫ << 1;", "( x as u8 ) < < 1 ;"},
+      {"⟪x as u8⟫ <= 5;", "x as u8 < = 5 ;"},
+      {"⟪1 + x as u8⟫ < 5;", "( 1 + x as u8 ) < 5 ;"},
+      // Closures, jumps and ranges take in what follows them.
+      {"⟪|x| x⟫(1);", "( | x | x ) ( 1 ) ;"},
+      {"⟪|| 1⟫ == 1;", "( | | 1 ) = = 1 ;"},
+      {"⟪1 + || 2⟫ == 3;", "( 1 + | | 2 ) = = 3 ;"},
+      {"f(⟪|| 1⟫);", "f ( | | 1 ) ;"},
+      {"x + ⟪|| 1⟫;", "x + | | 1 ;"},
+      {"⟪return 1⟫ + 2;", "( return 1 ) + 2 ;"},
+      {"⟪1..⟫.len();", "( 1 . . ) . len ( ) ;"},
+      {"⟪..5⟫.len();", "( . . 5 ) . len ( ) ;"},
+      // A fragment never continues what stands before it.
+      {"⟪a⟫ ⟪-b⟫", "{ a } - b"},
+  };
+  check(cases);
+}
+
+TEST(Grouping, ConditionsAndScrutinees) {
+  const Case cases[] = {
+      // A struct literal outside the fragment's own groups.
+      {"if ⟪S { a: 1 }.a⟫ == 1 {}", "if ( S { a : 1 } . a ) = = 1 { }"},
+      {"if ⟪(S { a: 1 }).a⟫ == 1 {}", "if ( S { a : 1 } ) . a = = 1 { }"},
+      {"if x == ⟪S { a: 1 }⟫ {}", "if x = = ( S { a : 1 } ) { }"},
+      {"match ⟪S { a: 1 }⟫ {}", "match ( S { a : 1 } ) { }"},
+      // A `{` at a range's end or after `break` would end the head.
+      {"for _ in 0..⟪{ 3 }⟫ {}", "for _ in 0 . . ( { 3 } ) { }"},
+      {"for _ in ..⟪{ 3 }⟫ {}", "for _ in . . ( { 3 } ) { }"},
+      {"match 0..⟪{ 3 }⟫ {}", "match 0 . . ( { 3 } ) { }"},
+      {"while break ⟪{ 3 }⟫ {}", "while break ( { 3 } ) { }"},
+      {"for _ in ⟪{ v }⟫ {}", "for _ in { v } { }"},
+      // After `break` a label is the break's, a labelled block its value.
+      {"loop { break ⟪'a: { 7 }⟫ }", "loop { break ( ' a : { 7 } ) }"},
+      {"'a: loop { break ⟪'a⟫ }", "' a : loop { break ' a }"},
+  };
+  check(cases);
+}
+
+TEST(Grouping, StatementStart) {
+  const Case cases[] = {
+      // A block-like fragment ends the statement either way; one that only
+      // begins with a block would end it early.
+      {"⟪{ 1 } + 2⟫;", "( { 1 } + 2 ) ;"},
+      {"⟪{ 1 }⟫ - 2", "{ 1 } - 2"},
+      {"⟪match x {}⟫.len()", "match x { } . len ( )"},
+      {"⟪x⟫ - 1", "x - 1"},
+      // Attribute values are expressions with nothing around them.
+      {"#[doc = ⟪concat!(\"a\")⟫] fn f() {}", "# [ doc = concat ! ( \"a\" ) ] fn f ( ) { }"},
+  };
+  check(cases);
+}
+
+// A statement that was one whole fragment is complete where the fragment
+// ends: a `let` gets its `;`, an expression goes in braces, where like the
+// compiler's statement it must be of type `()`.
+TEST(Grouping, StatementFragments) {
+  const Case cases[] = {
+      {"⟪let x = 5⟫ ⟪let y = x⟫ ⟪x + y⟫", "let x = 5 ; let y = x ; x + y"},
+      {"⟪a += 1⟫ ⟪a *= 3⟫ a", "{ a + = 1 } { a * = 3 } a"},
+      {"⟪f()⟫ ⟪g()⟫", "{ f ( ) } g ( )"},
+      {"⟪m!()⟫ ⟪n!()⟫", "{ m ! ( ) } n ! ( )"},
+      {"⟪if a {}⟫ ⟪b⟫", "if a { } b"},
+      {"⟪let a = 1⟫; a", "let a = 1 ; a"},
+      {"⟪let a = 3⟫", "let a = 3 ;"},
+      // The `let` ends with its fragment, not in what follows it.
+      {"⟪let b = a⟫ -a", "let b = a ; - a"},
+      {"a + b c", "", "unexpected token, expected `;`", "c"},
+  };
+  check(cases);
+}
+
+TEST(Grouping, Patterns) {
+  const Case cases[] = {
+      // After `&`: alternatives, a range or `mut` would bind to it.
+      {"let &⟪mut v⟫ = r;", "let & ( mut v ) = r ;"},
+      {"let &mut ⟪v⟫ = r;", "let & mut v = r ;"},
+      {"let &⟪&x⟫ = r;", "let & & x = r ;"},
+      {"let &⟪ref x⟫ = r;", "let & ref x = r ;"},
+      {"let &⟪A | B⟫ = r;", "let & ( A | B ) = r ;"},
+      {"let &⟪1..=5⟫ = r;", "let & ( 1 . . = 5 ) = r ;"},
+      {"let &⟪x @ 1..=5⟫ = r;", "let & ( x @ 1 . . = 5 ) = r ;"},
+      // Alternatives where none may stand at the top.
+      {"let ⟪A | B⟫ = r;", "let ( A | B ) = r ;"},
+      {"fn f(⟪A | B⟫: u8) {}", "fn f ( ( A | B ) : u8 ) { }"},
+      {"|⟪A | B⟫| 1;", "| ( A | B ) | 1 ;"},
+      {"match x { y @ ⟪A | B⟫ => {} }", "match x { y @ ( A | B ) = > { } }"},
+      {"match x { y @ ⟪1..=5⟫ => {} }", "match x { y @ 1 . . = 5 = > { } }"},
+      {"let (⟪A | B⟫, c) = r;", "let ( A | B , c ) = r ;"},
+      {"match x { ⟪A | B⟫ | C => {} }", "match x { A | B | C = > { } }"},
+  };
+  check(cases);
+}
+
+TEST(Grouping, Types) {
+  const Case cases[] = {
+      // Bounds where `+` does not belong to the type.
+      {"let x: &⟪dyn A + B⟫ = y;", "let x : & ( dyn A + B ) = y ;"},
+      {"let x: *const ⟪dyn A + B⟫ = y;", "let x : * const ( dyn A + B ) = y ;"},
+      {"let x: &⟪impl A + B⟫ = y;", "let x : & ( impl A + B ) = y ;"},
+      {"let x: fn() -> ⟪dyn A + B⟫ = y;", "let x : fn ( ) - > ( dyn A + B ) = y ;"},
+      {"let x: impl Fn() -> ⟪dyn A + B⟫ = y;", "let x : impl Fn ( ) - > ( dyn A + B ) = y ;"},
+      {"x as ⟪dyn A + B⟫;", "x as ( dyn A + B ) ;"},
+      {"let x: Box<⟪dyn A + B⟫> = y;", "let x : Box < dyn A + B > = y ;"},
+      {"let x: ⟪[u8; 2]⟫ = y;", "let x : [ u8 ; 2 ] = y ;"},
+      // After `as`, `<` and `<<` would open generic arguments.
+      {"x as ⟪u8⟫ < 5;", "x as ( u8 ) < 5 ;"},
+      {"x as ⟪u8⟫ << 1;", "x as ( u8 ) < < 1 ;"},
+      {"x as ⟪u8⟫ <= 5;", "x as u8 < = 5 ;"},
+      {"x as ⟪u8⟫ + 5;", "x as u8 + 5 ;"},
+  };
+  check(cases);
+}
+
+// Added grouping points where the fragment does, with the call site's
+// hygiene (`@N+cs`: group N's location).
+TEST(Grouping, AddedGroupingTakesTheFragmentsLocation) {
+  const Detailed cases[] = {
+      {"⟪1 + 2⟫ * 3", "(@0+cs 1@1 +@2 2@3 ) *@4 3@5"},
+      {"let x: &⟪dyn A + B⟫;", "let@0 x@1 :@2 &@3 (@4+cs dyn@5 A@6 +@7 B@8 ) ;@9"},
+      {"f::<⟪1 + 2⟫>()", "f@0 :~@1 :@2 <@3 {@4+cs 1@5 +@6 2@7 } >@8 (@9 )"},
+      {"let &⟪mut v⟫ = r;", "let@0 &@1 (@2+cs mut@3 v@4 ) =@5 r@6 ;@7"},
+      {"⟪let x = 5⟫ ⟪f()⟫ x", "let@1 x@2 =@3 5@4 ;@0+cs {@5+cs f@6 (@7 ) } x@8"},
+  };
+  check_detailed(cases);
+}
+
+TEST(Grouping, ConstArguments) {
+  const Case cases[] = {
+      {"count::<⟪1 + 2⟫>();", "count : : < { 1 + 2 } > ( ) ;"},
+      {"count::<⟪-x⟫>();", "count : : < { - x } > ( ) ;"},
+      {"count::<⟪3⟫>();", "count : : < 3 > ( ) ;"},
+      {"count::<⟪{ 3 }⟫>();", "count : : < { 3 } > ( ) ;"},
+      // Outside any group nothing can go out as received: a type.
+      {"count::<⟪N⟫>();", "count : : < N > ( ) ;"},
+  };
+  check(cases);
+}
+
+// A path substituted as a generic argument is a type or a constant as its
+// fragment kind says, which the tokens do not: the group holding it goes
+// out as the received tree when nothing else in it was rewritten (added
+// grouping aside, which the compiler needs none of then).
+TEST(Grouping, GroupsHoldingAFragmentOfUnknownKind) {
+  const Detailed cases[] = {
+      {"{ count::<⟪N⟫>() }", "{ count : : < ⟪ N ⟫ > ( ) }@0"},
+      {"{ ⟪1 + 2⟫ * count::<⟪N⟫>() }", "{ ⟪ 1 + 2 ⟫ * count : : < ⟪ N ⟫ > ( ) }@0"},
+      {"{ ⟪let x = 5⟫ ⟪x⟫ sz::<⟪T⟫>() }", "{ ⟪ let x = 5 ⟫ ⟪ x ⟫ sz : : < ⟪ T ⟫ > ( ) }@0"},
+      {"{ let v: Vec<⟪T⟫> = w; }", "{ let v : Vec < ⟪ T ⟫ > = w ; }@0"},
+      // Something rewritten: only the groups without it are kept.
+      {"{ g(count::<⟪N⟫>()); f::<T, 'a>() }",
+       "{@0 g@1 ( count : : < ⟪ N ⟫ > ( ) )@2 ;@11 f@12 :~@13 :@14 <@15 '~@18 a@19 ,@cs T@16 "
+       ",@17 >@20 (@21 ) }"},
+      {"{ count::<⟪N⟫>(); f::<T, 'a>() }",
+       "{@0 count@1 :~@2 :@3 <@4 N@6 >@7 (@8 ) ;@9 f@10 :~@11 :@12 <@13 '~@16 a@17 ,@cs T@14 "
+       ",@15 >@18 (@19 ) }"},
+      {"{ match x { 1...2 => count::<⟪N⟫>() } }",
+       "{@0 match@1 x@2 {@3 1@4 .~@5 .~@6 =@7 2@8 =~@9 >@10 count@11 :~@12 :@13 <@14 N@16 >@17 "
+       "(@18 ) } }"},
+      {"{ fn g(Vec<u8>) {} sz::<⟪T⟫>() }",
+       "{@0 fn@1 g@2 (@3 _@4 :@4 Vec@4 <@5 u8@6 >@7 ) {@8 } sz@9 :~@10 :@11 <@12 T@14 >@15 (@16 ) "
+       "}"},
+      {"{ fn g<T:>() {} sz::<⟪T⟫>() }",
+       "{@0 fn@1 g@2 <@3 T@4 >@6 (@7 ) {@8 } sz@9 :~@10 :@11 <@12 T@14 >@15 (@16 ) }"},
+  };
+  check_detailed(cases);
+  // In the signature too: the parameter list.
+  ExpandRun run = run_expand("foo", "fn f(x: Foo<⟪N⟫>) -> Bar<⟪M⟫> {}");
+  EXPECT_NE(run.detailed.find("f@1 ( x : Foo < ⟪ N ⟫ > )@2 -~@10 >@11 Bar@12 <@13 M@15 >@16"),
+            std::string::npos)
+      << run.detailed;
+}
+
+}  // namespace
+}  // namespace zk::test
