@@ -22,18 +22,13 @@ uint32_t first_inside(const Parser& p, uint32_t g) {
   return i;
 }
 
-void added_punct(Parser& p, char ch, uint32_t g) {
-  uint32_t at = p.out.size();
-  p.out.punct(ch, false, p.span(g));
-  p.out.at_call_site(at);
-}
+void added_punct(Parser& p, char ch, uint32_t g) { p.out.punct(ch, false, p.span(g)); }
 
 }  // namespace
 
 void group_fragment(Parser& p, uint32_t from, uint8_t delim, uint32_t g) {
   uint32_t n = p.out.size();
   p.out.open(delim, p.span(g));
-  p.out.at_call_site(n);
   p.out.rotate(from, n, n + 1);
   p.out.close();
 }
@@ -117,6 +112,15 @@ void end_fragment_statement(Parser& p, uint32_t g, uint32_t at, bool is_let) {
 
 namespace {
 
+// Grouping added for a fragment is all that carries the span of an
+// invisible group.
+bool added_for_fragment(const Parser& p, const zk_out& op) {
+  zk_ref r = op.span;
+  if (r == ZK_CALL_SITE || (r & 3) != ZK_SPAN) return false;
+  uint32_t i = (r >> 3) - 1;
+  return i < p.count() && p.span(i) == r && p.tok(i).kind == ZK_GROUP && p.tok(i).delim == ZK_NONE;
+}
+
 // Whether the operations from `from` on write exactly the contents of
 // received group g, read through its invisible groups, apart from grouping
 // added for them.
@@ -130,7 +134,6 @@ bool writes_contents_of(const Parser& p, uint32_t g, uint32_t from) {
   };
   for (uint32_t k = from; k < ops.size(); ++k) {
     const zk_out& op = ops[k];
-    bool made = (op.flags & ZK_AT_CALL_SITE) != 0;
     if (op.op == ZK_OUT_CLOSE) {
       if (added.empty()) return false;
       bool was_added = added.back();
@@ -141,7 +144,7 @@ bool writes_contents_of(const Parser& p, uint32_t g, uint32_t from) {
       ends.pop_back();
       continue;
     }
-    if (made && (op.op == ZK_OUT_OPEN || op.op == ZK_OUT_PUNCT)) {
+    if ((op.op == ZK_OUT_OPEN || op.op == ZK_OUT_PUNCT) && added_for_fragment(p, op)) {
       if (op.op == ZK_OUT_OPEN) added.push_back(true);
       continue;
     }

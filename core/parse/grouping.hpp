@@ -18,10 +18,13 @@ class Parser;
 
 // ---- added grouping ----------------------------------------------------------
 
-// Puts the operations written since `from` in a new group with `delim` that
-// points where fragment `g` does but has the call site's hygiene: the
-// compiler's messages point into the fragment as they do without the
-// attribute, and lints see the group as made by a macro.
+// Puts the operations written since `from` in a new group with `delim` and
+// the span of fragment `g`. That is the span the compiler itself gives the
+// fragment as a unit: with it, an expression around the group still joins
+// spans of the same macro expansion (`$e * 3` spans the `$e * 3` written in
+// the macro), messages and suggestions point as they do without the
+// attribute, and lints see the group as coming from the macro that
+// substituted it.
 void group_fragment(Parser& p, uint32_t from, uint8_t delim, uint32_t g);
 
 // ---- expressions -------------------------------------------------------------

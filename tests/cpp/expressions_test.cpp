@@ -501,9 +501,8 @@ TEST(Expressions, OuterAttributes) {
 }
 
 // An invisible group holding one whole expression stays one operand: bare
-// where its tokens bind the same on their own, else in parentheses that take
-// the group's location with the call site's hygiene (grouping_test.cpp has
-// the positions).
+// where its tokens bind the same on their own, else in parentheses with the
+// group's span (grouping_test.cpp has the positions).
 TEST(Expressions, InvisibleGroupOperands) {
   const Case cases[] = {
       {"⟪1 + 2⟫ * 3", "( 1 + 2 ) * 3"},
@@ -533,7 +532,7 @@ TEST(Expressions, InvisibleGroupOperands) {
   };
   check(cases);
   const Detailed detailed[] = {
-      {"⟪1 + 2⟫ * 3", "(@0+cs 1@1 +@2 2@3 ) *@4 3@5"},
+      {"⟪1 + 2⟫ * 3", "(@0 1@1 +@2 2@3 ) *@4 3@5"},
   };
   check_detailed(detailed);
   // The group's tokens bind as one operand in the trace as well.

@@ -190,15 +190,14 @@ TEST(Grouping, Types) {
   check(cases);
 }
 
-// Added grouping points where the fragment does, with the call site's
-// hygiene (`@N+cs`: group N's location).
-TEST(Grouping, AddedGroupingTakesTheFragmentsLocation) {
+// Added grouping has the span of the fragment's invisible group (`@N`).
+TEST(Grouping, AddedGroupingTakesTheFragmentsSpan) {
   const Detailed cases[] = {
-      {"⟪1 + 2⟫ * 3", "(@0+cs 1@1 +@2 2@3 ) *@4 3@5"},
-      {"let x: &⟪dyn A + B⟫;", "let@0 x@1 :@2 &@3 (@4+cs dyn@5 A@6 +@7 B@8 ) ;@9"},
-      {"f::<⟪1 + 2⟫>()", "f@0 :~@1 :@2 <@3 {@4+cs 1@5 +@6 2@7 } >@8 (@9 )"},
-      {"let &⟪mut v⟫ = r;", "let@0 &@1 (@2+cs mut@3 v@4 ) =@5 r@6 ;@7"},
-      {"⟪let x = 5⟫ ⟪f()⟫ x", "let@1 x@2 =@3 5@4 ;@0+cs {@5+cs f@6 (@7 ) } x@8"},
+      {"⟪1 + 2⟫ * 3", "(@0 1@1 +@2 2@3 ) *@4 3@5"},
+      {"let x: &⟪dyn A + B⟫;", "let@0 x@1 :@2 &@3 (@4 dyn@5 A@6 +@7 B@8 ) ;@9"},
+      {"f::<⟪1 + 2⟫>()", "f@0 :~@1 :@2 <@3 {@4 1@5 +@6 2@7 } >@8 (@9 )"},
+      {"let &⟪mut v⟫ = r;", "let@0 &@1 (@2 mut@3 v@4 ) =@5 r@6 ;@7"},
+      {"⟪let x = 5⟫ ⟪f()⟫ x", "let@1 x@2 =@3 5@4 ;@0 {@5 f@6 (@7 ) } x@8"},
   };
   check_detailed(cases);
 }

@@ -77,7 +77,6 @@ std::string render_detailed(const Writer& out, const Lexed& item) {
     if (op.op == ZK_OUT_PUNCT && (op.flags & ZK_JOINT)) s += '~';
     s += '@';
     s += span_origin(op.op == ZK_OUT_TREE ? op.ref : op.span);
-    if (op.flags & ZK_AT_CALL_SITE) s += "+cs";
   }
   return s;
 }

@@ -22,8 +22,7 @@ struct RuleRun {
   // Each written token as text, `~` when Joint, then `@` and where its span
   // comes from: `cs` (call site), `N` (the received token N), `N(` / `N)`
   // (the opening / closing delimiter of received group N); `argN` for the
-  // argument stream's tokens; `+cs` after it when the token takes that
-  // location with the call site's hygiene. A new group
+  // argument stream's tokens. A new group
   // shows its span on the opening delimiter only.
   std::string detailed;
   // On failure: the message, and what its span points at: `cs`, `N`,

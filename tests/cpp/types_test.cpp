@@ -1,7 +1,7 @@
 // Types and paths, read as a whole stream: every form written back token for
 // token, the places where the written tokens differ from the received ones
 // (split `>>` and `&&`, lifetimes moved first with a call-site comma,
-// substituted types in call-site parentheses), and the refusals.
+// substituted types in parentheses where they need them), and the refusals.
 #include <gtest/gtest.h>
 #include <pthread.h>
 
@@ -293,13 +293,13 @@ TEST(Types, GenericArgumentLifetimesFirst) {
 
 TEST(Types, SubstitutedTypes) {
   // A type that arrives whole in an invisible group is written bare, but
-  // for bounds where `+` does not belong to the type: parentheses at the
-  // group's location with the call site's hygiene.
+  // for bounds where `+` does not belong to the type: parentheses with the
+  // group's span.
   const Detailed cases[] = {
       {"⟪u8⟫", "u8@1"},
       {"⟪a::B<u8>⟫", "a@1 :~@2 :@3 B@4 <@5 u8@6 >@7"},
       {"⟪&u8⟫", "&@1 u8@2"},
-      {"&⟪dyn A + B⟫", "&@0 (@1+cs dyn@2 A@3 +@4 B@5 )"},
+      {"&⟪dyn A + B⟫", "&@0 (@1 dyn@2 A@3 +@4 B@5 )"},
       {"&⟪&u8⟫", "&@0 &@2 u8@3"},
       {"⟪⟪&u8⟫⟫", "&@2 u8@3"},
       // Commas and `>` delimit a generic argument: no parentheses there.
@@ -324,13 +324,13 @@ TEST(Types, SubstitutedTypes) {
       {"Foo<⟪{ N }⟫>", "Foo@0 <@1 {@3 N@4 } >@5"},
       {"Foo<⟪N⟫>", "Foo@0 <@1 N@3 >@4"},
       // Any other expression goes in braces of the call site.
-      {"Foo<⟪1 + 2⟫>", "Foo@0 <@1 {@2+cs 1@3 +@4 2@5 } >@6"},
-      {"Foo<⟪-x⟫>", "Foo@0 <@1 {@2+cs -@3 x@4 } >@5"},
-      {"Tr<A = ⟪1 + 2⟫>", "Tr@0 <@1 A@2 =@3 {@4+cs 1@5 +@6 2@7 } >@8"},
+      {"Foo<⟪1 + 2⟫>", "Foo@0 <@1 {@2 1@3 +@4 2@5 } >@6"},
+      {"Foo<⟪-x⟫>", "Foo@0 <@1 {@2 -@3 x@4 } >@5"},
+      {"Tr<A = ⟪1 + 2⟫>", "Tr@0 <@1 A@2 =@3 {@4 1@5 +@6 2@7 } >@8"},
   };
   check(consts);
   const Detailed defaults[] = {
-      {"<const N: u8 = ⟪1 + 2⟫>", "<@0 const@1 N@2 :@3 u8@4 =@5 {@6+cs 1@7 +@8 2@9 } >@10"},
+      {"<const N: u8 = ⟪1 + 2⟫>", "<@0 const@1 N@2 :@3 u8@4 =@5 {@6 1@7 +@8 2@9 } >@10"},
       {"<const N: u8 = ⟪3⟫>", "<@0 const@1 N@2 :@3 u8@4 =@5 3@7 >@8"},
   };
   check(defaults, parse_generic_params);
