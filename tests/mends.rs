@@ -5,45 +5,14 @@
 
 mod support;
 
-/// The counts of cargo's `test result:` lines, summed over the test binaries.
-fn counts(stdout: &str, what: &str) -> usize {
-    stdout
-        .lines()
-        .filter_map(|line| line.strip_prefix("test result: "))
-        .flat_map(|line| line.split(';'))
-        .filter_map(|part| {
-            let (n, name) = part.trim().trim_start_matches("ok. ").split_once(' ')?;
-            (name == what).then(|| n.parse::<usize>().ok()).flatten()
-        })
-        .sum()
-}
-
-/// Runs the fixture crate's own tests, which must all pass.
-fn fixture_tests_pass(name: &str) {
-    let dir = support::fixture_dir(name);
-    let out = support::output(&mut support::cargo(&dir, &["test"]));
-    let stdout = String::from_utf8_lossy(&out.stdout);
-    let stderr = String::from_utf8_lossy(&out.stderr);
-    assert!(
-        out.status.success(),
-        "the {name} fixture failed ({}):\n{stderr}\n{stdout}",
-        out.status
-    );
-    // A run of no test at all would prove nothing.
-    assert!(
-        counts(&stdout, "passed") > 0 && counts(&stdout, "failed") == 0,
-        "no test of the {name} fixture ran:\n{stdout}"
-    );
-}
-
 #[test]
 fn expanded_functions_keep_their_meaning() {
-    fixture_tests_pass("mends");
+    support::fixture_tests_pass("mends", &[], 1);
 }
 
 /// Lifetimes first, `...` as `..=`: the fixture only builds once written
 /// back that way.
 #[test]
 fn normalised_functions_build_and_behave() {
-    fixture_tests_pass("normalised");
+    support::fixture_tests_pass("normalised", &[], 1);
 }

@@ -48,7 +48,8 @@ enum class Form : uint8_t {
 
 struct Shape {
   Form form = Form::Other;
-  Binding binding;  // how its tokens bind, for substituted fragments
+  // Its top-level operator, for substituted fragments: kAtom for none.
+  uint8_t top = kAtom;
 };
 
 // Whether an operand of this shape ends the expression in this context.
@@ -244,35 +245,18 @@ void write_punct_op(Parser& p, uint8_t len) {
   p.write_op(std::string_view(text, len));
 }
 
-// What follows an operand read at strength `level`: an operator that binds
-// to it there (one that does not associate left binds only a stronger
-// operand), a postfix operator, or anything else that would go on with its
-// bare tokens.
-ExprFollower follower_at(const Parser& p, uint8_t level) {
-  ExprFollower f;
-  if (p.at_fragment()) return f;
+// True when an operator, a call, an index or a method call follows, so that
+// the operand before it is an operand of what follows. A substituted
+// fragment never continues the expression before it.
+bool continues_expr(const Parser& p) {
+  if (p.at_fragment()) return false;
   uint32_t i = p.cur();
   BinOp op;
   const char* bad = nullptr;
-  if (binop_at(p, i, &op, &bad)) {
-    f.continues = true;
-    bool left = op.kind != OpKind::Compare && op.kind != OpKind::Assign &&
-                op.kind != OpKind::Range && op.kind != OpKind::RangeInclusive;
-    if (op.prec >= level) f.need = static_cast<uint8_t>(left ? op.prec : op.prec + 1);
-    f.angle = p.is_punct(i, '<') && (op.len == 1 || op.kind == OpKind::Plain);
-  } else if ((p.is_punct(i, '.') && !is_range_op(p, i)) || p.is_punct(i, '?') ||
-             p.is_group(i, ZK_PAREN) || p.is_group(i, ZK_BRACKET)) {
-    f.continues = true;
-    f.need = kAtom;
-    f.call = p.is_group(i, ZK_PAREN);
-  } else {
-    f.continues = bad != nullptr;
-  }
-  return f;
+  if (binop_at(p, i, &op, &bad) || bad) return true;
+  return p.is_punct(i, '.') || p.is_punct(i, '?') || p.is_group(i, ZK_PAREN) ||
+         p.is_group(i, ZK_BRACKET);
 }
-
-// Closures and jumps take in everything after them.
-void takes_rest(Shape* shape) { shape->binding.open_end = true; }
 
 // ---- comma lists -------------------------------------------------------------
 
@@ -516,7 +500,6 @@ bool parse_closure_params(Parser& p) {
   Shape s;
   if (!parse_assoc(p, kCompare, ctx & kNoStruct, &s)) return false;
   shape->form = Form::Let;
-  takes_rest(shape);
   return true;
 }
 
@@ -580,18 +563,13 @@ bool parse_keyword_expr(Parser& p, uint8_t ctx, Shape* shape) {
       shape->form = Form::BlockLike;
       return expect_block(p);
     case Kw::Async:
-      if (at_closure_after_async(p)) {
-        takes_rest(shape);
-        return parse_closure(p, ctx);
-      }
+      if (at_closure_after_async(p)) return parse_closure(p, ctx);
       p.copy_token();
       p.eat_keyword("move");
       return expect_block(p);
     case Kw::Move:
-      takes_rest(shape);
       return parse_closure(p, ctx);
     case Kw::Jump:
-      takes_rest(shape);
       return parse_jump(p, ctx);
     case Kw::Let:
       if (!(ctx & kAllowLet)) return fail_here(p, "expected expression, found `let` statement");
@@ -629,10 +607,7 @@ bool parse_primary(Parser& p, uint8_t ctx, Shape* shape) {
     default:
       break;
   }
-  if (p.is_punct(i, '|')) {
-    takes_rest(shape);
-    return parse_closure(p, ctx);
-  }
+  if (p.is_punct(i, '|')) return parse_closure(p, ctx);
   if (p.is_lifetime(i)) {
     shape->form = Form::BlockLike;
     return parse_labelled(p);
@@ -642,12 +617,10 @@ bool parse_primary(Parser& p, uint8_t ctx, Shape* shape) {
 }
 
 // An operand that arrived as an invisible group holding one whole expression
-// is written bare, or in parentheses where its bare tokens would bind
-// differently there (grouping.hpp). `min_prec` is what its top-level
-// operator must bind at least as strongly as: the strength it is read at,
-// or kUnary after a prefix operator; `level` the strength it is read at.
-[[gnu::noinline]] bool read_whole_group(Parser& p, uint8_t ctx, uint8_t min_prec, uint8_t level,
-                                        Shape* shape) {
+// is written bare, or in parentheses where that matters (grouping.hpp).
+// `min_prec` is what its top-level operator must bind at least as strongly
+// as: the strength it is read at, or kUnary after a prefix operator.
+[[gnu::noinline]] bool read_whole_group(Parser& p, uint8_t ctx, uint8_t min_prec, Shape* shape) {
   uint32_t g = p.pos;
   while (p.is_group(g, ZK_NONE) && p.tok(g).end == g + 1) ++g;
   if (!p.is_group(g, ZK_NONE)) return false;
@@ -667,10 +640,14 @@ bool parse_primary(Parser& p, uint8_t ctx, Shape* shape) {
     p.pos = saved;
     return false;
   }
-  ExprFragment fragment{g, inner.binding, ends_expression(ctx, inner.form), struct_literal};
-  ExprPlace place{min_prec, (ctx & kStmt) != 0, (ctx & kNoStruct) != 0, (ctx & kBraceEnds) != 0,
-                  (ctx & kBreakValue) != 0};
-  if (expr_needs_parens(p, fragment, place, follower_at(p, level))) {
+  ExprFragment fragment{g, inner.top, ends_expression(ctx, inner.form), struct_literal};
+  ExprPlace place{min_prec,
+                  (ctx & kStmt) != 0,
+                  (ctx & kNoStruct) != 0,
+                  (ctx & kBraceEnds) != 0,
+                  (ctx & kBreakValue) != 0,
+                  continues_expr(p)};
+  if (expr_needs_parens(p, fragment, place)) {
     group_fragment(p, at, ZK_PAREN, g);
     *shape = Shape{};
     return true;
@@ -773,7 +750,6 @@ bool parse_postfix(Parser& p, uint8_t ctx, uint32_t start, Shape* shape) {
     // A substituted fragment is never the postfix part of what precedes it.
     if (p.at_fragment()) return true;
     uint32_t i = p.cur();
-    bool field = false;
     if (p.is_punct(i, '?')) {
       p.write_op("?");
     } else if (p.is_punct(i, '.') && !is_range_op(p, i)) {
@@ -784,7 +760,6 @@ bool parse_postfix(Parser& p, uint8_t ctx, uint32_t start, Shape* shape) {
       } else if (p.is_literal(k)) {
         if (!check_tuple_index(p, k)) return false;
         p.copy_token();
-        field = true;
       } else if (p.is_plain_ident(k)) {
         p.copy_token();
         bool turbofish = p.eat_op("::");
@@ -796,8 +771,6 @@ bool parse_postfix(Parser& p, uint8_t ctx, uint32_t start, Shape* shape) {
           if (!p.group([&] { return parse_expr_list(p); })) return false;
         } else if (turbofish) {
           return p.fail_span(p.span(k), "field expressions cannot have generic arguments");
-        } else {
-          field = true;
         }
       } else {
         return fail_here(p, "expected identifier");
@@ -812,8 +785,7 @@ bool parse_postfix(Parser& p, uint8_t ctx, uint32_t start, Shape* shape) {
       return true;
     }
     shape->form = Form::Other;
-    shape->binding = Binding{};
-    shape->binding.field_end = field;
+    shape->top = kAtom;
     trace_node(start, p);
   }
 }
@@ -826,11 +798,11 @@ bool parse_prefix(Parser& p, uint8_t ctx, uint8_t level, Shape* shape) {
   for (;;) {
     uint32_t start = p.out.size();
     uint8_t min_prec = unary ? static_cast<uint8_t>(kUnary) : level;
-    bool whole = read_whole_group(p, ctx, min_prec, level, shape);
+    bool whole = read_whole_group(p, ctx, min_prec, shape);
     if (!whole && !p.failed && p.peek_punct('#')) {
       // Outer attributes, then perhaps a whole group: `#[a] $e`.
       if (!parse_outer_attributes(p)) return false;
-      whole = read_whole_group(p, ctx, min_prec, level, shape);
+      whole = read_whole_group(p, ctx, min_prec, shape);
     }
     if (p.failed) return false;  // the group was whole, what followed its path was not
     if (whole) {
@@ -840,7 +812,7 @@ bool parse_prefix(Parser& p, uint8_t ctx, uint8_t level, Shape* shape) {
     if (is_range_op(p, p.cur())) {
       if (!parse_prefix_range(p, ctx)) return false;
       shape->form = unary ? Form::Other : Form::Range;
-      shape->binding = Binding{kRange, kRange, true, false, false};
+      shape->top = kRange;
       break;
     }
     if (!eat_unary(p)) {
@@ -854,7 +826,7 @@ bool parse_prefix(Parser& p, uint8_t ctx, uint8_t level, Shape* shape) {
   if (unary) {
     trace_close_from(first_unary, p);
     shape->form = Form::Other;
-    shape->binding = Binding{kAtom, kUnary, shape->binding.open_end, false, false};
+    shape->top = kAtom;
   }
   return true;
 }
@@ -919,7 +891,7 @@ bool parse_assoc(Parser& p, uint8_t min_prec, uint8_t ctx, Shape* shape) {
         trace_node(lhs, p);
         trace_close_from(assigns, p);
         shape->form = Form::Range;
-        shape->binding = Binding{kRange, kRange, true, false, false};
+        shape->top = kRange;
         return true;  // not associative: nothing more binds here
       }
       case OpKind::Assign:
@@ -945,9 +917,7 @@ bool parse_assoc(Parser& p, uint8_t min_prec, uint8_t ctx, Shape* shape) {
         trace_node(lhs, p);
         break;
     }
-    bool cast = op.kind == OpKind::Cast;
-    shape->binding =
-        Binding{op.prec, op.prec, rhs.binding.open_end, cast || rhs.binding.cast_end, false};
+    shape->top = op.prec;
   }
   trace_close_from(assigns, p);
   if (has_let) shape->form = Form::Let;

@@ -35,22 +35,26 @@ void group_fragment(Parser& p, uint32_t from, uint8_t delim, uint32_t g) {
 
 // ---- expressions -------------------------------------------------------------
 
-bool expr_needs_parens(const Parser& p, const ExprFragment& f, const ExprPlace& at,
-                       const ExprFollower& next) {
+bool expr_needs_parens(const Parser& p, const ExprFragment& f, const ExprPlace& at) {
   if (at.statement) {
     // A block-like fragment ends the statement either way; one that only
     // begins with such a form would end it early written bare.
     if (f.complete) return false;
     if (starts_block_like(p, first_inside(p, f.group))) return true;
   }
-  if (at.no_struct && f.struct_literal) return true;
+  // The operand of what follows, even where its tokens would bind the same
+  // (`$e.abs()`, `$x = $x + 1`): the compiler spans the expression around
+  // a fragment from the fragment's own span, which the parentheses carry,
+  // while its bare tokens would begin it at the fragment's first token, in
+  // the macro's caller, and messages and lints would point elsewhere. The
+  // same goes for what would bind into it: operators after a closure, jump
+  // or range, `<` after a cast, `(` after a field access.
+  if (at.operand) return true;
   uint32_t first = first_inside(p, f.group);
+  if (at.no_struct && f.struct_literal) return true;
   if (at.brace_ends && p.is_group(first, ZK_BRACE)) return true;
   if (at.break_value && p.is_lifetime(first)) return true;
-  if (f.binding.open_end && next.continues) return true;
-  if (f.binding.cast_end && next.angle) return true;
-  if (f.binding.field_end && next.call) return true;
-  return f.binding.top < at.min_prec || f.binding.right < next.need;
+  return f.top < at.min_prec;
 }
 
 bool starts_block_like(const Parser& p, uint32_t i) {

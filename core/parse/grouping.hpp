@@ -29,12 +29,10 @@ void group_fragment(Parser& p, uint32_t from, uint8_t delim, uint32_t g);
 
 // ---- expressions -------------------------------------------------------------
 
-// Binding strength of expression forms, weakest first: closures and jumps
-// take in everything after them, then the binary operators, then prefix
-// operators and the operands that nothing splits.
+// Binding strength of the operators, weakest first: the binary ones, then
+// the prefix ones, then none (operands that no operator splits).
 enum Prec : uint8_t {
-  kClosure = 0,
-  kAssign,
+  kAssign = 1,
   kRange,
   kOr,
   kAnd,
@@ -50,20 +48,10 @@ enum Prec : uint8_t {
   kAtom,
 };
 
-// How an expression was read, as far as its bare tokens could bind to what
-// surrounds them.
-struct Binding {
-  uint8_t top = kAtom;     // its top-level operator (kAtom: none)
-  uint8_t right = kAtom;   // the weakest form on its right edge (kUnary for `-x`)
-  bool open_end = false;   // ends in a closure, jump or range that would take more
-  bool cast_end = false;   // ends in `as Type`, where `<` would open generics
-  bool field_end = false;  // a field access, which `(` would make a method call
-};
-
 // A substituted expression read whole.
 struct ExprFragment {
   uint32_t group;       // the invisible group
-  Binding binding;      // how it was read
+  uint8_t top;          // its top-level operator (kAtom: none)
   bool complete;        // it ends the statement it begins (a block, `if`...)
   bool struct_literal;  // it holds a struct literal outside its own groups
 };
@@ -76,18 +64,10 @@ struct ExprPlace {
   bool no_struct;    // in a condition, scrutinee or `for` iterator
   bool brace_ends;   // there, a `{` that it began with would end it
   bool break_value;  // after `break`, which would take a label it began with
+  bool operand;      // an operator or a postfix one follows: it is an operand
 };
 
-// What follows it.
-struct ExprFollower {
-  uint8_t need = kClosure;  // weakest right edge that what follows leaves whole
-  bool continues = false;   // an operator, binding to it or not, or a postfix one
-  bool call = false;        // `(`
-  bool angle = false;       // `<` or `<<`
-};
-
-bool expr_needs_parens(const Parser& p, const ExprFragment& f, const ExprPlace& at,
-                       const ExprFollower& next);
+bool expr_needs_parens(const Parser& p, const ExprFragment& f, const ExprPlace& at);
 
 // Whether an expression beginning at effective index i begins with a form
 // that ends a statement it begins (`{ 1 } + 2` ends after `{ 1 }`).

@@ -57,14 +57,14 @@ bool peek_assignment_eq(const Parser& p) { return p.peek_punct('=') && !p.peek_o
 bool peek_single_colon(const Parser& p) { return p.peek_punct(':') && !p.peek_op("::"); }
 
 // A substituted generic argument. One that reads as a type is written as
-// one, but it may have been substituted as an expression (a path is both),
-// which the compiler takes for a constant: the group it stands in goes out
-// as received if nothing else in it changes, and the compiler decides.
+// one, but a path may have been substituted as an expression, which the
+// compiler takes for a constant: the group it stands in goes out as
+// received if nothing else in it changes, and the compiler decides.
 bool read_whole_arg(Parser& p) {
   if (!p.is_group(p.pos, ZK_NONE)) return false;
   TypeShape shape;
   if (read_whole_type(p, &shape, true)) {
-    p.kind_unknown = true;
+    if (shape == TypeShape::Path) p.kind_unknown = true;
     return true;
   }
   return read_whole_const(p);

@@ -500,16 +500,17 @@ TEST(Expressions, OuterAttributes) {
   check(cases);
 }
 
-// An invisible group holding one whole expression stays one operand: bare
-// where its tokens bind the same on their own, else in parentheses with the
-// group's span (grouping_test.cpp has the positions).
+// An invisible group holding one whole expression stays one operand: in
+// parentheses with the group's span where it is the operand of what follows
+// or its tokens would bind differently, else bare (grouping_test.cpp has the
+// positions).
 TEST(Expressions, InvisibleGroupOperands) {
   const Case cases[] = {
       {"⟪1 + 2⟫ * 3", "( 1 + 2 ) * 3"},
       {"3 * ⟪1 + 2⟫", "3 * ( 1 + 2 )"},
-      {"⟪a⟫ * 3", "a * 3"},
-      {"⟪a::b⟫ * 3", "a : : b * 3"},
-      {"⟪1⟫ * 3", "1 * 3"},
+      {"⟪a⟫ * 3", "( a ) * 3"},
+      {"⟪a::b⟫ * 3", "( a : : b ) * 3"},
+      {"3 * ⟪1⟫", "3 * 1"},
       {"⟪-1⟫.abs()", "( - 1 ) . abs ( )"},
       {"-⟪a + b⟫", "- ( a + b )"},
       {"⟪a + b⟫.c()", "( a + b ) . c ( )"},
@@ -521,7 +522,7 @@ TEST(Expressions, InvisibleGroupOperands) {
       {"⟪S⟫ { a: 1 }", "S { a : 1 }"},
       {"⟪m⟫!(x)", "m ! ( x )"},
       {"⟪⟪1 + 2⟫⟫ * 3", "( 1 + 2 ) * 3"},
-      {"⟪⟪1 + 2⟫ * 3⟫ - 4", "( 1 + 2 ) * 3 - 4"},
+      {"⟪⟪1 + 2⟫ * 3⟫ - 4", "( ( 1 + 2 ) * 3 ) - 4"},
       {"if ⟪a == b⟫ {}", "if a = = b { }"},
       {"if ⟪S {}⟫ {}", "if ( S { } ) { }"},
       {"f(⟪a, b⟫)", "f ( a , b )"},

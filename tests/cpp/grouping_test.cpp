@@ -34,63 +34,52 @@ void check_detailed(const Detailed (&cases)[N]) {
   }
 }
 
-TEST(Grouping, OperatorOperands) {
+// The operand of an operator or a postfix operator after it: always in
+// parentheses, which carry the span the compiler gives the enclosing
+// expression's start (its bare tokens would bind the same here).
+TEST(Grouping, OperandsOfWhatFollows) {
   const Case cases[] = {
-      // An operator on either side that binds more strongly than the
-      // fragment's own, or as strongly where it does not associate left.
       {"⟪1 + 2⟫ * 3;", "( 1 + 2 ) * 3 ;"},
-      {"⟪2 * 3⟫ + 1;", "2 * 3 + 1 ;"},
-      {"1 - ⟪2 - 3⟫;", "1 - ( 2 - 3 ) ;"},
-      {"⟪1 - 2⟫ - 3;", "1 - 2 - 3 ;"},
-      {"⟪a < b⟫ == c;", "( a < b ) = = c ;"},
-      {"a == ⟪b < c⟫;", "a = = ( b < c ) ;"},
-      {"⟪a = b⟫ = c;", "( a = b ) = c ;"},
-      {"x = ⟪a + 1⟫;", "x = a + 1 ;"},
-      {"0..⟪a + 1⟫;", "0 . . a + 1 ;"},
-      {"0..⟪a..b⟫;", "0 . . ( a . . b ) ;"},
-      {"⟪a..b⟫ == c;", "( a . . b ) = = c ;"},
-      // The scrutinee of `let` in a condition stops before `&&`.
-      {"if let x = ⟪a || b⟫ && c {}", "if let x = ( a | | b ) & & c { }"},
+      {"⟪2 * 3⟫ + 1;", "( 2 * 3 ) + 1 ;"},
+      {"⟪a⟫ = ⟪b⟫;", "( a ) = b ;"},
+      {"⟪-5⟫.abs();", "( - 5 ) . abs ( ) ;"},
+      {"⟪a⟫.b();", "( a ) . b ( ) ;"},
+      {"⟪x as u8⟫ < 5;", "( x as u8 ) < 5 ;"},
+      {"⟪a.f⟫(1);", "( a . f ) ( 1 ) ;"},
+      {"⟪a.0⟫(1);", "( a . 0 ) ( 1 ) ;"},
+      {"⟪a⟫[1]?;", "( a ) [ 1 ] ? ;"},
+      {"⟪|x| x⟫(1);", "( | x | x ) ( 1 ) ;"},
+      {"⟪1 + || 2⟫ == 3;", "( 1 + | | 2 ) = = 3 ;"},
+      {"⟪return 1⟫ + 2;", "( return 1 ) + 2 ;"},
+      {"⟪1..⟫.len();", "( 1 . . ) . len ( ) ;"},
+      // A path's struct literal and macro call are its own, not operators.
+      {"⟪S⟫ { a: 1 };", "S { a : 1 } ;"},
+      {"⟪m⟫!(x);", "m ! ( x ) ;"},
+      // A fragment never continues what stands before it.
+      {"⟪a⟫ ⟪-b⟫", "{ a } - b"},
   };
   check(cases);
 }
 
-TEST(Grouping, PrefixAndPostfixOperators) {
+// Elsewhere in parentheses only where the operator before it binds more
+// strongly than its own, or as strongly where it does not associate left.
+TEST(Grouping, OperandsOfWhatPrecedes) {
   const Case cases[] = {
+      {"1 - ⟪2 - 3⟫;", "1 - ( 2 - 3 ) ;"},
+      {"1 + ⟪2 * 3⟫;", "1 + 2 * 3 ;"},
+      {"a == ⟪b < c⟫;", "a = = ( b < c ) ;"},
+      {"x = ⟪a + 1⟫;", "x = a + 1 ;"},
+      {"x += ⟪a = b⟫;", "x + = ( a = b ) ;"},
+      {"0..⟪a + 1⟫;", "0 . . a + 1 ;"},
+      {"0..⟪a..b⟫;", "0 . . ( a . . b ) ;"},
       {"-⟪-5⟫;", "- - 5 ;"},
       {"-⟪a * b⟫;", "- ( a * b ) ;"},
       {"-⟪x as u8⟫;", "- ( x as u8 ) ;"},
       {"-⟪a.b()⟫;", "- a . b ( ) ;"},
-      {"⟪-5⟫.abs();", "( - 5 ) . abs ( ) ;"},
-      {"⟪-5⟫ * 2;", "- 5 * 2 ;"},
-      {"⟪x as u8⟫ as i32;", "x as u8 as i32 ;"},
-      // `(` after a field access would call a method.
-      {"⟪a.f⟫(1);", "( a . f ) ( 1 ) ;"},
-      {"⟪a.0⟫(1);", "( a . 0 ) ( 1 ) ;"},
-      {"⟪a.f()⟫(1);", "a . f ( ) ( 1 ) ;"},
-      {"⟪a.f⟫[1];", "a . f [ 1 ] ;"},
-  };
-  check(cases);
-}
-
-TEST(Grouping, FormsThatWouldTakeMore) {
-  const Case cases[] = {
-      // A cast's type would take `<` and `<<` for generic arguments.
-      {"⟪x as u8⟫ < 5;", "( x as u8 ) < 5 ;"},
-      {"⟪x as u8⟫ << 1;", "( x as u8 ) < < 1 ;"},
-      {"⟪x as u8⟫ <= 5;", "x as u8 < = 5 ;"},
-      {"⟪1 + x as u8⟫ < 5;", "( 1 + x as u8 ) < 5 ;"},
-      // Closures, jumps and ranges take in what follows them.
-      {"⟪|x| x⟫(1);", "( | x | x ) ( 1 ) ;"},
-      {"⟪|| 1⟫ == 1;", "( | | 1 ) = = 1 ;"},
-      {"⟪1 + || 2⟫ == 3;", "( 1 + | | 2 ) = = 3 ;"},
-      {"f(⟪|| 1⟫);", "f ( | | 1 ) ;"},
+      {"f(⟪|| 1⟫, ⟪a + b⟫);", "f ( | | 1 , a + b ) ;"},
       {"x + ⟪|| 1⟫;", "x + | | 1 ;"},
-      {"⟪return 1⟫ + 2;", "( return 1 ) + 2 ;"},
-      {"⟪1..⟫.len();", "( 1 . . ) . len ( ) ;"},
-      {"⟪..5⟫.len();", "( . . 5 ) . len ( ) ;"},
-      // A fragment never continues what stands before it.
-      {"⟪a⟫ ⟪-b⟫", "{ a } - b"},
+      // The scrutinee of `let` in a condition stops before `&&`.
+      {"if let x = ⟪a || b⟫ && c {}", "if let x = ( a | | b ) & & c { }"},
   };
   check(cases);
 }
@@ -99,7 +88,7 @@ TEST(Grouping, ConditionsAndScrutinees) {
   const Case cases[] = {
       // A struct literal outside the fragment's own groups.
       {"if ⟪S { a: 1 }.a⟫ == 1 {}", "if ( S { a : 1 } . a ) = = 1 { }"},
-      {"if ⟪(S { a: 1 }).a⟫ == 1 {}", "if ( S { a : 1 } ) . a = = 1 { }"},
+      {"if x == ⟪(S { a: 1 }).a⟫ {}", "if x = = ( S { a : 1 } ) . a { }"},
       {"if x == ⟪S { a: 1 }⟫ {}", "if x = = ( S { a : 1 } ) { }"},
       {"match ⟪S { a: 1 }⟫ {}", "match ( S { a : 1 } ) { }"},
       // A `{` at a range's end or after `break` would end the head.
@@ -122,7 +111,7 @@ TEST(Grouping, StatementStart) {
       {"⟪{ 1 } + 2⟫;", "( { 1 } + 2 ) ;"},
       {"⟪{ 1 }⟫ - 2", "{ 1 } - 2"},
       {"⟪match x {}⟫.len()", "match x { } . len ( )"},
-      {"⟪x⟫ - 1", "x - 1"},
+      {"⟪x⟫ - 1", "( x ) - 1"},
       // Attribute values are expressions with nothing around them.
       {"#[doc = ⟪concat!(\"a\")⟫] fn f() {}", "# [ doc = concat ! ( \"a\" ) ] fn f ( ) { }"},
   };
@@ -224,6 +213,9 @@ TEST(Grouping, GroupsHoldingAFragmentOfUnknownKind) {
       {"{ ⟪1 + 2⟫ * count::<⟪N⟫>() }", "{ ⟪ 1 + 2 ⟫ * count : : < ⟪ N ⟫ > ( ) }@0"},
       {"{ ⟪let x = 5⟫ ⟪x⟫ sz::<⟪T⟫>() }", "{ ⟪ let x = 5 ⟫ ⟪ x ⟫ sz : : < ⟪ T ⟫ > ( ) }@0"},
       {"{ let v: Vec<⟪T⟫> = w; }", "{ let v : Vec < ⟪ T ⟫ > = w ; }@0"},
+      // A type that is no path is no constant either.
+      {"{ let v: Vec<⟪[u8; 2]⟫> = w; }",
+       "{@0 let@1 v@2 :@3 Vec@4 <@5 [@7 u8@8 ;@9 2@10 ] >@11 =@12 w@13 ;@14 }"},
       // Something rewritten: only the groups without it are kept.
       {"{ g(count::<⟪N⟫>()); f::<T, 'a>() }",
        "{@0 g@1 ( count : : < ⟪ N ⟫ > ( ) )@2 ;@11 f@12 :~@13 :@14 <@15 '~@18 a@19 ,@cs T@16 "

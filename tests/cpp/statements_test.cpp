@@ -169,14 +169,14 @@ TEST(Statements, InvisibleGroups) {
       {"⟪a + b⟫;", "a + b ;"},
       {"⟪a + b⟫", "a + b"},
       {"⟪a + b⟫ * 2;", "( a + b ) * 2 ;"},
-      {"⟪f()⟫.g();", "f ( ) . g ( ) ;"},
+      {"⟪f()⟫.g();", "( f ( ) ) . g ( ) ;"},
       {"⟪m!()⟫;", "m ! ( ) ;"},
       {"⟪match x {}⟫ - 1", "match x { } - 1"},
       {"⟪match x {}⟫ let y = 1;", "match x { } let y = 1 ;"},
       {"⟪if a {} else {}⟫.b()", "if a { } else { } . b ( )"},
       {"⟪a + b;⟫ c", "a + b ; c"},
       {"⟪⟫; ⟪⟫ a ⟪⟫", "; a"},
-      {"x; ⟪y⟫ = 1;", "x ; y = 1 ;"},
+      {"x; ⟪y⟫ = 1;", "x ; ( y ) = 1 ;"},
       {"a + b c", "", "unexpected token, expected `;`", "c"},
       {"let a = 1 ⟪⟫", "", "expected `;`", ""},
       {"let a = ⟪⟫", "", "unexpected end of input, expected expression", ""},
@@ -186,7 +186,7 @@ TEST(Statements, InvisibleGroups) {
   // The block-like group stays a statement of its own.
   const Bound bound_cases[] = {
       {"⟪match x {}⟫ - 1", "match x { } «- 1»"},
-      {"⟪x⟫ - 1", "«x - 1»"},
+      {"⟪x⟫ - 1", "«( x ) - 1»"},
   };
   check_bound(bound_cases);
 }

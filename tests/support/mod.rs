@@ -102,11 +102,49 @@ fn relative(dir: &Path, file: &str) -> String {
     path.to_string_lossy().replace('\\', "/")
 }
 
+/// A cargo command's outcome on a fixture: whether it succeeded, its
+/// standard error, and the fixture's own diagnostics.
+pub struct Outcome {
+    pub success: bool,
+    pub stderr: String,
+    pub reported: Vec<Reported>,
+}
+
 /// Runs `cargo check` on the fixture and returns its diagnostics. Panics if
 /// the build failed without a diagnostic of the fixture's own, or if a
 /// dependency (the macro crate) did not compile.
 pub fn check(dir: &Path) -> Vec<Reported> {
-    let out = output(&mut cargo(dir, &["check", "--message-format=json"]));
+    let Outcome {
+        success,
+        stderr,
+        reported,
+    } = diagnostics(dir, &["check"]);
+    let errors = reported
+        .iter()
+        .filter(|r| !r.diagnostic.message.starts_with("warning: "))
+        .count();
+    if !success && errors == 0 {
+        panic!(
+            "cargo check failed on fixture {} without a diagnostic:\n{stderr}",
+            dir.display()
+        );
+    }
+    if success && errors > 0 {
+        panic!(
+            "cargo check succeeded on fixture {} despite errors",
+            dir.display()
+        );
+    }
+    reported
+}
+
+/// Runs a cargo command that reads the fixture's sources (`check`, `clippy`,
+/// with options) with JSON messages and returns its outcome. Panics if a
+/// dependency (the macro crate) did not compile.
+pub fn diagnostics(dir: &Path, args: &[&str]) -> Outcome {
+    let mut args = args.to_vec();
+    args.push("--message-format=json");
+    let out = output(&mut cargo(dir, &args));
     let stdout = String::from_utf8_lossy(&out.stdout);
     let stderr = String::from_utf8_lossy(&out.stderr);
     let canonical = |p: &Path| fs::canonicalize(p).unwrap_or_else(|_| p.to_path_buf());
@@ -167,23 +205,11 @@ pub fn check(dir: &Path) -> Vec<Reported> {
             rendered,
         });
     }
-    let errors = reported
-        .iter()
-        .filter(|r| !r.diagnostic.message.starts_with("warning: "))
-        .count();
-    if !out.status.success() && errors == 0 {
-        panic!(
-            "cargo check failed on fixture {} without a diagnostic:\n{stderr}",
-            dir.display()
-        );
+    Outcome {
+        success: out.status.success(),
+        stderr: stderr.into_owned(),
+        reported,
     }
-    if out.status.success() && errors > 0 {
-        panic!(
-            "cargo check succeeded on fixture {} despite errors",
-            dir.display()
-        );
-    }
-    reported
 }
 
 fn is_expectation(line: &str) -> Option<(usize, &str)> {
@@ -312,4 +338,40 @@ pub fn assert_diagnostics(fixture: &str) {
             reported.len()
         );
     }
+}
+
+/// The counts of cargo's `test result:` lines, summed over the test binaries.
+fn test_counts(stdout: &str, what: &str) -> usize {
+    stdout
+        .lines()
+        .filter_map(|line| line.strip_prefix("test result: "))
+        .flat_map(|line| line.split(';'))
+        .filter_map(|part| {
+            let part = part.trim().trim_start_matches("ok. ");
+            let (n, name) = part.trim_start_matches("FAILED. ").split_once(' ')?;
+            (name == what).then(|| n.parse::<usize>().ok()).flatten()
+        })
+        .sum()
+}
+
+/// Runs the fixture crate's own tests (`cargo test` and `args`), which must
+/// all pass, at least `at_least` of them.
+pub fn fixture_tests_pass(name: &str, args: &[&str], at_least: usize) {
+    let dir = fixture_dir(name);
+    let mut all = vec!["test"];
+    all.extend_from_slice(args);
+    let out = output(&mut cargo(&dir, &all));
+    let stdout = String::from_utf8_lossy(&out.stdout);
+    let stderr = String::from_utf8_lossy(&out.stderr);
+    assert!(
+        out.status.success(),
+        "the {name} fixture failed ({}):\n{stderr}\n{stdout}",
+        out.status
+    );
+    // A run of no test at all would prove nothing.
+    let passed = test_counts(&stdout, "passed");
+    assert!(
+        passed >= at_least.max(1) && test_counts(&stdout, "failed") == 0,
+        "{passed} tests of the {name} fixture passed, expected at least {at_least}:\n{stdout}"
+    );
 }
