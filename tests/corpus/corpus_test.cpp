@@ -227,10 +227,13 @@ TEST(CorpusCompare, ReadsTheFailureReport) {
 }
 
 // The real expansion of a function whose body the core passes through or
-// reads: faithful either way.
+// reads: faithful either way, with the grouping added around substituted
+// fragments and the groups that go out as received.
 TEST(CorpusCompare, TheCoreWritesASimpleFunctionBackFaithfully) {
   test::Lexed argument = test::lex_or_throw("foo");
-  for (const char* source : {"#[inline] pub(crate) fn f(x: u8) {}", "fn foo() {}"}) {
+  for (const char* source : {"#[inline] pub(crate) fn f(x: u8) {}", "fn foo() {}",
+                             "fn f(x: &⟪dyn A + B⟫) { ⟪1 + 2⟫ * 3; ⟪let y = 5⟫ ⟪g()⟫ ⟪y⟫ }",
+                             "fn f() { count::<⟪N⟫>(); m!(⟪a⟫ - 1) }"}) {
     test::Lexed item = test::lex_or_throw(source);
     zk_stream a = argument.view(), i = item.view();
     zk_result r;

@@ -18,7 +18,9 @@ struct Leaf {
   uint8_t ch = 0;  // punct character or delimiter
   bool raw = false;
   bool joint = false;
-  bool call_site = false;  // a new token with the call-site span
+  // A token the expansion made: with the call-site span, or grouping added
+  // around a substituted fragment, which has the span of its invisible group.
+  bool added = false;
   std::string_view text = {};
   uint32_t src = kNowhere;  // the received token it is or was made from
   uint32_t depth = 0;       // received leaves: visible groups around it
@@ -28,6 +30,13 @@ uint32_t ref_index(zk_ref ref, uint32_t count) {
   if (ref == ZK_CALL_SITE || ((ref >> 2) & 1) != ZK_ITEM) return kNowhere;
   uint32_t index = (ref >> 3) - 1;
   return index < count ? index : kNowhere;
+}
+
+bool made_by_expansion(const zk_stream& item, zk_ref span) {
+  if (span == ZK_CALL_SITE) return true;
+  uint32_t i = ref_index(span, item.count);
+  return i != kNowhere && (span & 3) == ZK_SPAN && item.toks[i].kind == ZK_GROUP &&
+         item.toks[i].delim == ZK_NONE;
 }
 
 class Leaves {
@@ -112,7 +121,7 @@ Written written_leaves(const zk_stream& item, const zk_result& r) {
   Leaves expand(item, w.leaves);
   struct Open {
     uint8_t delim;
-    bool call_site;
+    bool added;
   };
   std::vector<Open> open;
   for (uint32_t k = 0; k < r.op_count; ++k) {
@@ -129,7 +138,7 @@ Written written_leaves(const zk_stream& item, const zk_result& r) {
     }
     const zk_out& op = r.ops[k];
     Leaf leaf;
-    leaf.call_site = op.span == ZK_CALL_SITE;
+    leaf.added = made_by_expansion(item, op.span);
     leaf.src = ref_index(op.span, item.count);
     switch (op.op) {
       case ZK_OUT_TREE: {
@@ -144,7 +153,7 @@ Written written_leaves(const zk_stream& item, const zk_result& r) {
         leaf.joint = (op.flags & ZK_JOINT) != 0;
         break;
       case ZK_OUT_OPEN:
-        open.push_back({op.delim, leaf.call_site});
+        open.push_back({op.delim, leaf.added});
         if (op.delim == ZK_NONE) continue;
         leaf.kind = Kind::Open;
         leaf.ch = op.delim;
@@ -152,7 +161,7 @@ Written written_leaves(const zk_stream& item, const zk_result& r) {
       case ZK_OUT_CLOSE:
         if (open.empty()) break;
         leaf.ch = open.back().delim;
-        leaf.call_site = open.back().call_site;
+        leaf.added = open.back().added;
         open.pop_back();
         if (leaf.ch == ZK_NONE) continue;
         leaf.kind = Kind::Close;
@@ -363,6 +372,15 @@ Verdict walk(std::vector<Leaf>& want, const Written& w, size_t attributes_end, u
       i += 3, o += 3;
       continue;
     }
+    // The comma after lifetimes moved first, and the grouping added around a
+    // substituted fragment: parentheses, braces, the `;` of a statement. No
+    // received token is made anew with such a span, so these go first.
+    if (o < got.size() && got[o].added &&
+        (is_punct(got, o, ',') || is_punct(got, o, ';') || got[o].kind == Kind::Open ||
+         got[o].kind == Kind::Close)) {
+      ++o;
+      continue;
+    }
     if (i < want.size() && o < got.size() && same(got[o], want[i])) {
       ++i, ++o;
       continue;
@@ -386,13 +404,6 @@ Verdict walk(std::vector<Leaf>& want, const Written& w, size_t attributes_end, u
     if (o + 1 < got.size() && got[o].kind == Kind::Ident && got[o].text == "_" &&
         is_punct(got, o + 1, ':')) {
       o += 2;
-      continue;
-    }
-    // The comma after lifetimes moved first, and the parentheses or braces
-    // around an invisible group's contents.
-    if (o < got.size() && got[o].call_site &&
-        (is_punct(got, o, ',') || got[o].kind == Kind::Open || got[o].kind == Kind::Close)) {
-      ++o;
       continue;
     }
     if (is_punct(got, o, '\'') && o + 1 < got.size() && got[o + 1].kind == Kind::Ident) {

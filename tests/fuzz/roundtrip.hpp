@@ -64,24 +64,11 @@ inline std::string describe(const std::vector<OutToken>& t, size_t i) {
   return s + " at token " + std::to_string(i);
 }
 
-// An invisible group of the first output that the second writes in
-// call-site parentheses. Tolerated: a group that held an invisible group
-// with an operator expression is classified again once that one has its
-// parentheses (`⟪a & y ⟪b & c⟫⟫` becomes `⟪a & y (b & c)⟫`, a call, so an
-// operator expression); no substitution of the compiler holds such tokens.
-inline bool parenthesized_later(const OutToken& a, const OutToken& b) {
-  using K = OutToken::Kind;
-  return a.kind == b.kind && b.span == "call_site" &&
-         ((a.kind == K::Open && a.text == "\u27EA" && b.text == "(") ||
-          (a.kind == K::Close && a.text == "\u27EB" && b.text == ")"));
-}
-
 // The first difference of `a` and `b` in what the host would see (spans
 // aside), empty when there is none.
 inline std::string difference(const std::vector<OutToken>& a, const std::vector<OutToken>& b) {
   for (size_t i = 0; i < a.size() || i < b.size(); ++i) {
-    bool same = i < a.size() && i < b.size() && a[i].kind == b[i].kind &&
-                (a[i].text == b[i].text || parenthesized_later(a[i], b[i])) &&
+    bool same = i < a.size() && i < b.size() && a[i].kind == b[i].kind && a[i].text == b[i].text &&
                 a[i].depth == b[i].depth && (!joint_matters(a, i) || a[i].joint == b[i].joint);
     if (!same) return describe(a, i) + " vs " + describe(b, i);
   }

@@ -92,7 +92,7 @@ std::vector<std::string> table_inputs(const std::string& source) {
 std::vector<std::string> placed(const std::string& category, const std::string& input) {
   auto fn = [](const std::string& body) { return "foo\nfn f() {\n" + body + "\n}"; };
   if (category == "expressions") return {fn(input + ";"), fn("let _ = " + input + ";")};
-  if (category == "statements" || category == "items") return {fn(input)};
+  if (category == "statements" || category == "items" || category == "grouping") return {fn(input)};
   if (category == "types")
     return {"foo\nfn f(x: " + input + ") {}", "foo\nfn f() -> " + input + " {}"};
   if (category == "patterns")
