@@ -55,12 +55,7 @@ while [ $# -gt 0 ]; do
 done
 
 if [ "$mode" = install ]; then
-  export DEBIAN_FRONTEND=noninteractive
-  if ! apt-get install -y --no-install-recommends "${packages[@]}"; then
-    apt-get update
-    apt-get install -y --no-install-recommends "${packages[@]}"
-  fi
-  exit 0
+  exec bash "$(dirname "$0")/install-packages.sh" "${packages[@]}"
 fi
 
 jobs=$(nproc 2>/dev/null || echo 2)

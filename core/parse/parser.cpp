@@ -1,11 +1,10 @@
 #include "parse/parser.hpp"
 
-#include <pthread.h>
-
 #include <string>
 
 #include "parse/grammar.hpp"
 #include "parse/keywords.hpp"
+#include "platform/stack.hpp"
 
 namespace zk {
 
@@ -285,16 +284,13 @@ bool Parser::too_deep() const {
   if (sp + kShallow > stack_start_) return false;
   if (stack_limit_ == 0) {
     // Leave room below the limit for the frames of the deepest single rule
-    // and for the host layer after the reader returns.
+    // and for the host layer after the reader returns. Where the system
+    // does not tell the bounds: a fixed budget below where reading began,
+    // which a 512 KiB thread stack holds with the reserve.
     constexpr uintptr_t kReserve = 256 * 1024;
-    pthread_attr_t attr;
-    void* base = nullptr;
-    size_t size = 0;
-    if (pthread_getattr_np(pthread_self(), &attr) == 0) {
-      pthread_attr_getstack(&attr, &base, &size);
-      pthread_attr_destroy(&attr);
-    }
-    stack_limit_ = base ? reinterpret_cast<uintptr_t>(base) + kReserve : 1;
+    constexpr uintptr_t kUnknownBudget = 256 * 1024;
+    uintptr_t low = platform::stack_low_end();
+    stack_limit_ = low ? low + kReserve : stack_start_ - kUnknownBudget;
   }
   return sp < stack_limit_;
 }
