@@ -78,22 +78,20 @@ fn main() {
     let library = probe(&compiler, &target, &out_dir);
     let runtime = runtime(&compiler, &target, library);
 
-    let objects = compile_units(&compiler, &units);
-    let mut archive = cc::Build::new();
-    archive.cpp(true);
-    for object in &objects {
-        archive.object(object);
+    // `cc` archives the objects and tells Cargo how to link them.
+    for object in compile_units(&compiler, &units) {
+        build.object(object);
     }
     match &runtime {
         Runtime::Cc => {}
         Runtime::Shared(name) => {
-            archive.cpp_link_stdlib(Some(name.as_str()));
+            build.cpp_link_stdlib(Some(name.as_str()));
         }
         Runtime::Static(_) => {
-            archive.cpp_link_stdlib(None);
+            build.cpp_link_stdlib(None);
         }
     }
-    if let Err(e) = archive.try_compile("zarnick_core") {
+    if let Err(e) = build.try_compile("zarnick_core") {
         fail(&format!("archiving the C++ core failed: {e}"));
     }
     if let Runtime::Static(dir) = runtime {

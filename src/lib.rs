@@ -5,7 +5,7 @@
 //! documentation that links to the C function's manual page, and a search
 //! alias so that looking up the C name in the documentation finds the wrapper.
 //!
-//! The expansion itself is done by a core written in C++ (under `src/`), which
+//! The expansion itself is done by a core written in C++ (under `core/`), which
 //! is compiled by the build script and linked into this crate.
 
 mod host;
