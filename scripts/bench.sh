@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
 # What the macro costs its users, measured side by side in one run against
-# the baselines in benches/ (crates of the same name that switch by path):
+# the baselines in benches/ (crates of the same name that switch by path or
+# by registry):
 #
 #   build   clean `cargo build` of a small user crate (20 wrappers) from an
-#           empty target dir, with this crate and with the identity
-#           attribute, at -j2 and at the default job count: medians of RUNS
-#           alternating runs, and their ratio.
+#           empty target dir, with this crate, the identity attribute and a
+#           syn-based one, alone and beside a small -sys crate that compiles
+#           C with cc (benches/sys), at -j2 and at the default job count:
+#           medians of RUNS alternating runs, their ratios to identity, and
+#           when each unit of ours ran in the last run. The attributes come
+#           from a directory registry, as published crates do
+#           (BUILD_FROM=path: as path dependencies).
 #   expand  `cargo check` of generated crates of N annotated wrappers (N in
 #           SIZES) with this crate, identity and deep copy; the macro crates
 #           prebuilt, only the user crate rebuilt (touched, incremental off).
