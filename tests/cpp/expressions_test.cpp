@@ -20,10 +20,9 @@ std::string bound(std::string_view source, Rule rule) {
   zk_stream view = lexed.view();
   Writer out;
   Parser p(view, ZK_ITEM, out);
-  std::vector<ExprSpan> trace;
-  expr_trace = &trace;
+  ExprTrace trace;
+  p.trace = &trace;
   bool ok = parse_whole_stream(p, [&] { return rule(p); });
-  expr_trace = nullptr;
   if (!ok) return "error: " + p.error.messages.front().text;
   std::string s;
   std::vector<uint8_t> open;
@@ -31,7 +30,7 @@ std::string bound(std::string_view source, Rule rule) {
   for (uint32_t k = 0; k < out.size(); ++k) {
     const zk_out& op = out.ops[k];
     if (!glue) s += ' ';
-    for (const ExprSpan& n : trace) {
+    for (const ExprTrace::Node& n : trace.nodes) {
       if (n.begin == k) s += "«";
     }
     if (op.op == ZK_OUT_OPEN) {
@@ -46,7 +45,7 @@ std::string bound(std::string_view source, Rule rule) {
       one.ops.push_back(op);
       s += render_written(one, lexed);
     }
-    for (const ExprSpan& n : trace) {
+    for (const ExprTrace::Node& n : trace.nodes) {
       if (n.end == k + 1) s += "»";
     }
     glue = op.op == ZK_OUT_PUNCT && (op.flags & ZK_JOINT);
