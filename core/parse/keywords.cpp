@@ -69,4 +69,8 @@ bool is_reserved_word(std::string_view word) {
   return true;
 }
 
+bool is_keyword_since_2018(std::string_view word) {
+  return word == "async" || word == "await" || word == "dyn" || word == "try";
+}
+
 }  // namespace zk
