@@ -102,19 +102,20 @@ pub fn async<T>(x: T) -> T {
     x
 }
 
-pub fn conditions(async: bool, try: bool) -> u8 {
-    let mut n = 0;
-    if async {
-        n += 1;
-    } else if try {
-        n += 2;
+// Where no struct literal may stand, the braces after the word are a body.
+pub fn conditions(async: bool, try: Option<u8>, dyn: &[u8]) -> u8 {
+    let n = if async { 1 } else { 0 };
+    for await in dyn {
+        if let Some(x) = try {
+            return x + await;
+        }
     }
-    while async && n < 3 {
-        n += 1;
+    while async {
+        break;
     }
-    match try {
-        true => n,
-        false => self::async(n),
+    match async {
+        true => self::async(n),
+        false => n,
     }
 }
 
