@@ -21,10 +21,7 @@ Parser::Parser(const zk_stream& stream, uint8_t stream_id, Writer& writer)
 }
 
 bool Parser::is_plain_ident(uint32_t i) const {
-  if (!is_ident(i)) return false;
-  if (is_raw(i)) return true;
-  std::string_view t = text(i);
-  return !is_reserved_word(t) || is_keyword_since_2018(t);
+  return is_ident(i) && (is_raw(i) || !is_reserved_in_every_edition(text(i)));
 }
 
 bool Parser::is_lifetime(uint32_t i) const {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "parse/grammar.hpp"
+#include "parse/keywords.hpp"
 #include "parse/parser.hpp"
 #include "parse/types.hpp"
 
@@ -100,9 +101,12 @@ bool parse_path_rest(Parser& p, PathMode mode) {
 }  // namespace
 
 bool is_path_segment(const Parser& p, uint32_t i) {
-  if (p.is_plain_ident(i)) return true;
+  // Parser::is_plain_ident, and the keywords a path may hold, with one
+  // lookup of the word.
   if (!p.is_ident(i)) return false;
+  if (p.is_raw(i)) return true;
   std::string_view t = p.text(i);
+  if (!is_reserved_in_every_edition(t)) return true;
   return t == "self" || t == "super" || t == "crate" || t == "Self";
 }
 
