@@ -11,7 +11,6 @@
 #include <iterator>
 
 #include "parse/grammar.hpp"
-#include "parse/keywords.hpp"
 #include "parse/parser.hpp"
 
 namespace zk {
@@ -256,7 +255,7 @@ bool can_begin_expr(const Parser& p, uint32_t i) {
     case ZK_GROUP:
       return true;
     case ZK_IDENT:
-      return p.is_raw(i) || !is_reserved_word(p.text(i)) || keyword_begins_expr(p.text(i));
+      return p.is_plain_ident(i) || keyword_begins_expr(p.text(i));
     default:
       break;
   }
@@ -684,6 +683,22 @@ bool parse_keyword_expr(Parser& p, Ctx ctx, Shape* shape) {
   }
 }
 
+// `async` and `try` are identifiers in 2015-edition code (`try!(..)`,
+// `async::f()`, `async(x)`), the keyword only before the keyword's form:
+// `async {`, `async move`, `async |`, `try {`. A brace group that only a
+// struct literal can be (`try { a: 1 }`) is none; nor is one where struct
+// literals may not stand unless a block follows it, as in `if async {}`
+// with `async` a variable.
+bool at_keyword_form(const Parser& p, uint32_t i, Ctx ctx) {
+  bool is_async = p.is_keyword(i, "async");
+  if (!is_async && !p.is_keyword(i, "try")) return false;
+  uint32_t j = p.next(i);
+  if (is_async && (p.is_keyword(j, "move") || p.is_punct(j, '|'))) return true;
+  if (!p.is_group(j, ZK_BRACE)) return false;
+  if (ctx.has(Ctx::NoStruct)) return p.is_group(p.next(j), ZK_BRACE);
+  return !looks_like_struct_body(p, j);
+}
+
 bool parse_primary(Parser& p, Ctx ctx, Shape* shape) {
   *shape = Shape::Other;
   uint32_t i = p.cur();
@@ -699,10 +714,7 @@ bool parse_primary(Parser& p, Ctx ctx, Shape* shape) {
       *shape = Shape::BlockLike;
       return parse_block(p);
     case ZK_IDENT:
-      // `try!(...)`, `try::f()`: `try` is an identifier in 2015-edition
-      // code; only `try {` is the (unstable) block.
-      if (p.is_plain_ident(i) || (p.is_keyword(i, "try") && !p.is_group(p.next(i), ZK_BRACE)))
-        return parse_path_expr(p, ctx, shape);
+      if (p.is_plain_ident(i) && !at_keyword_form(p, i, ctx)) return parse_path_expr(p, ctx, shape);
       return parse_keyword_expr(p, ctx, shape);
     default:
       break;
@@ -863,10 +875,9 @@ bool parse_postfix(Parser& p, Ctx ctx, const Traced& operand, Shape* shape) {
       p.write_op("?");
     } else if (p.is_punct(i, '.') && !is_range_op(p, i)) {
       p.write_op(".");
+      // `.await` reads as a field's name would, in the same tokens.
       uint32_t k = p.cur();
-      if (p.is_keyword(k, "await")) {
-        p.copy_token();
-      } else if (p.is_literal(k)) {
+      if (p.is_literal(k)) {
         if (!check_tuple_index(p, k)) return false;
         p.copy_token();
       } else if (p.is_plain_ident(k)) {

@@ -78,7 +78,7 @@ bool at_impl_generics(const Parser& p) {
 
 bool parse_name(Parser& p) {
   uint32_t name;
-  if (!read_identifier(p, &name)) return false;
+  if (!read_name(p, &name)) return false;
   p.out.tree(p.span(name));
   return true;
 }
