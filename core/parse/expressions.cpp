@@ -232,7 +232,13 @@ constexpr auto kExprKeywordIndex = index_by_first_char(kExprKeywords);
 const ExprKeyword* find_expr_keyword(std::string_view w) {
   if (w.empty()) return nullptr;
   return find_by_first_char(kExprKeywords, kExprKeywordIndex, static_cast<uint8_t>(w[0]),
-                            [&](const ExprKeyword& k) { return k.text == w; });
+                            [&](const ExprKeyword& k) {
+                              if (k.text.size() != w.size()) return false;
+                              for (size_t n = 0; n < w.size(); ++n) {
+                                if (k.text[n] != w[n]) return false;
+                              }
+                              return true;
+                            });
 }
 
 bool keyword_begins_expr(std::string_view w) {
@@ -365,15 +371,21 @@ bool binop_at(const Parser& p, uint32_t i, BinOp* op, const char** bad) {
   }
   if (!p.is_punct(i)) return false;
   uint8_t c = p.tok(i).ch;
-  if (kBinOpIndex.count[c] == 0) return false;
-  // What may continue the first character: punctuation that the one before
-  // is Joint to.
-  char c2 = p.is_joint(i) && p.is_punct(i + 1) ? static_cast<char>(p.tok(i + 1).ch) : '\0';
-  char c3 =
-      c2 && p.is_joint(i + 1) && p.is_punct(i + 2) ? static_cast<char>(p.tok(i + 2).ch) : '\0';
-  const OpSpelling* e = find_by_first_char(
-      kBinOps, kBinOpIndex, c, [&](const OpSpelling& o) { return o.continues(c2, c3); });
-  if (!e) return false;
+  uint32_t n = kBinOpIndex.count[c];
+  if (n == 0) return false;
+  const OpSpelling* e;
+  if (!p.is_joint(i) || !p.is_punct(i + 1)) {
+    // Alone, as most are: only a one-character text, the last of its
+    // first character's.
+    e = &kBinOps[kBinOpIndex.order[kBinOpIndex.first[c] + n - 1]];
+    if (e->text[1] != '\0') return false;
+  } else {
+    auto c2 = static_cast<char>(p.tok(i + 1).ch);
+    char c3 = p.is_joint(i + 1) && p.is_punct(i + 2) ? static_cast<char>(p.tok(i + 2).ch) : '\0';
+    e = find_by_first_char(kBinOps, kBinOpIndex, c,
+                           [&](const OpSpelling& o) { return o.continues(c2, c3); });
+    if (!e) return false;
+  }
   if (e->kind == OpKind::None) {
     *bad = e->refusal;
     return false;
