@@ -47,6 +47,8 @@ impl fmt::Display for Diagnostic {
 /// A diagnostic with the compiler's own rendering of it, for failure output.
 pub struct Reported {
     pub diagnostic: Diagnostic,
+    /// Line and column where the primary span ends.
+    pub end: (usize, usize),
     pub rendered: String,
 }
 
@@ -58,7 +60,7 @@ pub fn fixture_dir(name: &str) -> PathBuf {
 
 /// A target directory of its own below the outer one: the outer cargo holds
 /// the lock of its directory for as long as these tests run.
-fn target_dir() -> PathBuf {
+pub fn target_dir() -> PathBuf {
     Path::new(env!("CARGO_TARGET_TMPDIR"))
         .parent()
         .expect("the tmp directory is inside the target directory")
@@ -80,6 +82,20 @@ pub fn cargo(dir: &Path, args: &[&str]) -> Command {
         cmd.env_remove(var);
     }
     cmd
+}
+
+/// Runs the fixture crate's own tests, which must all pass, and returns what
+/// cargo printed on standard output.
+pub fn fixture_tests(name: &str) -> String {
+    let out = output(&mut cargo(&fixture_dir(name), &["test"]));
+    let stdout = String::from_utf8_lossy(&out.stdout).into_owned();
+    assert!(
+        out.status.success(),
+        "the {name} fixture failed ({}):\n{}\n{stdout}",
+        out.status,
+        String::from_utf8_lossy(&out.stderr)
+    );
+    stdout
 }
 
 pub fn output(cmd: &mut Command) -> Output {
@@ -106,7 +122,13 @@ fn relative(dir: &Path, file: &str) -> String {
 /// the build failed without a diagnostic of the fixture's own, or if a
 /// dependency (the macro crate) did not compile.
 pub fn check(dir: &Path) -> Vec<Reported> {
-    let out = output(&mut cargo(dir, &["check", "--message-format=json"]));
+    check_with(dir, &[])
+}
+
+/// `check` with more arguments for cargo, such as `--features`.
+pub fn check_with(dir: &Path, args: &[&str]) -> Vec<Reported> {
+    let mut cmd = cargo(dir, &["check", "--message-format=json"]);
+    let out = output(cmd.args(args));
     let stdout = String::from_utf8_lossy(&out.stdout);
     let stderr = String::from_utf8_lossy(&out.stderr);
     let canonical = |p: &Path| fs::canonicalize(p).unwrap_or_else(|_| p.to_path_buf());
@@ -144,13 +166,17 @@ pub fn check(dir: &Path) -> Vec<Reported> {
         let primary = spans
             .iter()
             .find(|s| s.get("is_primary").bool() == Some(true));
-        let (file, line, column) = match primary {
+        let (file, line, column, end) = match primary {
             Some(span) => (
                 relative(dir, span.get("file_name").str().unwrap_or("?")),
                 span.get("line_start").usize().unwrap_or(0),
                 span.get("column_start").usize().unwrap_or(0),
+                (
+                    span.get("line_end").usize().unwrap_or(0),
+                    span.get("column_end").usize().unwrap_or(0),
+                ),
             ),
-            None => ("<no span>".to_string(), 0, 0),
+            None => ("<no span>".to_string(), 0, 0, (0, 0)),
         };
         let message = if level == "warning" {
             format!("warning: {text}")
@@ -164,6 +190,7 @@ pub fn check(dir: &Path) -> Vec<Reported> {
                 column,
                 message,
             },
+            end,
             rendered,
         });
     }
