@@ -355,7 +355,7 @@ constexpr bool longest_first() {
   for (const OpSpelling& a : kBinOps) {
     for (const OpSpelling* b = &a + 1; b < std::end(kBinOps); ++b) {
       std::string_view x = a.text, y = b->text;
-      if (y.size() > x.size() && y.starts_with(x)) return false;
+      if (y.size() > x.size() && y.substr(0, x.size()) == x) return false;
     }
   }
   return true;
