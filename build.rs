@@ -43,8 +43,7 @@ fn main() {
     let manifest = PathBuf::from(env::var_os("CARGO_MANIFEST_DIR").expect("cargo sets it"));
     let out_dir = PathBuf::from(env::var_os("OUT_DIR").expect("cargo sets OUT_DIR"));
     let core = manifest.join("core");
-    let mut sources = Vec::new();
-    walk(&core, &mut sources);
+    let sources = sources(&core);
     if sources.is_empty() {
         fail("no C++ sources under core/");
     }
@@ -53,7 +52,7 @@ fn main() {
         .and_then(|v| v.parse().ok())
         .filter(|&n| n > 0)
         .unwrap_or(UNITS);
-    let units = unity_units(&core, &sources, count, &out_dir);
+    let units = unity_units(&sources, count, &out_dir);
 
     let mut build = cc::Build::new();
     build
@@ -164,57 +163,61 @@ fn no_compiler(target: &str, compiler: Option<&Path>, reason: &str) -> ! {
     process::exit(1);
 }
 
-/// Collects the C++ sources below `dir`, in sorted order.
-fn walk(dir: &Path, sources: &mut Vec<PathBuf>) {
-    let entries = fs::read_dir(dir).unwrap_or_else(|e| fail(&format!("{}: {e}", dir.display())));
-    let mut paths = Vec::new();
-    for entry in entries {
-        let entry = entry.unwrap_or_else(|e| fail(&format!("{}: {e}", dir.display())));
-        // Editor lock files and other hidden entries are not sources.
-        if !entry.file_name().to_string_lossy().starts_with('.') {
-            paths.push(entry.path());
+/// The C++ sources below `core`, by their path from it with `/` (which an
+/// include takes on every system), in order: each list is sorted once, as
+/// every sort costs this script's own compile a good deal.
+fn sources(core: &Path) -> Vec<(String, u64)> {
+    let mut found = Vec::new();
+    let mut dirs = vec![core.to_path_buf()];
+    while let Some(dir) = dirs.pop() {
+        let entries =
+            fs::read_dir(&dir).unwrap_or_else(|e| fail(&format!("{}: {e}", dir.display())));
+        for entry in entries {
+            let entry = entry.unwrap_or_else(|e| fail(&format!("{}: {e}", dir.display())));
+            let path = entry.path();
+            // Editor lock files and other hidden entries are not sources.
+            if entry.file_name().to_string_lossy().starts_with('.') {
+                continue;
+            }
+            if path.is_dir() {
+                dirs.push(path);
+            } else if path.extension().is_some_and(|e| e == "cpp") {
+                let relative = path.strip_prefix(core).unwrap_or(&path);
+                let size = fs::metadata(&path).map_or(0, |m| m.len());
+                found.push((relative.to_string_lossy().replace('\\', "/"), size));
+            }
         }
     }
-    paths.sort();
-    for path in paths {
-        if path.is_dir() {
-            walk(&path, sources);
-        } else if path.extension().is_some_and(|e| e == "cpp") {
-            sources.push(path);
-        }
-    }
+    found.sort_unstable();
+    // Sources under platform/ last, so that the system headers they include
+    // (and their macros) follow every other source in its unit.
+    let (platform, mut rest): (Vec<_>, Vec<_>) = found
+        .into_iter()
+        .partition(|(name, _)| name.starts_with("platform/"));
+    rest.extend(platform);
+    rest
 }
 
-/// Writes `count` unity units of about equal size to `out_dir`: the largest
-/// source first, each to the smallest unit so far. Sources under
-/// core/platform/ come last in their unit, so that the system headers they
-/// include (and their macros) follow every other source.
-fn unity_units(core: &Path, sources: &[PathBuf], count: usize, out_dir: &Path) -> Vec<PathBuf> {
-    let mut sized: Vec<(u64, String)> = sources
-        .iter()
-        .map(|s| {
-            let size = fs::metadata(s).map_or(0, |m| m.len());
-            let relative = s.strip_prefix(core).unwrap_or(s);
-            // `/` in an include works with every compiler, Windows' too.
-            let name = relative.to_string_lossy().replace('\\', "/");
-            (size, name)
-        })
-        .collect();
-    sized.sort_by(|a, b| b.0.cmp(&a.0).then_with(|| a.1.cmp(&b.1)));
-    let count = count.min(sized.len());
-    let mut groups: Vec<(u64, Vec<String>)> = vec![(0, Vec::new()); count];
-    for (size, name) in sized {
-        let smallest = groups.iter_mut().min_by_key(|g| g.0).expect("count > 0");
-        smallest.0 += size;
-        smallest.1.push(name);
+/// Writes the sources to `count` unity units in OUT_DIR: runs of the list,
+/// each closed once it holds its share of the bytes.
+fn unity_units(sources: &[(String, u64)], count: usize, out_dir: &Path) -> Vec<PathBuf> {
+    let total: u64 = sources.iter().map(|s| s.1).sum();
+    let count = count.min(sources.len()) as u64;
+    let mut texts = vec![String::new()];
+    let mut written = 0;
+    for (name, size) in sources {
+        // The next unit starts once this one has reached its share.
+        if written * count >= total * texts.len() as u64 && (texts.len() as u64) < count {
+            texts.push(String::new());
+        }
+        texts
+            .last_mut()
+            .expect("one unit")
+            .push_str(&format!("#include \"{name}\"\n"));
+        written += size;
     }
     let mut units = Vec::new();
-    for (i, (_, mut group)) in groups.into_iter().enumerate() {
-        group.sort_by_key(|name| (name.starts_with("platform/"), name.clone()));
-        let text: String = group
-            .iter()
-            .map(|name| format!("#include \"{name}\"\n"))
-            .collect();
+    for (i, text) in texts.iter().enumerate() {
         let unit = out_dir.join(format!("core-unit{i}.cpp"));
         if let Err(e) = fs::write(&unit, text) {
             fail(&format!("cannot write {}: {e}", unit.display()));
