@@ -11,29 +11,6 @@ mod support;
 /// the functions agree.
 const FIXTURE_TESTS: usize = 64;
 
-/// The count of one kind (`passed`, `failed`, ...) summed over the
-/// `test result:` lines of every test binary cargo ran.
-fn count(stdout: &str, kind: &str) -> usize {
-    let mut total = 0;
-    for line in stdout.lines() {
-        let Some(summary) = line.strip_prefix("test result: ") else {
-            continue;
-        };
-        for part in summary.split(';') {
-            let part = part
-                .trim()
-                .trim_start_matches("ok. ")
-                .trim_start_matches("FAILED. ");
-            if let Some((n, name)) = part.split_once(' ') {
-                if name == kind {
-                    total += n.parse::<usize>().unwrap_or(0);
-                }
-            }
-        }
-    }
-    total
-}
-
 #[test]
 fn every_syntactic_form_keeps_its_meaning() {
     let dir = support::fixture_dir("grammar");
@@ -45,9 +22,9 @@ fn every_syntactic_form_keeps_its_meaning() {
         "the grammar fixture failed ({}):\n{stderr}\n{stdout}",
         out.status
     );
-    let passed = count(&stdout, "passed");
+    let passed = support::test_count(&stdout, "passed");
     assert!(
-        passed >= FIXTURE_TESTS && count(&stdout, "failed") == 0,
+        passed >= FIXTURE_TESTS && support::test_count(&stdout, "failed") == 0,
         "{passed} tests of the grammar fixture passed, expected at least {FIXTURE_TESTS}:\n{stdout}"
     );
 }
