@@ -14,17 +14,5 @@ const FIXTURE_TESTS: usize = 64;
 #[test]
 fn every_syntactic_form_keeps_its_meaning() {
     let dir = support::fixture_dir("grammar");
-    let out = support::output(&mut support::cargo(&dir, &["test"]));
-    let stdout = String::from_utf8_lossy(&out.stdout);
-    let stderr = String::from_utf8_lossy(&out.stderr);
-    assert!(
-        out.status.success(),
-        "the grammar fixture failed ({}):\n{stderr}\n{stdout}",
-        out.status
-    );
-    let passed = support::test_count(&stdout, "passed");
-    assert!(
-        passed >= FIXTURE_TESTS && support::test_count(&stdout, "failed") == 0,
-        "{passed} tests of the grammar fixture passed, expected at least {FIXTURE_TESTS}:\n{stdout}"
-    );
+    support::assert_fixture_tests("grammar", support::cargo(&dir, &["test"]), FIXTURE_TESTS);
 }

@@ -24,23 +24,6 @@ use std::process::Command;
 const NIGHTLY_TESTS: usize = 12;
 const STABLE_TESTS: usize = 3;
 
-/// Runs the fixture's tests and checks that at least `expected` passed.
-fn run_tests(fixture: &str, mut cmd: Command, expected: usize) {
-    let out = support::output(&mut cmd);
-    let stdout = String::from_utf8_lossy(&out.stdout);
-    let stderr = String::from_utf8_lossy(&out.stderr);
-    assert!(
-        out.status.success(),
-        "the {fixture} fixture failed ({}):\n{stderr}\n{stdout}",
-        out.status
-    );
-    let passed = support::test_count(&stdout, "passed");
-    assert!(
-        passed >= expected && support::test_count(&stdout, "failed") == 0,
-        "{passed} tests of the {fixture} fixture passed, expected at least {expected}:\n{stdout}"
-    );
-}
-
 fn nightly(fixture: &str, args: &[&str]) -> Option<Command> {
     let cmd = support::nightly_cargo(&support::fixture_dir(fixture), args);
     if cmd.is_none() {
@@ -52,7 +35,7 @@ fn nightly(fixture: &str, args: &[&str]) -> Option<Command> {
 #[test]
 fn nightly_forms_keep_their_meaning() {
     if let Some(cmd) = nightly("nightly", &["test"]) {
-        run_tests("nightly", cmd, NIGHTLY_TESTS);
+        support::assert_fixture_tests("nightly", cmd, NIGHTLY_TESTS);
     }
 }
 
@@ -67,7 +50,7 @@ fn nightly_faults_are_reported_where_the_compiler_reports_them() {
 fn stable_crates_keep_nightly_code_left_out() {
     support::assert_diagnostics("unstable_on_stable");
     let dir = support::fixture_dir("unstable_on_stable");
-    run_tests(
+    support::assert_fixture_tests(
         "unstable_on_stable",
         support::cargo(&dir, &["test"]),
         STABLE_TESTS,

@@ -126,7 +126,7 @@ pub fn nightly_cargo(dir: &Path, args: &[&str]) -> Option<Command> {
 
 /// The count of one kind (`passed`, `failed`, ...) summed over the
 /// `test result:` lines of every test binary cargo ran.
-pub fn test_count(stdout: &str, kind: &str) -> usize {
+fn test_count(stdout: &str, kind: &str) -> usize {
     let mut total = 0;
     for line in stdout.lines() {
         let Some(summary) = line.strip_prefix("test result: ") else {
@@ -145,6 +145,25 @@ pub fn test_count(stdout: &str, kind: &str) -> usize {
         }
     }
     total
+}
+
+/// Runs a fixture's own tests with `cmd` (a `cargo test`): all must pass,
+/// and at least `expected` of them, so that tests lost (filtered out, or
+/// their module left out) do not go unseen.
+pub fn assert_fixture_tests(fixture: &str, mut cmd: Command, expected: usize) {
+    let out = output(&mut cmd);
+    let stdout = String::from_utf8_lossy(&out.stdout);
+    let stderr = String::from_utf8_lossy(&out.stderr);
+    assert!(
+        out.status.success(),
+        "the {fixture} fixture failed ({}):\n{stderr}\n{stdout}",
+        out.status
+    );
+    let passed = test_count(&stdout, "passed");
+    assert!(
+        passed >= expected && test_count(&stdout, "failed") == 0,
+        "{passed} tests of the {fixture} fixture passed, expected at least {expected}:\n{stdout}"
+    );
 }
 
 pub fn output(cmd: &mut Command) -> Output {

@@ -3,6 +3,7 @@
 //! static and use closures, postfix `match`, `.use`, pinned references,
 //! and `super let`.
 use crate::drain;
+use std::async_iter::AsyncIterator;
 use std::rc::Rc;
 
 twin! {
@@ -63,20 +64,11 @@ twin! {
 }
 
 twin! {
-    async_gen: fn async_gen_plain | async_gen() -> Vec<u8> {
-        use std::async_iter::AsyncIterator;
-        use std::task::{Context, Poll, Waker};
-        let s = async gen move {
-            yield 1;
-            yield 2;
-        };
-        let mut s = std::pin::pin!(s);
-        let mut cx = Context::from_waker(Waker::noop());
-        let mut out = Vec::new();
-        while let Poll::Ready(Some(x)) = s.as_mut().poll_next(&mut cx) {
-            out.push(x);
+    async_gen: fn async_gen_plain | async_gen(n: u8) -> impl AsyncIterator<Item = u8> {
+        async gen move {
+            yield n;
+            yield n * 2;
         }
-        out
     }
 }
 
@@ -156,6 +148,7 @@ twin! {
 #[cfg(test)]
 mod tests {
     use super::*;
+    use crate::poll_all;
 
     #[test]
     fn try_blocks() {
@@ -175,8 +168,8 @@ mod tests {
         assert_eq!(static_coroutine(), static_coroutine_plain());
         assert_eq!(gen_blocks(4), (vec![0, 1, 4, 9], 6));
         assert_eq!(gen_blocks(2), gen_blocks_plain(2));
-        assert_eq!(async_gen(), [1, 2]);
-        assert_eq!(async_gen(), async_gen_plain());
+        assert_eq!(poll_all(async_gen(3)), [3, 6]);
+        assert_eq!(poll_all(async_gen(1)), poll_all(async_gen_plain(1)));
     }
 
     #[test]

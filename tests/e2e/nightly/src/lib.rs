@@ -48,21 +48,9 @@
     yield_expr
 )]
 
-/// Writes a function twice from the same tokens: the first name plain, the
-/// second through `#[corresponds(C)]`. Everything after the names passes as
-/// single token trees, so the attribute reads the tokens as written rather
-/// than the fragments macro_rules would wrap in invisible groups.
-macro_rules! twin {
-    ($(#[$($a:tt)*])* $c:ident: [$($q:tt)*] fn $plain:ident | $annotated:ident $($rest:tt)*) => {
-        $(#[$($a)*])* $($q)* fn $plain $($rest)*
-        $(#[$($a)*])*
-        #[::zarnick_macros::corresponds($c)]
-        $($q)* fn $annotated $($rest)*
-    };
-    ($(#[$($a:tt)*])* $c:ident: fn $plain:ident | $annotated:ident $($rest:tt)*) => {
-        twin! { $(#[$($a)*])* $c: [] fn $plain | $annotated $($rest)* }
-    };
-}
+// `twin!`: a function written twice from the same tokens, plain and
+// through `#[corresponds]`.
+include!("../../twin.rs");
 
 pub mod expressions;
 pub mod items;
@@ -70,6 +58,7 @@ pub mod patterns;
 pub mod qualifiers;
 pub mod unfinished;
 
+use std::async_iter::AsyncIterator;
 use std::ops::{Coroutine, CoroutineState};
 use std::pin::Pin;
 
@@ -85,4 +74,16 @@ pub fn drain<C: Coroutine<Return = i32, Yield = i32> + Unpin>(mut c: C) -> Vec<i
             }
         }
     }
+}
+
+/// Every item of an async iterator that is never pending.
+pub fn poll_all(s: impl AsyncIterator<Item = u8>) -> Vec<u8> {
+    use std::task::{Context, Poll, Waker};
+    let mut s = std::pin::pin!(s);
+    let mut cx = Context::from_waker(Waker::noop());
+    let mut out = Vec::new();
+    while let Poll::Ready(Some(x)) = s.as_mut().poll_next(&mut cx) {
+        out.push(x);
+    }
+    out
 }

@@ -1,6 +1,5 @@
 //! The annotated function itself under the new qualifiers: `default fn` in
 //! a specializing impl, `final fn` in a trait, `gen fn` and `async gen fn`.
-use std::async_iter::AsyncIterator;
 use zarnick_macros::corresponds;
 
 pub trait Describe {
@@ -53,21 +52,10 @@ twin! {
     }
 }
 
-/// Every item of an async iterator that is never pending.
-pub fn poll_all(s: impl AsyncIterator<Item = u8>) -> Vec<u8> {
-    use std::task::{Context, Poll, Waker};
-    let mut s = std::pin::pin!(s);
-    let mut cx = Context::from_waker(Waker::noop());
-    let mut out = Vec::new();
-    while let Poll::Ready(Some(x)) = s.as_mut().poll_next(&mut cx) {
-        out.push(x);
-    }
-    out
-}
-
 #[cfg(test)]
 mod tests {
     use super::*;
+    use crate::poll_all;
 
     #[test]
     fn associated_qualifiers() {
