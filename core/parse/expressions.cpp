@@ -8,6 +8,8 @@
 // which construct a token belongs to.
 #include "parse/expressions.hpp"
 
+#include <string>
+
 #include "parse/grammar.hpp"
 #include "parse/keywords.hpp"
 #include "parse/parser.hpp"
@@ -384,7 +386,7 @@ bool parse_match_arms(Parser& p) {
     if (p.eat_keyword("if") && !parse_assoc(p, kAssign, kAllowLet, &guard)) return false;
     // An arm without a body, as a never pattern may stand (`Err(!),`):
     // read after any pattern, which the compiler then judges.
-    if (!p.peek_op("=>") && (p.peek_punct(',') || p.at_end())) {
+    if (p.peek_punct(',') || p.at_end()) {
       if (p.peek_punct(',')) p.write_op(",");
       continue;
     }
@@ -828,14 +830,17 @@ bool check_tuple_index(Parser& p, uint32_t k, bool* dot_after) {
     while (d < t.size() && (digit(t[d]) || (d > from && t[d] == '_'))) ++d;
     return d > from;
   };
-  std::string unexpected = "unexpected token: `";
-  unexpected.append(t);
-  unexpected += '`';
+  auto unexpected = [&] {
+    std::string msg = "unexpected token: `";
+    msg.append(t);
+    msg += '`';
+    return fail_here(p, msg);
+  };
   if (t.size() > 2 && t[0] == '0' && (t[1] == 'x' || t[1] == 'o' || t[1] == 'b')) {
     d = 2;
     digits(t[1] == 'x' ? is_hex_digit : is_digit);
   } else {
-    if (!digits(is_digit)) return fail_here(p, unexpected);
+    if (!digits(is_digit)) return unexpected();
     if (d < t.size() && t[d] == '.') {
       if (++d == t.size()) {
         *dot_after = true;
@@ -845,7 +850,7 @@ bool check_tuple_index(Parser& p, uint32_t k, bool* dot_after) {
     }
     if (d < t.size() && (t[d] == 'e' || t[d] == 'E')) {
       ++d;
-      if (d < t.size() && (t[d] == '+' || t[d] == '-')) return fail_here(p, unexpected);
+      if (d < t.size() && (t[d] == '+' || t[d] == '-')) return unexpected();
       digits(is_digit);
     }
   }
