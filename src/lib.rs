@@ -20,11 +20,15 @@ use proc_macro::TokenStream;
 ///
 /// * `#[doc = ""]`, an empty line, so that the link starts a paragraph of its
 ///   own after the function's documentation;
-/// * `#[doc = "This corresponds to [`NAME`](https://www.zarnick.org/docs/manmaster/man3/NAME.html)."]`,
-///   a link to the C function's manual page;
+/// * `#[doc = " This corresponds to [`NAME`](https://www.zarnick.org/docs/manmaster/man3/NAME.html)."]`,
+///   a link to the C function's manual page, with the leading space of a
+///   `///` line so that rustdoc unindents the function's own lines as before;
 /// * `#[doc(alias = "NAME")]`, so that a documentation search for `NAME`
 ///   finds the wrapper. It is left out when the function itself is named
 ///   `NAME`, since the compiler refuses an alias equal to the item's name.
+///
+/// A C function named like a Rust keyword is written as a raw identifier,
+/// `#[corresponds(r#move)]`; `NAME` is then `move`, without the `r#`.
 ///
 /// ```
 /// use std::ffi::{c_char, CStr};

@@ -162,7 +162,7 @@ punct # alone 13:1-13:23
 group [] 13:1-13:23 open 13:1-13:23 close 13:1-13:23
   ident doc 13:1-13:23
   punct = alone 13:1-13:23
-  literal "This corresponds to [`strlen`](https://www.zarnick.org/docs/manmaster/man3/strlen.html)." 13:1-13:23
+  literal " This corresponds to [`strlen`](https://www.zarnick.org/docs/manmaster/man3/strlen.html)." 13:1-13:23
 punct # alone 13:1-13:23
 group [] 13:1-13:23 open 13:1-13:23 close 13:1-13:23
   ident doc 13:1-13:23
@@ -206,7 +206,7 @@ punct # alone 22:1-22:20
 group [] 22:1-22:20 open 22:1-22:20 close 22:1-22:20
   ident doc 22:1-22:20
   punct = alone 22:1-22:20
-  literal "This corresponds to [`abs`](https://www.zarnick.org/docs/manmaster/man3/abs.html)." 22:1-22:20
+  literal " This corresponds to [`abs`](https://www.zarnick.org/docs/manmaster/man3/abs.html)." 22:1-22:20
 punct # alone 22:1-22:20
 group [] 22:1-22:20 open 22:1-22:20 close 22:1-22:20
   ident doc 22:1-22:20
@@ -246,14 +246,14 @@ punct # alone 28:1-28:24
 group [] 28:1-28:24 open 28:1-28:24 close 28:1-28:24
   ident doc 28:1-28:24
   punct = alone 28:1-28:24
-  literal "This corresponds to [`r#match`](https://www.zarnick.org/docs/manmaster/man3/r#match.html)." 28:1-28:24
+  literal " This corresponds to [`match`](https://www.zarnick.org/docs/manmaster/man3/match.html)." 28:1-28:24
 punct # alone 28:1-28:24
 group [] 28:1-28:24 open 28:1-28:24 close 28:1-28:24
   ident doc 28:1-28:24
   group () 28:1-28:24 open 28:1-28:24 close 28:1-28:24
     ident alias 28:1-28:24
     punct = alone 28:1-28:24
-    literal "r#match" 28:1-28:24
+    literal "match" 28:1-28:24
 ident fn 30:1-30:3
 ident raw 30:4-30:7
 group () 30:7-30:9 open 30:7-30:9 close 30:7-30:9
@@ -272,7 +272,7 @@ punct # alone 32:1-32:22
 group [] 32:1-32:22 open 32:1-32:22 close 32:1-32:22
   ident doc 32:1-32:22
   punct = alone 32:1-32:22
-  literal "This corresponds to [`größe`](https://www.zarnick.org/docs/manmaster/man3/größe.html)." 32:1-32:22
+  literal " This corresponds to [`größe`](https://www.zarnick.org/docs/manmaster/man3/größe.html)." 32:1-32:22
 punct # alone 32:1-32:22
 group [] 32:1-32:22 open 32:1-32:22 close 32:1-32:22
   ident doc 32:1-32:22
@@ -298,7 +298,7 @@ punct # alone 38:1-38:19
 group [] 38:1-38:19 open 38:1-38:19 close 38:1-38:19
   ident doc 38:1-38:19
   punct = alone 38:1-38:19
-  literal "This corresponds to [`x\u{301}`](https://www.zarnick.org/docs/manmaster/man3/x\u{301}.html)." 38:1-38:19
+  literal " This corresponds to [`x\u{301}`](https://www.zarnick.org/docs/manmaster/man3/x\u{301}.html)." 38:1-38:19
 punct # alone 38:1-38:19
 group [] 38:1-38:19 open 38:1-38:19 close 38:1-38:19
   ident doc 38:1-38:19
@@ -324,7 +324,7 @@ punct # alone 42:1-42:23
 group [] 42:1-42:23 open 42:1-42:23 close 42:1-42:23
   ident doc 42:1-42:23
   punct = alone 42:1-42:23
-  literal "This corresponds to [`getpid`](https://www.zarnick.org/docs/manmaster/man3/getpid.html)." 42:1-42:23
+  literal " This corresponds to [`getpid`](https://www.zarnick.org/docs/manmaster/man3/getpid.html)." 42:1-42:23
 ident pub 44:1-44:4
 ident fn 44:5-44:7
 ident getpid 44:8-44:14
@@ -355,7 +355,7 @@ punct # alone 108:5-108:28
 group [] 108:5-108:28 open 108:5-108:28 close 108:5-108:28
   ident doc 108:5-108:28
   punct = alone 108:5-108:28
-  literal "This corresponds to [`toupper`](https://www.zarnick.org/docs/manmaster/man3/toupper.html)." 108:5-108:28
+  literal " This corresponds to [`toupper`](https://www.zarnick.org/docs/manmaster/man3/toupper.html)." 108:5-108:28
 punct # alone 108:5-108:28
 group [] 108:5-108:28 open 108:5-108:28 close 108:5-108:28
   ident doc 108:5-108:28
@@ -386,7 +386,7 @@ punct # alone 57:9-57:31
 group [] 57:9-57:31 open 57:9-57:31 close 57:9-57:31
   ident doc 57:9-57:31
   punct = alone 57:9-57:31
-  literal "This corresponds to [`strlen`](https://www.zarnick.org/docs/manmaster/man3/strlen.html)." 57:9-57:31
+  literal " This corresponds to [`strlen`](https://www.zarnick.org/docs/manmaster/man3/strlen.html)." 57:9-57:31
 punct # alone 57:9-57:31
 group [] 57:9-57:31 open 57:9-57:31 close 57:9-57:31
   ident doc 57:9-57:31
@@ -413,7 +413,7 @@ punct # alone 57:9-57:31
 group [] 57:9-57:31 open 57:9-57:31 close 57:9-57:31
   ident doc 57:9-57:31
   punct = alone 57:9-57:31
-  literal "This corresponds to [`strlen`](https://www.zarnick.org/docs/manmaster/man3/strlen.html)." 57:9-57:31
+  literal " This corresponds to [`strlen`](https://www.zarnick.org/docs/manmaster/man3/strlen.html)." 57:9-57:31
 punct # alone 57:9-57:31
 group [] 57:9-57:31 open 57:9-57:31 close 57:9-57:31
   ident doc 57:9-57:31
@@ -439,7 +439,7 @@ punct # alone 72:9-72:28
 group [] 72:9-72:28 open 72:9-72:28 close 72:9-72:28
   ident doc 72:9-72:28
   punct = alone 72:9-72:28
-  literal "This corresponds to [`abs`](https://www.zarnick.org/docs/manmaster/man3/abs.html)." 72:9-72:28
+  literal " This corresponds to [`abs`](https://www.zarnick.org/docs/manmaster/man3/abs.html)." 72:9-72:28
 punct # alone 72:9-72:28
 group [] 72:9-72:28 open 72:9-72:28 close 72:9-72:28
   ident doc 72:9-72:28
@@ -469,7 +469,7 @@ punct # alone 86:9-86:28
 group [] 86:9-86:28 open 86:9-86:28 close 86:9-86:28
   ident doc 86:9-86:28
   punct = alone 86:9-86:28
-  literal "This corresponds to [`abs`](https://www.zarnick.org/docs/manmaster/man3/abs.html)." 86:9-86:28
+  literal " This corresponds to [`abs`](https://www.zarnick.org/docs/manmaster/man3/abs.html)." 86:9-86:28
 punct # alone 86:9-86:28
 group [] 86:9-86:28 open 86:9-86:28 close 86:9-86:28
   ident doc 86:9-86:28
@@ -504,7 +504,7 @@ punct # alone 57:9-57:31
 group [] 57:9-57:31 open 57:9-57:31 close 57:9-57:31
   ident doc 57:9-57:31
   punct = alone 57:9-57:31
-  literal "This corresponds to [`strlen`](https://www.zarnick.org/docs/manmaster/man3/strlen.html)." 57:9-57:31
+  literal " This corresponds to [`strlen`](https://www.zarnick.org/docs/manmaster/man3/strlen.html)." 57:9-57:31
 punct # alone 57:9-57:31
 group [] 57:9-57:31 open 57:9-57:31 close 57:9-57:31
   ident doc 57:9-57:31
@@ -533,7 +533,7 @@ punct # alone 119:9-119:28
 group [] 119:9-119:28 open 119:9-119:28 close 119:9-119:28
   ident doc 119:9-119:28
   punct = alone 119:9-119:28
-  literal "This corresponds to [`abs`](https://www.zarnick.org/docs/manmaster/man3/abs.html)." 119:9-119:28
+  literal " This corresponds to [`abs`](https://www.zarnick.org/docs/manmaster/man3/abs.html)." 119:9-119:28
 punct # alone 119:9-119:28
 group [] 119:9-119:28 open 119:9-119:28 close 119:9-119:28
   ident doc 119:9-119:28
@@ -606,7 +606,7 @@ punct # alone 138:9-138:28
 group [] 138:9-138:28 open 138:9-138:28 close 138:9-138:28
   ident doc 138:9-138:28
   punct = alone 138:9-138:28
-  literal "This corresponds to [`abs`](https://www.zarnick.org/docs/manmaster/man3/abs.html)." 138:9-138:28
+  literal " This corresponds to [`abs`](https://www.zarnick.org/docs/manmaster/man3/abs.html)." 138:9-138:28
 punct # alone 138:9-138:28
 group [] 138:9-138:28 open 138:9-138:28 close 138:9-138:28
   ident doc 138:9-138:28
@@ -674,7 +674,7 @@ punct # alone 151:9-151:31
 group [] 151:9-151:31 open 151:9-151:31 close 151:9-151:31
   ident doc 151:9-151:31
   punct = alone 151:9-151:31
-  literal "This corresponds to [`memcpy`](https://www.zarnick.org/docs/manmaster/man3/memcpy.html)." 151:9-151:31
+  literal " This corresponds to [`memcpy`](https://www.zarnick.org/docs/manmaster/man3/memcpy.html)." 151:9-151:31
 punct # alone 151:9-151:31
 group [] 151:9-151:31 open 151:9-151:31 close 151:9-151:31
   ident doc 151:9-151:31

@@ -20,15 +20,7 @@ fn counts(stdout: &str, what: &str) -> usize {
 
 /// Runs the fixture crate's own tests, which must all pass.
 fn fixture_tests_pass(name: &str) {
-    let dir = support::fixture_dir(name);
-    let out = support::output(&mut support::cargo(&dir, &["test"]));
-    let stdout = String::from_utf8_lossy(&out.stdout);
-    let stderr = String::from_utf8_lossy(&out.stderr);
-    assert!(
-        out.status.success(),
-        "the {name} fixture failed ({}):\n{stderr}\n{stdout}",
-        out.status
-    );
+    let stdout = support::fixture_tests(name);
     // A run of no test at all would prove nothing.
     assert!(
         counts(&stdout, "passed") > 0 && counts(&stdout, "failed") == 0,

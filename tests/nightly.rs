@@ -42,7 +42,7 @@ fn nightly_forms_keep_their_meaning() {
 #[test]
 fn nightly_faults_are_reported_where_the_compiler_reports_them() {
     if let Some(cmd) = nightly("nightly_errors", &["check", "--message-format=json"]) {
-        support::assert_diagnostics_with("nightly_errors", cmd);
+        support::assert_command_diagnostics("nightly_errors", cmd);
     }
 }
 

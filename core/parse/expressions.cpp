@@ -11,7 +11,6 @@
 #include <string>
 
 #include "parse/grammar.hpp"
-#include "parse/keywords.hpp"
 #include "parse/parser.hpp"
 #include "parse/types.hpp"
 
@@ -138,7 +137,7 @@ bool can_begin_expr(const Parser& p, uint32_t i) {
     case ZK_GROUP:
       return true;
     case ZK_IDENT:
-      return p.is_raw(i) || !is_reserved_word(p.text(i)) || keyword_begins_expr(p.text(i));
+      return p.is_plain_ident(i) || keyword_begins_expr(p.text(i));
     default:
       break;
   }
@@ -528,13 +527,6 @@ bool parse_closure_params(Parser& p) {
 
 // ---- unstable operands ---------------------------------------------------------
 
-// `try {` or `try bikeshed`: a try block. Before anything else `try` is an
-// identifier, as in 2015-edition code (`try!(..)`, `try::f()`).
-bool at_try_block(const Parser& p, uint32_t i) {
-  uint32_t j = p.next(i);
-  return p.is_group(j, ZK_BRACE) || p.is_keyword(j, "bikeshed");
-}
-
 // `try { .. }`, or `try bikeshed Type { .. }` with the block's type given.
 [[gnu::noinline]] bool parse_try_block(Parser& p) {
   p.copy_token();  // try
@@ -670,6 +662,25 @@ bool parse_keyword_expr(Parser& p, uint8_t ctx, Shape* shape) {
   }
 }
 
+// `async` and `try` are identifiers in 2015-edition code (`try!(..)`,
+// `async::f()`, `async(x)`), the keyword only before the keyword's form:
+// `async {`, `async move`, `async |`, `try {`. A brace group that only a
+// struct literal can be (`try { a: 1 }`) is none; nor is one where struct
+// literals may not stand unless a block follows it, as in `if async {}`
+// with `async` a variable.
+bool at_keyword_form(const Parser& p, uint32_t i, uint8_t ctx) {
+  bool is_async = p.is_keyword(i, "async");
+  if (!is_async && !p.is_keyword(i, "try")) return false;
+  uint32_t j = p.next(i);
+  if (is_async && (p.is_keyword(j, "move") || p.is_punct(j, '|'))) return true;
+  // Nor have `async gen`, `async use ||` and `try bikeshed` a 2015 reading.
+  if (is_async ? p.is_keyword(j, "gen") || p.is_keyword(j, "use") : p.is_keyword(j, "bikeshed"))
+    return true;
+  if (!p.is_group(j, ZK_BRACE)) return false;
+  if (ctx & kNoStruct) return p.is_group(p.next(j), ZK_BRACE);
+  return !looks_like_struct_body(p, j);
+}
+
 bool parse_primary(Parser& p, uint8_t ctx, Shape* shape) {
   *shape = Shape::Other;
   uint32_t i = p.cur();
@@ -685,12 +696,11 @@ bool parse_primary(Parser& p, uint8_t ctx, Shape* shape) {
       *shape = Shape::BlockLike;
       return parse_block(p);
     case ZK_IDENT:
-      if (p.is_plain_ident(i)) {
+      if (p.is_plain_ident(i) && !at_keyword_form(p, i, ctx)) {
         if (p.is_keyword(i, "gen") && at_gen_block(p, i, ctx)) return parse_gen_block(p);
         if (at_builtin(p, i)) return parse_builtin(p);
         return parse_path_expr(p, ctx, shape);
       }
-      if (p.is_keyword(i, "try") && !at_try_block(p, i)) return parse_path_expr(p, ctx, shape);
       return parse_keyword_expr(p, ctx, shape);
     default:
       break;
@@ -711,7 +721,7 @@ bool starts_block_like(const Parser& p, uint32_t i) {
   for (std::string_view kw : {"if", "match", "loop", "while", "for"}) {
     if (p.is_keyword(i, kw)) return true;
   }
-  if (p.is_keyword(i, "try")) return at_try_block(p, i);
+  if (p.is_keyword(i, "try")) return at_keyword_form(p, i, 0);
   return (p.is_keyword(i, "unsafe") || p.is_keyword(i, "const")) && p.is_group(p.next(i), ZK_BRACE);
 }
 
@@ -858,13 +868,14 @@ bool check_tuple_index(Parser& p, uint32_t k, bool* dot_after) {
   return true;
 }
 
-// After the `.` of a postfix operator: `await`, `yield`, `use`, a postfix
-// `match`, tuple indices, a field or a method call. `*block_like` tells
+// After the `.` of a postfix operator: `yield`, `use`, a postfix `match`,
+// tuple indices, a field or a method call (`.await` reads as a field's name
+// would, in the same tokens). `*block_like` tells
 // that it was a `match`, which ends a statement as a `match` first does.
 bool parse_after_dot(Parser& p, bool* block_like) {
   for (;;) {
     uint32_t k = p.cur();
-    if (p.is_keyword(k, "await") || p.is_keyword(k, "yield") || p.is_keyword(k, "use")) {
+    if (p.is_keyword(k, "yield") || p.is_keyword(k, "use")) {
       p.copy_token();
       return true;
     }

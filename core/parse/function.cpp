@@ -77,6 +77,22 @@ void parse_variadic_rest(Parser& p) {
   if (p.peek_op(",")) p.write_op(",");
 }
 
+// A parameter written as its type alone, as in a 2015-edition trait method
+// (`fn f(&self, u8, &'a str)`): a type up to the next `,` or the end of the
+// list, written as `_: Type`. Otherwise nothing is read.
+bool parse_anonymous_parameter(Parser& p) {
+  if (at_named_param(p)) return false;
+  Parser::Mark m = p.mark();
+  zk_ref at = p.span(p.cur());
+  p.out.ident("_", false, at);
+  p.out.punct(':', false, at);
+  bool leftover_before = p.has_leftover;
+  if (parse_type(p) && (p.at_end() || p.peek_op(",")) && p.has_leftover == leftover_before)
+    return true;
+  p.reset(m);
+  return false;
+}
+
 bool parse_parameters(Parser& p) {
   bool seen_receiver = false;
   for (uint32_t index = 0; !p.at_end(); ++index) {
@@ -91,13 +107,7 @@ bool parse_parameters(Parser& p) {
       if (index > 0) return p.fail_span(p.span(receiver_self(p)), "unexpected method receiver");
       seen_receiver = true;
       if (!parse_receiver(p)) return false;
-    } else if (p.is_ident(p.cur()) && p.is_punct(p.ahead(1), '<')) {
-      // A type alone: written as the pattern `_` with `:`.
-      zk_ref at = p.span(p.cur());
-      p.out.ident("_", false, at);
-      p.out.punct(':', false, at);
-      if (!parse_type(p)) return false;
-    } else {
+    } else if (!parse_anonymous_parameter(p)) {
       if (!parse_pattern_no_alt(p)) return false;
       if (!p.expect_op(":")) return false;
       if (p.peek_op("...")) {
@@ -135,7 +145,7 @@ bool parse_function_after_name(Parser& p, FnBody body, uint32_t* body_at) {
 }
 
 bool parse_name(Parser& p, uint32_t* name) {
-  if (!read_identifier(p, name)) return false;
+  if (!read_name(p, name)) return false;
   p.out.tree(p.span(*name));
   return true;
 }

@@ -74,7 +74,7 @@ bool parse_const_default(Parser& p) {
 bool parse_type_or_const_param(Parser& p) {
   if (p.eat_keyword("const")) {
     uint32_t name;
-    if (!read_identifier(p, &name)) return false;
+    if (!read_name(p, &name)) return false;
     p.out.tree(p.span(name));
     if (!p.expect_op(":") || !parse_type(p)) return false;
     if (!is_assignment_eq(p)) return true;
@@ -178,9 +178,15 @@ bool at_maybe_const(const Parser& p, uint32_t i) {
 // `!` of a negative bound, not `!=`.
 bool at_negative(const Parser& p, uint32_t i) { return p.is_punct(i, '!') && !p.is_op(i, "!="); }
 
+bool modifier_target(const Parser& p, uint32_t i) {
+  return is_path_segment(p, i) || p.is_op(i, "::") || p.is_punct(i, '?') || at_negative(p, i) ||
+         p.is_keyword(i, "for") || p.is_keyword(i, "async");
+}
+
 // `for<..>`, then modifiers (`~const`, `[const]`, `const`, `async`, then
 // `?` or `!`; all but `?` unstable, left for the compiler to judge), then
-// the trait's path.
+// the trait's path. `async` with nothing to modify is the path, a trait of
+// that name in 2015 code.
 bool parse_trait_bound(Parser& p) {
   if (p.peek_keyword("for") && !parse_for_binder(p)) return false;
   if (p.peek_punct('~')) {
@@ -191,18 +197,13 @@ bool parse_trait_bound(Parser& p) {
   } else {
     p.eat_keyword("const");
   }
-  p.eat_keyword("async");
+  if (p.peek_keyword("async") && modifier_target(p, p.ahead(1))) p.copy_token();
   if (p.peek_punct('?')) {
     p.write_op("?");
   } else if (at_negative(p, p.cur())) {
     p.write_op("!");
   }
   return parse_path(p, PathMode::Type);
-}
-
-bool modifier_target(const Parser& p, uint32_t i) {
-  return is_path_segment(p, i) || p.is_op(i, "::") || p.is_punct(i, '?') || at_negative(p, i) ||
-         p.is_keyword(i, "for") || p.is_keyword(i, "async");
 }
 
 }  // namespace
@@ -217,7 +218,9 @@ bool can_begin_bound(const Parser& p, uint32_t i) {
   if (p.is_keyword(i, "use")) return p.is_punct(p.next(i), '<');
   // Only before what a modified bound goes on with, so that a `const` or
   // `async` after an empty list is never taken.
-  if (p.is_keyword(i, "const") || p.is_keyword(i, "async")) return modifier_target(p, p.next(i));
+  if (p.is_keyword(i, "const") || p.is_keyword(i, "async")) {
+    if (modifier_target(p, p.next(i))) return true;
+  }
   return is_path_segment(p, i);
 }
 

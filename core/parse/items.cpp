@@ -66,7 +66,7 @@ bool at_macro_rules(const Parser& p, uint32_t i) {
 
 bool parse_name(Parser& p) {
   uint32_t name;
-  if (!read_identifier(p, &name)) return false;
+  if (!read_name(p, &name)) return false;
   p.out.tree(p.span(name));
   return true;
 }

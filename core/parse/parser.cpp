@@ -21,7 +21,7 @@ Parser::Parser(const zk_stream& stream, uint8_t stream_id, Writer& writer)
 }
 
 bool Parser::is_plain_ident(uint32_t i) const {
-  return is_ident(i) && (is_raw(i) || !is_reserved_word(text(i)));
+  return is_ident(i) && (is_raw(i) || !is_reserved_in_every_edition(text(i)));
 }
 
 bool Parser::is_lifetime(uint32_t i) const {

@@ -43,7 +43,11 @@ class Parser {
   bool is_keyword(uint32_t i, std::string_view kw) const {
     return is_ident(i) && !is_raw(i) && text(i) == kw;
   }
-  // An identifier that is not a reserved word (raw identifiers always are fine).
+  // An identifier that may name something: not a reserved word (raw
+  // identifiers always are fine). The words that are keywords only from the
+  // 2018 edition on count: tokens do not tell their edition, and in 2015
+  // code they are identifiers. Where their keyword form may stand (`async {`,
+  // `dyn Trait`, `try {`), the rule there looks for that form first.
   bool is_plain_ident(uint32_t i) const;
   // `'` followed by an identifier: a lifetime or a label.
   bool is_lifetime(uint32_t i) const;

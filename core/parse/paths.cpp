@@ -92,7 +92,7 @@ bool parse_generic_arg(Parser& p) {
   }
   uint32_t i = p.cur();
   if (at_const_arg(p, i)) return parse_const_arg(p);
-  if (!p.is_plain_ident(i)) return parse_type(p);
+  if (!p.is_plain_ident(i) || at_dyn_trait_object(p, i)) return parse_type(p);
   p.copy_token();
   if (!parse_segment_args(p, PathMode::Type)) return false;
   if (peek_assignment_eq(p)) {
@@ -117,14 +117,13 @@ bool parse_path_rest(Parser& p, PathMode mode) {
 }  // namespace
 
 bool is_path_segment(const Parser& p, uint32_t i) {
+  // Parser::is_plain_ident, and the keywords a path may hold, with one
+  // lookup of the word.
   if (!p.is_ident(i)) return false;
   if (p.is_raw(i)) return true;
   std::string_view t = p.text(i);
-  if (!is_reserved_word(t)) return true;
-  // `try` is still an identifier in 2015-edition code (`try!(...)`); the
-  // tokens do not tell the edition, and the compiler judges the written
-  // token by its own span's edition.
-  return t == "self" || t == "super" || t == "crate" || t == "Self" || t == "try";
+  if (!is_reserved_in_every_edition(t)) return true;
+  return t == "self" || t == "super" || t == "crate" || t == "Self";
 }
 
 bool expect_path_segment(Parser& p) {

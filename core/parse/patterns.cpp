@@ -133,7 +133,7 @@ bool parse_binding(Parser& p, bool allow_at) {
   bool by_ref = p.eat_keyword("ref");
   if (p.eat_keyword("mut") && !by_ref && p.eat_keyword("ref")) p.eat_keyword("mut");
   uint32_t name;
-  if (!read_identifier(p, &name)) return false;
+  if (!read_name(p, &name)) return false;
   p.out.tree(p.span(name));
   if (!allow_at || !p.peek_punct('@')) return true;
   p.write_op("@");

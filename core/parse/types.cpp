@@ -68,20 +68,6 @@ bool parse_slice_or_array(Parser& p) {
   });
 }
 
-// `x:`, `_:`, and the patterns `mut x:`, `&x:`, `&&x:` that the compiler
-// reads in a function pointer's parameter before refusing them itself.
-bool at_named_param(const Parser& p) {
-  uint32_t i = p.cur();
-  if (p.is_op(i, "&&")) {
-    i = p.ahead(2);
-  } else if (p.is_punct(i, '&') || p.is_keyword(i, "mut")) {
-    i = p.next(i);
-  }
-  if (!p.is_ident(i)) return false;
-  uint32_t c = p.next(i);
-  return p.is_punct(c, ':') && !p.is_op(c, "::");
-}
-
 bool parse_fn_pointer_params(Parser& p) {
   while (!p.at_end()) {
     if (!parse_outer_attributes(p)) return false;
@@ -151,6 +137,25 @@ bool eat_pinned(Parser& p) {
   p.copy_token();
   p.copy_token();
   return true;
+}
+
+// The compiler tells these apart the same way in a function pointer's
+// parameters (where it refuses the patterns itself) and in a 2015-edition
+// trait method's.
+bool at_named_param(const Parser& p) {
+  uint32_t i = p.cur();
+  if (p.is_op(i, "&&")) {
+    i = p.ahead(2);
+  } else if (p.is_punct(i, '&') || p.is_keyword(i, "mut")) {
+    i = p.next(i);
+  }
+  if (!p.is_ident(i)) return false;
+  uint32_t c = p.next(i);
+  return p.is_punct(c, ':') && !p.is_op(c, "::");
+}
+
+bool at_dyn_trait_object(const Parser& p, uint32_t i) {
+  return p.is_keyword(i, "dyn") && can_begin_bound(p, p.next(i));
 }
 
 bool is_string_literal(const Parser& p, uint32_t i) {
@@ -256,7 +261,7 @@ bool parse_type_shaped(Parser& p, bool allow_plus, TypeShape* shape) {
     if (t == "unsafe" && p.is_punct(p.next(i), '<')) return parse_unsafe_binder(p);
     if (t == "fn" || t == "unsafe" || t == "extern") return parse_fn_pointer(p);
     if (t == "for") return parse_for_type(p, allow_plus);
-    if (t == "impl" || t == "dyn") {
+    if (t == "impl" || at_dyn_trait_object(p, i)) {
       p.copy_token();
       return parse_bounds_as_type(p, allow_plus);
     }

@@ -59,6 +59,12 @@ bool read_whole_const(Parser& p);
 
 // `<` at effective index i opens generic arguments (not `<=` or `<<=`).
 bool at_args_start(const Parser& p, uint32_t i);
+// `dyn` at effective index i begins a trait object: a bound follows. Else,
+// as in 2015-edition code, `dyn` is a type's name (`dyn`, `dyn<T>`).
+bool at_dyn_trait_object(const Parser& p, uint32_t i);
+// `x:`, `_:`, `mut x:`, `&x:`, `&&x:`: a parameter that begins with its
+// name rather than being a type alone.
+bool at_named_param(const Parser& p);
 // Effective index i can begin a type.
 bool can_begin_type(const Parser& p, uint32_t i);
 // `pin mut` or `pin const` after the `&` (and lifetime) of a pinned

@@ -10,7 +10,7 @@ namespace zk::test {
 namespace {
 
 constexpr std::string_view kLink =
-    "\"This corresponds to [`foo`](https://www.zarnick.org/docs/manmaster/man3/foo.html).\"";
+    "\" This corresponds to [`foo`](https://www.zarnick.org/docs/manmaster/man3/foo.html).\"";
 
 // The failure report of one message whose spans are both `at`.
 std::string report(std::string_view message, std::string_view at) {
@@ -109,12 +109,15 @@ TEST(Expansion, EveryAddedTokenCarriesTheCallSiteAndReceivedOnesTheirOwn) {
           "@cs ] #@cs [@cs doc@cs (@cs alias@cs =@cs \"foo\"@cs ) ] pub@0 fn@1 f@2 (@3 ) {@4 }");
 }
 
-TEST(Expansion, NameIsUsedAsWritten) {
-  ExpandRun raw = run_expand("r#match", "fn f() {}");
-  EXPECT_NE(
-      raw.written.find("[`r#match`](https://www.zarnick.org/docs/manmaster/man3/r#match.html)."),
-      std::string::npos);
-  EXPECT_NE(raw.written.find("alias = \"r#match\""), std::string::npos);
+TEST(Expansion, NameIsUsedAsWrittenButForRawIdentifiersPrefix) {
+  // A C function named like a Rust keyword: in a link target, `#` would
+  // begin a fragment, and a search for `move` would miss `r#move`.
+  ExpandRun raw = run_expand("r#move", "fn move_to() {}");
+  EXPECT_NE(raw.written.find("[`move`](https://www.zarnick.org/docs/manmaster/man3/move.html)."),
+            std::string::npos)
+      << raw.written;
+  EXPECT_NE(raw.written.find("alias = \"move\""), std::string::npos);
+  EXPECT_EQ(raw.written.find("r#"), std::string::npos);
   ExpandRun unicode = run_expand("größe_2D", "fn f() {}");
   EXPECT_NE(unicode.written.find("man3/größe_2D.html"), std::string::npos);
   EXPECT_NE(unicode.written.find("alias = \"größe_2D\""), std::string::npos);
@@ -126,10 +129,9 @@ TEST(Expansion, AliasEqualToTheFunctionsNameIsLeftOut) {
     const char* item;
     bool alias;
   } cases[] = {
-      {"getpid", "fn getpid() {}", false},
-      {"foo", "fn r#foo() {}", false},
-      {"r#match", "fn r#match() {}", true},
-      {"getpid", "fn get_pid() {}", true},
+      {"getpid", "fn getpid() {}", false}, {"foo", "fn r#foo() {}", false},
+      {"r#foo", "fn foo() {}", false},     {"r#match", "fn r#match() {}", false},
+      {"r#match", "fn match_() {}", true}, {"getpid", "fn get_pid() {}", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.item);

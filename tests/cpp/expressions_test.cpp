@@ -308,7 +308,7 @@ TEST(Expressions, BlocksAndBlockLikeForms) {
       {"if a { 1 } else { 2 } as u8", "if a { 1 } else { 2 } as u8"},
       {"unsafe a", "", "expected `{`", "a"},
       {"const", "", "unexpected end of input, expected `{`", ""},
-      {"async x", "", "expected `{`", "x"},
+      {"async move x", "", "expected `{`", "x"},
       {"if a", "", "unexpected end of input, expected `{`", ""},
       {"if a {} else b", "", "expected `{`", "b"},
       {"if a {} else", "", "unexpected end of input, expected `{`", ""},

@@ -68,7 +68,7 @@ TEST(Nightly, ExpressionForms) {
       {"a.match::<u8> {}", "", "expected `{`", ":"},
       {"builtin # offset_of[S, a]", "", "expected `(`", "["},
       {"try bikeshed {}", "", "expected type", "{"},
-      {"async try {}", "", "expected `{`", "try"},
+      {"async try {}", "", "unexpected token", "try"},
   };
   expect_rows(cases, parse_expr);
 }

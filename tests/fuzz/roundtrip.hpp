@@ -115,7 +115,7 @@ inline bool added_documentation(const std::vector<OutToken>& t, size_t end, size
   size_t first = lines - kLine * 2;
   if (!is(first + 2, "doc") || !is(first + 4, "\"\"") || !is(first + kLine + 2, "doc"))
     return false;
-  if (t[first + kLine + 4].text.rfind("\"This corresponds to [`", 0) != 0) return false;
+  if (t[first + kLine + 4].text.rfind("\" This corresponds to [`", 0) != 0) return false;
   *start = first;
   return true;
 }

@@ -47,6 +47,8 @@ impl fmt::Display for Diagnostic {
 /// A diagnostic with the compiler's own rendering of it, for failure output.
 pub struct Reported {
     pub diagnostic: Diagnostic,
+    /// Line and column where the primary span ends.
+    pub end: (usize, usize),
     pub rendered: String,
 }
 
@@ -58,7 +60,7 @@ pub fn fixture_dir(name: &str) -> PathBuf {
 
 /// A target directory of its own below the outer one: the outer cargo holds
 /// the lock of its directory for as long as these tests run.
-fn target_dir() -> PathBuf {
+pub fn target_dir() -> PathBuf {
     Path::new(env!("CARGO_TARGET_TMPDIR"))
         .parent()
         .expect("the tmp directory is inside the target directory")
@@ -147,22 +149,34 @@ fn test_count(stdout: &str, kind: &str) -> usize {
     total
 }
 
+/// Runs the fixture crate's own tests, which must all pass, and returns what
+/// cargo printed on standard output.
+pub fn fixture_tests(name: &str) -> String {
+    fixture_tests_with(name, cargo(&fixture_dir(name), &["test"]))
+}
+
+/// `fixture_tests` with the `cargo test` command given.
+pub fn fixture_tests_with(name: &str, mut cmd: Command) -> String {
+    let out = output(&mut cmd);
+    let stdout = String::from_utf8_lossy(&out.stdout).into_owned();
+    assert!(
+        out.status.success(),
+        "the {name} fixture failed ({}):\n{}\n{stdout}",
+        out.status,
+        String::from_utf8_lossy(&out.stderr)
+    );
+    stdout
+}
+
 /// Runs a fixture's own tests with `cmd` (a `cargo test`): all must pass,
 /// and at least `expected` of them, so that tests lost (filtered out, or
 /// their module left out) do not go unseen.
-pub fn assert_fixture_tests(fixture: &str, mut cmd: Command, expected: usize) {
-    let out = output(&mut cmd);
-    let stdout = String::from_utf8_lossy(&out.stdout);
-    let stderr = String::from_utf8_lossy(&out.stderr);
-    assert!(
-        out.status.success(),
-        "the {fixture} fixture failed ({}):\n{stderr}\n{stdout}",
-        out.status
-    );
+pub fn assert_fixture_tests(name: &str, cmd: Command, expected: usize) {
+    let stdout = fixture_tests_with(name, cmd);
     let passed = test_count(&stdout, "passed");
     assert!(
         passed >= expected && test_count(&stdout, "failed") == 0,
-        "{passed} tests of the {fixture} fixture passed, expected at least {expected}:\n{stdout}"
+        "{passed} tests of the {name} fixture passed, expected at least {expected}:\n{stdout}"
     );
 }
 
@@ -190,11 +204,19 @@ fn relative(dir: &Path, file: &str) -> String {
 /// the build failed without a diagnostic of the fixture's own, or if a
 /// dependency (the macro crate) did not compile.
 pub fn check(dir: &Path) -> Vec<Reported> {
-    check_with(dir, cargo(dir, &["check", "--message-format=json"]))
+    check_with(dir, &[])
 }
 
-/// `check` with the command given, a `cargo check --message-format=json`.
-pub fn check_with(dir: &Path, mut cmd: Command) -> Vec<Reported> {
+/// `check` with more arguments for cargo, such as `--features`.
+pub fn check_with(dir: &Path, args: &[&str]) -> Vec<Reported> {
+    let mut cmd = cargo(dir, &["check", "--message-format=json"]);
+    cmd.args(args);
+    check_command(dir, cmd)
+}
+
+/// `check` with the whole command given, a `cargo check
+/// --message-format=json` (of another toolchain, say).
+pub fn check_command(dir: &Path, mut cmd: Command) -> Vec<Reported> {
     let out = output(&mut cmd);
     let stdout = String::from_utf8_lossy(&out.stdout);
     let stderr = String::from_utf8_lossy(&out.stderr);
@@ -233,13 +255,17 @@ pub fn check_with(dir: &Path, mut cmd: Command) -> Vec<Reported> {
         let primary = spans
             .iter()
             .find(|s| s.get("is_primary").bool() == Some(true));
-        let (file, line, column) = match primary {
+        let (file, line, column, end) = match primary {
             Some(span) => (
                 relative(dir, span.get("file_name").str().unwrap_or("?")),
                 span.get("line_start").usize().unwrap_or(0),
                 span.get("column_start").usize().unwrap_or(0),
+                (
+                    span.get("line_end").usize().unwrap_or(0),
+                    span.get("column_end").usize().unwrap_or(0),
+                ),
             ),
-            None => ("<no span>".to_string(), 0, 0),
+            None => ("<no span>".to_string(), 0, 0, (0, 0)),
         };
         let message = if level == "warning" {
             format!("warning: {text}")
@@ -253,6 +279,7 @@ pub fn check_with(dir: &Path, mut cmd: Command) -> Vec<Reported> {
                 column,
                 message,
             },
+            end,
             rendered,
         });
     }
@@ -391,15 +418,15 @@ pub fn difference(expected: &[Diagnostic], reported: &[Reported]) -> Option<Stri
 /// its sources expect.
 pub fn assert_diagnostics(fixture: &str) {
     let dir = fixture_dir(fixture);
-    assert_diagnostics_with(fixture, cargo(&dir, &["check", "--message-format=json"]));
+    assert_command_diagnostics(fixture, cargo(&dir, &["check", "--message-format=json"]));
 }
 
 /// `assert_diagnostics` with the `cargo check --message-format=json`
 /// command given.
-pub fn assert_diagnostics_with(fixture: &str, cmd: Command) {
+pub fn assert_command_diagnostics(fixture: &str, cmd: Command) {
     let dir = fixture_dir(fixture);
     let expected = expectations(&dir);
-    let reported = check_with(&dir, cmd);
+    let reported = check_command(&dir, cmd);
     if let Some(diff) = difference(&expected, &reported) {
         panic!(
             "fixture {fixture}: the compiler's diagnostics differ from the expectations \
