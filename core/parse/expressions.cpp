@@ -536,12 +536,15 @@ bool parse_closure_params(Parser& p) {
 
 // `gen {` or `gen move {` at identifier `gen` (a keyword in the 2024
 // edition): a gen block. The tokens do not tell the edition, and `gen` is
-// an identifier before 2024, so braces that read as struct fields
-// (`gen { x: 1 }`), or that follow a scrutinee, are left to the path.
+// an identifier before 2024, so, as for `try` (at_keyword_form), braces
+// that read as struct fields (`gen { x: 1 }`) stay the path's, and so do
+// braces in a scrutinee unless a block follows them.
 bool at_gen_block(const Parser& p, uint32_t i, uint8_t ctx) {
   uint32_t j = p.next(i);
   if (p.is_keyword(j, "move")) return p.is_group(p.next(j), ZK_BRACE);
-  return p.is_group(j, ZK_BRACE) && !(ctx & kNoStruct) && !looks_like_struct_body(p, j);
+  if (!p.is_group(j, ZK_BRACE)) return false;
+  if (ctx & kNoStruct) return p.is_group(p.next(j), ZK_BRACE);
+  return !looks_like_struct_body(p, j);
 }
 
 [[gnu::noinline]] bool parse_gen_block(Parser& p) {

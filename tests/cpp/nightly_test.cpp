@@ -128,6 +128,7 @@ TEST(Nightly, GenAndTryStayIdentifiersWhereTheyMust) {
       {"if gen { a } else { b }", "if gen { a } else { b }"},
       {"while gen {}", "while gen { }"},
       {"for x in gen {}", "for x in gen { }"},
+      {"for x in gen { yield 1 } {}", "for x in gen { yield 1 } { }"},
       {"let s = gen { x: 1 };", "let s = gen { x : 1 } ;"},
       {"let s = gen { x, y };", "let s = gen { x , y } ;"},
       {"gen::f() + gen", "««gen :: f ( )» + gen»"},
