@@ -8,6 +8,7 @@
 // which construct a token belongs to.
 #include "parse/expressions.hpp"
 
+#include <iterator>
 #include <string>
 
 #include "parse/grammar.hpp"
@@ -15,8 +16,6 @@
 #include "parse/types.hpp"
 
 namespace zk {
-
-std::vector<ExprSpan>* expr_trace = nullptr;
 
 namespace {
 
@@ -37,12 +36,30 @@ enum Prec : uint8_t {
 };
 
 // Restrictions in force where an expression is read.
-enum Ctx : uint8_t {
-  kNoStruct = 1,  // no struct literal at the top (scrutinees, `for` iterators)
-  kStmt = 2,      // begins a statement or a match arm body
-  kAllowLet = 4,  // a condition, where `let` may stand between `&&`
-  kArm = 8,       // with kStmt: a match arm body
+class Ctx {
+ public:
+  static const Ctx None;
+  static const Ctx NoStruct;  // no struct literal at the top (scrutinees, `for` iterators)
+  static const Ctx Stmt;      // begins a statement or a match arm body
+  static const Ctx AllowLet;  // a condition, where `let` may stand between `&&`
+  static const Ctx Arm;       // with Stmt: a match arm body
+
+  constexpr Ctx operator|(Ctx o) const { return Ctx(bits_ | o.bits_); }
+  // Without the restrictions of `o`.
+  constexpr Ctx operator-(Ctx o) const { return Ctx(bits_ & ~o.bits_); }
+  // Only those of `o` that are in force.
+  constexpr Ctx operator&(Ctx o) const { return Ctx(bits_ & o.bits_); }
+  constexpr bool has(Ctx o) const { return (bits_ & o.bits_) != 0; }
+
+ private:
+  explicit constexpr Ctx(unsigned bits) : bits_(static_cast<uint8_t>(bits)) {}
+  uint8_t bits_;
 };
+constexpr Ctx Ctx::None{0};
+constexpr Ctx Ctx::NoStruct{1};
+constexpr Ctx Ctx::Stmt{2};
+constexpr Ctx Ctx::AllowLet{4};
+constexpr Ctx Ctx::Arm{8};
 
 // What the reader learnt about an operand or expression.
 enum class Shape : uint8_t {
@@ -58,12 +75,22 @@ enum class Shape : uint8_t {
 };
 
 // Whether an operand of this shape ends the expression in this context.
-bool ends_expression(uint8_t ctx, Shape shape) {
-  if (!(ctx & kStmt)) return false;
-  return shape == Shape::BlockLike || (shape == Shape::BraceMacro && !(ctx & kArm));
+bool ends_expression(Ctx ctx, Shape shape) {
+  if (!ctx.has(Ctx::Stmt)) return false;
+  return shape == Shape::BlockLike || (shape == Shape::BraceMacro && !ctx.has(Ctx::Arm));
 }
 
-enum class OpKind : uint8_t { Plain, Compare, Assign, Range, RangeInclusive, Cast, AndAnd, OrOr };
+enum class OpKind : uint8_t {
+  Plain,
+  Compare,
+  Assign,
+  Range,
+  RangeInclusive,
+  Cast,
+  AndAnd,
+  OrOr,
+  None,  // no operator here, nor a shorter one (`=>`, and the refusals)
+};
 
 struct BinOp {
   uint8_t len;  // characters
@@ -71,41 +98,54 @@ struct BinOp {
   OpKind kind;
 };
 
-bool parse_assoc(Parser& p, uint8_t min_prec, uint8_t ctx, Shape* shape);
+bool parse_assoc(Parser& p, uint8_t min_prec, Ctx ctx, Shape* shape);
 
 // An expression with no restriction, without the extra frame of parse_expr.
 [[gnu::always_inline]] inline bool expr(Parser& p) {
   Shape s;
-  return parse_assoc(p, kAssign, 0, &s);
+  return parse_assoc(p, kAssign, Ctx::None, &s);
 }
 
 bool expect_in(Parser& p) { return p.eat_keyword("in") || fail_here(p, "expected `in`"); }
 
 // ---- trace -----------------------------------------------------------------
 
-constexpr uint32_t kOpen = UINT32_MAX;
+// Records operator expressions that begin where it is made, when a test has
+// installed a trace; otherwise each call only tests the null pointer.
+class Traced {
+ public:
+  explicit Traced(const Parser& p)
+      : p_(p),
+        begin_(p.out.size()),
+        first_(p.trace ? static_cast<uint32_t>(p.trace->nodes.size()) : 0) {}
 
-uint32_t trace_size() { return expr_trace ? static_cast<uint32_t>(expr_trace->size()) : 0; }
-
-void trace_node(uint32_t begin, const Parser& p) {
-  if (expr_trace) expr_trace->push_back({begin, p.out.size()});
-}
-
-void trace_open(uint32_t begin) {
-  if (expr_trace) expr_trace->push_back({begin, kOpen});
-}
-
-// Ends the nodes opened since `first` (the inner ones are closed by then).
-void trace_close_from(uint32_t first, const Parser& p) {
-  if (!expr_trace) return;
-  for (uint32_t k = first; k < expr_trace->size(); ++k) {
-    if ((*expr_trace)[k].end == kOpen) (*expr_trace)[k].end = p.out.size();
+  uint32_t begin() const { return begin_; }
+  // One that ends at the position.
+  void node() const {
+    if (p_.trace) p_.trace->nodes.push_back({begin_, p_.out.size()});
   }
-}
+  // One from `begin` that ends at close(): loops read prefix operators and
+  // chained assignments without nesting, so their ends come together.
+  void open(uint32_t begin) const {
+    if (p_.trace) p_.trace->nodes.push_back({begin, kOpen});
+  }
+  void close() const {
+    if (!p_.trace) return;
+    for (uint32_t k = first_; k < p_.trace->nodes.size(); ++k) {
+      if (p_.trace->nodes[k].end == kOpen) p_.trace->nodes[k].end = p_.out.size();
+    }
+  }
+  // Forgets what was recorded since this was made.
+  void drop() const {
+    if (p_.trace) p_.trace->nodes.resize(first_);
+  }
 
-void trace_truncate(uint32_t n) {
-  if (expr_trace) expr_trace->resize(n);
-}
+ private:
+  static constexpr uint32_t kOpen = UINT32_MAX;
+  const Parser& p_;
+  uint32_t begin_;
+  uint32_t first_;
+};
 
 // ---- token tests -----------------------------------------------------------
 
@@ -117,17 +157,114 @@ bool at_assign(const Parser& p) {
 
 bool is_range_op(const Parser& p, uint32_t i) { return p.is_op(i, ".."); }
 
-// Keywords that may begin an expression (they are refused later if they
-// cannot), as the compiler's own test has them.
-bool keyword_begins_expr(std::string_view w) {
-  static constexpr std::string_view kWords[] = {
-      "async", "break", "const", "continue", "false", "for",    "if",    "let",
-      "loop",  "match", "move",  "return",   "true",  "unsafe", "while", "self",
-      "Self",  "super", "crate", "do",       "box",   "try",    "yield", "static"};
-  for (std::string_view k : kWords) {
-    if (w == k) return true;
+// The entries of a table by their first character: those that begin with
+// c are table[order[first[c]]] to table[order[first[c] + count[c] - 1]], in
+// the table's order, so that a test at a token looks at a few at most.
+template <size_t N>
+struct ByFirstChar {
+  uint8_t first[256] = {};
+  uint8_t count[256] = {};
+  uint8_t order[N] = {};
+};
+
+template <class Entry, size_t N>
+constexpr ByFirstChar<N> index_by_first_char(const Entry (&table)[N]) {
+  static_assert(N < 256);
+  ByFirstChar<N> t;
+  for (const Entry& e : table) ++t.count[static_cast<uint8_t>(e.text[0])];
+  for (size_t c = 1; c < 256; ++c)
+    t.first[c] = static_cast<uint8_t>(t.first[c - 1] + t.count[c - 1]);
+  uint8_t placed[256] = {};
+  for (size_t k = 0; k < N; ++k) {
+    auto c = static_cast<uint8_t>(table[k].text[0]);
+    t.order[t.first[c] + placed[c]++] = static_cast<uint8_t>(k);
   }
-  return false;
+  return t;
+}
+
+// The first entry beginning with c that `accept` takes, or null.
+template <class Entry, size_t N, class Accept>
+const Entry* find_by_first_char(const Entry (&table)[N], const ByFirstChar<N>& index, uint8_t c,
+                                Accept&& accept) {
+  for (uint32_t j = index.first[c], stop = j + index.count[c]; j < stop; ++j) {
+    const Entry& e = table[index.order[j]];
+    if (accept(e)) return &e;
+  }
+  return nullptr;
+}
+
+// What a keyword begins where an expression is read.
+enum class Kw : uint8_t {
+  None,     // no keyword there
+  Literal,  // true, false
+  Path,     // self, Self, super, crate
+  If,
+  Match,
+  Loop,   // loop, while, for
+  Block,  // unsafe, const
+  Async,
+  Move,
+  Jump,  // return, break, continue
+  Let,
+  Underscore,
+  Box,
+  Try,
+  Static,  // a coroutine closure
+  Use,     // a closure that clones what it captures
+};
+
+// The keywords that matter where an expression is read, with what each
+// begins there and whether it counts as beginning an expression where one
+// may be left out (after `return`, at a range's end): as in the compiler's
+// own test, every one but `_`, `become` and `use`, also those refused
+// later.
+struct ExprKeyword {
+  std::string_view text;
+  Kw kw;
+  bool begins = true;
+};
+
+constexpr ExprKeyword kExprKeywords[] = {
+    {"true", Kw::Literal},   {"false", Kw::Literal},
+    {"self", Kw::Path},      {"Self", Kw::Path},
+    {"super", Kw::Path},     {"crate", Kw::Path},
+    {"if", Kw::If},          {"match", Kw::Match},
+    {"loop", Kw::Loop},      {"while", Kw::Loop},
+    {"for", Kw::Loop},       {"unsafe", Kw::Block},
+    {"const", Kw::Block},    {"async", Kw::Async},
+    {"move", Kw::Move},      {"return", Kw::Jump},
+    {"break", Kw::Jump},     {"continue", Kw::Jump},
+    {"let", Kw::Let},        {"_", Kw::Underscore, false},
+    {"box", Kw::Box},        {"do", Kw::Jump},
+    {"try", Kw::Try},        {"yield", Kw::Jump},
+    {"static", Kw::Static},  {"become", Kw::Jump, false},
+    {"use", Kw::Use, false},
+};
+constexpr auto kExprKeywordIndex = index_by_first_char(kExprKeywords);
+
+const ExprKeyword* find_expr_keyword(std::string_view w) {
+  if (w.empty()) return nullptr;
+  return find_by_first_char(kExprKeywords, kExprKeywordIndex, static_cast<uint8_t>(w[0]),
+                            [&](const ExprKeyword& k) {
+                              if (k.text.size() != w.size()) return false;
+                              for (size_t n = 0; n < w.size(); ++n) {
+                                if (k.text[n] != w[n]) return false;
+                              }
+                              return true;
+                            });
+}
+
+bool keyword_begins_expr(std::string_view w) {
+  const ExprKeyword* k = find_expr_keyword(w);
+  return k && k->begins;
+}
+
+// What the token at effective index i begins as a keyword (Kw::None for any
+// other token).
+Kw keyword_at(const Parser& p, uint32_t i) {
+  if (!p.is_ident(i) || p.is_raw(i)) return Kw::None;
+  const ExprKeyword* k = find_expr_keyword(p.text(i));
+  return k ? k->kw : Kw::None;
 }
 
 bool can_begin_expr(const Parser& p, uint32_t i) {
@@ -163,11 +300,80 @@ bool can_begin_expr(const Parser& p, uint32_t i) {
 
 // The end of a range may be left out; `{` after `..` in a scrutinee is the
 // body that follows, as in `for i in 0.. {}`.
-bool at_range_end(const Parser& p, uint8_t ctx) {
+bool at_range_end(const Parser& p, Ctx ctx) {
   uint32_t i = p.cur();
   if (!can_begin_expr(p, i)) return false;
-  return !((ctx & kNoStruct) && p.is_group(i, ZK_BRACE));
+  return !(ctx.has(Ctx::NoStruct) && p.is_group(i, ZK_BRACE));
 }
+
+// The binary operators and the tokens refused in their place, the longer
+// texts before the shorter ones that begin them.
+struct OpSpelling {
+  char text[4];  // one to three characters
+  uint8_t prec;
+  OpKind kind;
+  const char* refusal = nullptr;  // with OpKind::None: the compiler's message
+
+  constexpr uint8_t length() const { return text[1] == '\0' ? 1 : text[2] == '\0' ? 2 : 3; }
+  // Whether the text continues a first character with c2 and then c3 (each
+  // '\0' where nothing can continue it).
+  constexpr bool continues(char c2, char c3) const {
+    return text[1] == '\0' || (text[1] == c2 && (text[2] == '\0' || text[2] == c3));
+  }
+};
+
+constexpr OpSpelling kBinOps[] = {
+    {"<<=", kAssign, OpKind::Assign},
+    {"<<", kShift, OpKind::Plain},
+    {"<=", kCompare, OpKind::Compare},
+    {"<-", 0, OpKind::None, "unexpected token: `<-`"},
+    {"<", kCompare, OpKind::Compare},
+    {">>=", kAssign, OpKind::Assign},
+    {">>", kShift, OpKind::Plain},
+    {">=", kCompare, OpKind::Compare},
+    {">", kCompare, OpKind::Compare},
+    {"...", 0, OpKind::None, "unexpected token: `...`"},
+    {"..=", kRange, OpKind::RangeInclusive},
+    {"..", kRange, OpKind::Range},
+    {"==", kCompare, OpKind::Compare},
+    {"=>", 0, OpKind::None},  // a match arm's arrow
+    {"=", kAssign, OpKind::Assign},
+    {"!=", kCompare, OpKind::Compare},
+    {"&&", kAnd, OpKind::AndAnd},
+    {"&=", kAssign, OpKind::Assign},
+    {"&", kBitAnd, OpKind::Plain},
+    {"||", kOr, OpKind::OrOr},
+    {"|=", kAssign, OpKind::Assign},
+    {"|", kBitOr, OpKind::Plain},
+    {"^=", kAssign, OpKind::Assign},
+    {"^", kBitXor, OpKind::Plain},
+    {"+=", kAssign, OpKind::Assign},
+    {"+", kAdd, OpKind::Plain},
+    {"->", 0, OpKind::None, "`->` is not valid syntax for field accesses and method calls"},
+    {"-=", kAssign, OpKind::Assign},
+    {"-", kAdd, OpKind::Plain},
+    {"*=", kAssign, OpKind::Assign},
+    {"*", kMul, OpKind::Plain},
+    {"/=", kAssign, OpKind::Assign},
+    {"/", kMul, OpKind::Plain},
+    {"%=", kAssign, OpKind::Assign},
+    {"%", kMul, OpKind::Plain},
+};
+
+constexpr auto kBinOpIndex = index_by_first_char(kBinOps);
+
+// No text stands after a shorter one that begins it, where it would never
+// be matched.
+constexpr bool longest_first() {
+  for (const OpSpelling& a : kBinOps) {
+    for (const OpSpelling* b = &a + 1; b < std::end(kBinOps); ++b) {
+      std::string_view x = a.text, y = b->text;
+      if (y.size() > x.size() && y.starts_with(x)) return false;
+    }
+  }
+  return true;
+}
+static_assert(longest_first(), "kBinOps: put the longer texts first");
 
 // The binary operator at effective index i. False with `*bad` set for
 // tokens that the compiler refuses there.
@@ -177,67 +383,28 @@ bool binop_at(const Parser& p, uint32_t i, BinOp* op, const char** bad) {
     return true;
   }
   if (!p.is_punct(i)) return false;
-  auto c = static_cast<char>(p.tok(i).ch);
-  char c2 = p.is_joint(i) && p.is_punct(i + 1) ? static_cast<char>(p.tok(i + 1).ch) : '\0';
-  char c3 =
-      c2 && p.is_joint(i + 1) && p.is_punct(i + 2) ? static_cast<char>(p.tok(i + 2).ch) : '\0';
-  auto set = [&](uint8_t len, uint8_t prec, OpKind kind) {
-    *op = {len, prec, kind};
-    return true;
-  };
-  switch (c) {
-    case '=':
-      if (c2 == '=') return set(2, kCompare, OpKind::Compare);
-      if (c2 == '>') return false;
-      return set(1, kAssign, OpKind::Assign);
-    case '!':
-      return c2 == '=' && set(2, kCompare, OpKind::Compare);
-    case '<':
-      if (c2 == '<')
-        return c3 == '=' ? set(3, kAssign, OpKind::Assign) : set(2, kShift, OpKind::Plain);
-      if (c2 == '=') return set(2, kCompare, OpKind::Compare);
-      if (c2 == '-') {
-        *bad = "unexpected token: `<-`";
-        return false;
-      }
-      return set(1, kCompare, OpKind::Compare);
-    case '>':
-      if (c2 == '>')
-        return c3 == '=' ? set(3, kAssign, OpKind::Assign) : set(2, kShift, OpKind::Plain);
-      if (c2 == '=') return set(2, kCompare, OpKind::Compare);
-      return set(1, kCompare, OpKind::Compare);
-    case '&':
-      if (c2 == '&') return set(2, kAnd, OpKind::AndAnd);
-      if (c2 == '=') return set(2, kAssign, OpKind::Assign);
-      return set(1, kBitAnd, OpKind::Plain);
-    case '|':
-      if (c2 == '|') return set(2, kOr, OpKind::OrOr);
-      if (c2 == '=') return set(2, kAssign, OpKind::Assign);
-      return set(1, kBitOr, OpKind::Plain);
-    case '^':
-      return c2 == '=' ? set(2, kAssign, OpKind::Assign) : set(1, kBitXor, OpKind::Plain);
-    case '+':
-      return c2 == '=' ? set(2, kAssign, OpKind::Assign) : set(1, kAdd, OpKind::Plain);
-    case '-':
-      if (c2 == '>') {
-        *bad = "`->` is not valid syntax for field accesses and method calls";
-        return false;
-      }
-      return c2 == '=' ? set(2, kAssign, OpKind::Assign) : set(1, kAdd, OpKind::Plain);
-    case '*':
-    case '/':
-    case '%':
-      return c2 == '=' ? set(2, kAssign, OpKind::Assign) : set(1, kMul, OpKind::Plain);
-    case '.':
-      if (c2 != '.') return false;
-      if (c3 == '.') {
-        *bad = "unexpected token: `...`";
-        return false;
-      }
-      return c3 == '=' ? set(3, kRange, OpKind::RangeInclusive) : set(2, kRange, OpKind::Range);
-    default:
-      return false;
+  uint8_t c = p.tok(i).ch;
+  uint32_t n = kBinOpIndex.count[c];
+  if (n == 0) return false;
+  const OpSpelling* e;
+  if (!p.is_joint(i) || !p.is_punct(i + 1)) {
+    // Alone, as most are: only a one-character text, the last of its
+    // first character's.
+    e = &kBinOps[kBinOpIndex.order[kBinOpIndex.first[c] + n - 1]];
+    if (e->text[1] != '\0') return false;
+  } else {
+    auto c2 = static_cast<char>(p.tok(i + 1).ch);
+    char c3 = p.is_joint(i + 1) && p.is_punct(i + 2) ? static_cast<char>(p.tok(i + 2).ch) : '\0';
+    e = find_by_first_char(kBinOps, kBinOpIndex, c,
+                           [&](const OpSpelling& o) { return o.continues(c2, c3); });
+    if (!e) return false;
   }
+  if (e->kind == OpKind::None) {
+    *bad = e->refusal;
+    return false;
+  }
+  *op = {e->length(), e->prec, e->kind};
+  return true;
 }
 
 // Writes the `len` punctuation characters at the position as one operator.
@@ -329,7 +496,7 @@ bool looks_like_struct_body(const Parser& p, uint32_t g) {
 
 // What may follow a path: `!` and the arguments of a macro call, or the
 // fields of a struct literal.
-[[gnu::noinline]] bool parse_path_suffix(Parser& p, uint8_t ctx, Shape* shape) {
+[[gnu::noinline]] bool parse_path_suffix(Parser& p, Ctx ctx, Shape* shape) {
   uint32_t i = p.cur();
   if (p.is_punct(i, '!') && !p.is_op(i, "!=")) {
     p.write_op("!");
@@ -340,7 +507,7 @@ bool looks_like_struct_body(const Parser& p, uint32_t g) {
     return true;
   }
   if (!p.is_group(i, ZK_BRACE)) return true;
-  if (ctx & kNoStruct) {
+  if (ctx.has(Ctx::NoStruct)) {
     if (looks_like_struct_body(p, i)) return fail_here(p, "struct literals are not allowed here");
     return true;
   }
@@ -348,7 +515,7 @@ bool looks_like_struct_body(const Parser& p, uint32_t g) {
   return p.group([&] { return parse_struct_fields(p); });
 }
 
-bool parse_path_expr(Parser& p, uint8_t ctx, Shape* shape) {
+bool parse_path_expr(Parser& p, Ctx ctx, Shape* shape) {
   if (!parse_path(p, PathMode::Expr)) return false;
   *shape = Shape::Path;
   return parse_path_suffix(p, ctx, shape);
@@ -364,7 +531,7 @@ bool expect_block(Parser& p) {
 // The condition of `if` and `while`: `let` may stand between `&&`.
 bool parse_condition(Parser& p) {
   Shape s;
-  return parse_assoc(p, kAssign, kNoStruct | kAllowLet, &s);
+  return parse_assoc(p, kAssign, Ctx::NoStruct | Ctx::AllowLet, &s);
 }
 
 // `if c {} else if d {} else {}`, one `else if` per turn of the loop.
@@ -382,7 +549,7 @@ bool parse_match_arms(Parser& p) {
   Shape guard;  // a guard may hold `let`, chained with `&&`
   while (!p.at_end()) {
     if (!parse_outer_attributes(p) || !parse_pattern(p)) return false;
-    if (p.eat_keyword("if") && !parse_assoc(p, kAssign, kAllowLet, &guard)) return false;
+    if (p.eat_keyword("if") && !parse_assoc(p, kAssign, Ctx::AllowLet, &guard)) return false;
     // An arm without a body, as a never pattern may stand (`Err(!),`):
     // read after any pattern, which the compiler then judges.
     if (p.peek_punct(',') || p.at_end()) {
@@ -426,9 +593,7 @@ bool parse_match_arms(Parser& p) {
   p.write_lifetime();
   if (p.peek_op("::")) return fail_here(p, "expected `:`");
   if (!p.expect_op(":")) return false;
-  if (p.peek_keyword("loop") || p.peek_keyword("while") || p.peek_keyword("for")) {
-    return parse_loop(p);
-  }
+  if (keyword_at(p, p.cur()) == Kw::Loop) return parse_loop(p);
   if (p.peek_group(ZK_BRACE)) return parse_block(p);
   return fail_here(p, "expected `while`, `for`, `loop` or `{` after a label");
 }
@@ -477,7 +642,7 @@ bool parse_closure_params(Parser& p) {
 // The binder and the words of at_closure_front, the parameters, and a
 // body: a block after a return type, otherwise an expression under the
 // same struct-literal restriction.
-[[gnu::noinline]] bool parse_closure(Parser& p, uint8_t ctx) {
+[[gnu::noinline]] bool parse_closure(Parser& p, Ctx ctx) {
   if (p.too_deep()) return p.fail_too_deep();
   if (p.peek_keyword("for") && !parse_for_binder(p)) return false;
   p.eat_keyword("const");
@@ -487,13 +652,13 @@ bool parse_closure_params(Parser& p) {
   if (!parse_closure_params(p)) return false;
   if (p.eat_op("->")) return parse_type(p) && expect_block(p);
   Shape s;
-  return parse_assoc(p, kAssign, ctx & kNoStruct, &s);
+  return parse_assoc(p, kAssign, ctx & Ctx::NoStruct, &s);
 }
 
 // `return`, `yield` and `do yeet` with an optional value, `become` with
 // one, `break 'a value`, `continue 'a`. A value is read with no
 // restriction, as the compiler does.
-[[gnu::noinline]] bool parse_jump(Parser& p, uint8_t ctx) {
+[[gnu::noinline]] bool parse_jump(Parser& p, Ctx ctx) {
   bool is_continue = p.peek_keyword("continue");
   bool is_break = p.peek_keyword("break");
   bool is_become = p.peek_keyword("become");
@@ -509,18 +674,18 @@ bool parse_closure_params(Parser& p) {
   }
   if (p.is_lifetime(p.cur())) p.write_lifetime();
   if (is_continue || !can_begin_expr(p, p.cur())) return true;
-  if (p.peek_group(ZK_BRACE) && (ctx & kNoStruct)) return true;
+  if (p.peek_group(ZK_BRACE) && ctx.has(Ctx::NoStruct)) return true;
   return expr(p);
 }
 
 // `let pattern = scrutinee` in a condition; the scrutinee stops before `&&`.
-[[gnu::noinline]] bool parse_let_expr(Parser& p, uint8_t ctx, Shape* shape) {
+[[gnu::noinline]] bool parse_let_expr(Parser& p, Ctx ctx, Shape* shape) {
   p.copy_token();  // let
   if (!parse_pattern(p)) return false;
   if (!at_assign(p)) return fail_here(p, "expected `=`");
   p.write_op("=");
   Shape s;
-  if (!parse_assoc(p, kCompare, ctx & kNoStruct, &s)) return false;
+  if (!parse_assoc(p, kCompare, ctx & Ctx::NoStruct, &s)) return false;
   *shape = Shape::Let;
   return true;
 }
@@ -539,11 +704,11 @@ bool parse_closure_params(Parser& p) {
 // an identifier before 2024, so, as for `try` (at_keyword_form), braces
 // that read as struct fields (`gen { x: 1 }`) stay the path's, and so do
 // braces in a scrutinee unless a block follows them.
-bool at_gen_block(const Parser& p, uint32_t i, uint8_t ctx) {
+bool at_gen_block(const Parser& p, uint32_t i, Ctx ctx) {
   uint32_t j = p.next(i);
   if (p.is_keyword(j, "move")) return p.is_group(p.next(j), ZK_BRACE);
   if (!p.is_group(j, ZK_BRACE)) return false;
-  if (ctx & kNoStruct) return p.is_group(p.next(j), ZK_BRACE);
+  if (ctx.has(Ctx::NoStruct)) return p.is_group(p.next(j), ZK_BRACE);
   return !looks_like_struct_body(p, j);
 }
 
@@ -572,48 +737,11 @@ bool at_builtin(const Parser& p, uint32_t i) {
 
 // ---- operands ------------------------------------------------------------------
 
-enum class Kw : uint8_t {
-  None,
-  Literal,  // true, false
-  Path,     // self, Self, super, crate
-  If,
-  Match,
-  Loop,   // loop, while, for
-  Block,  // unsafe, const
-  Async,
-  Move,
-  Jump,  // return, break, continue
-  Let,
-  Underscore,
-  Box,
-  Try,
-  Static,  // a coroutine closure
-  Use,     // a closure that clones what it captures
-};
-
-Kw classify_keyword(std::string_view w) {
-  static constexpr struct {
-    std::string_view word;
-    Kw kw;
-  } kWords[] = {
-      {"true", Kw::Literal}, {"false", Kw::Literal}, {"self", Kw::Path},   {"Self", Kw::Path},
-      {"super", Kw::Path},   {"crate", Kw::Path},    {"if", Kw::If},       {"match", Kw::Match},
-      {"loop", Kw::Loop},    {"while", Kw::Loop},    {"for", Kw::Loop},    {"unsafe", Kw::Block},
-      {"const", Kw::Block},  {"async", Kw::Async},   {"move", Kw::Move},   {"return", Kw::Jump},
-      {"break", Kw::Jump},   {"continue", Kw::Jump}, {"let", Kw::Let},     {"_", Kw::Underscore},
-      {"box", Kw::Box},      {"yield", Kw::Jump},    {"become", Kw::Jump}, {"do", Kw::Jump},
-      {"try", Kw::Try},      {"static", Kw::Static}, {"use", Kw::Use},
-  };
-  for (const auto& e : kWords) {
-    if (e.word == w) return e.kw;
-  }
-  return Kw::None;
-}
-
 // A keyword that begins an expression. The forms live in functions of their
 // own, so that the operand loop's frame stays small on deep nesting.
-bool parse_keyword_expr(Parser& p, uint8_t ctx, Shape* shape) {
-  switch (classify_keyword(p.text(p.cur()))) {
+bool parse_keyword_expr(Parser& p, Ctx ctx, Shape* shape) {
+  const ExprKeyword* k = find_expr_keyword(p.text(p.cur()));
+  switch (k ? k->kw : Kw::None) {
     case Kw::Literal:
       p.copy_token();
       *shape = Shape::Literal;
@@ -653,7 +781,8 @@ bool parse_keyword_expr(Parser& p, uint8_t ctx, Shape* shape) {
     case Kw::Jump:
       return parse_jump(p, ctx);
     case Kw::Let:
-      if (!(ctx & kAllowLet)) return fail_here(p, "expected expression, found `let` statement");
+      if (!ctx.has(Ctx::AllowLet))
+        return fail_here(p, "expected expression, found `let` statement");
       return parse_let_expr(p, ctx, shape);
     case Kw::Underscore:
       p.copy_token();
@@ -671,7 +800,7 @@ bool parse_keyword_expr(Parser& p, uint8_t ctx, Shape* shape) {
 // struct literal can be (`try { a: 1 }`) is none; nor is one where struct
 // literals may not stand unless a block follows it, as in `if async {}`
 // with `async` a variable.
-bool at_keyword_form(const Parser& p, uint32_t i, uint8_t ctx) {
+bool at_keyword_form(const Parser& p, uint32_t i, Ctx ctx) {
   bool is_async = p.is_keyword(i, "async");
   if (!is_async && !p.is_keyword(i, "try")) return false;
   uint32_t j = p.next(i);
@@ -680,11 +809,11 @@ bool at_keyword_form(const Parser& p, uint32_t i, uint8_t ctx) {
   if (is_async ? p.is_keyword(j, "gen") || p.is_keyword(j, "use") : p.is_keyword(j, "bikeshed"))
     return true;
   if (!p.is_group(j, ZK_BRACE)) return false;
-  if (ctx & kNoStruct) return p.is_group(p.next(j), ZK_BRACE);
+  if (ctx.has(Ctx::NoStruct)) return p.is_group(p.next(j), ZK_BRACE);
   return !looks_like_struct_body(p, j);
 }
 
-bool parse_primary(Parser& p, uint8_t ctx, Shape* shape) {
+bool parse_primary(Parser& p, Ctx ctx, Shape* shape) {
   *shape = Shape::Other;
   uint32_t i = p.cur();
   if (i >= p.end) return fail_here(p, "expected expression");
@@ -721,11 +850,18 @@ bool parse_primary(Parser& p, uint8_t ctx, Shape* shape) {
 // block-like form, which would end a statement written bare there.
 bool starts_block_like(const Parser& p, uint32_t i) {
   if (p.is_group(i, ZK_BRACE) || p.is_lifetime(i)) return true;
-  for (std::string_view kw : {"if", "match", "loop", "while", "for"}) {
-    if (p.is_keyword(i, kw)) return true;
+  switch (keyword_at(p, i)) {
+    case Kw::If:
+    case Kw::Match:
+    case Kw::Loop:
+      return true;
+    case Kw::Block:
+      return p.is_group(p.next(i), ZK_BRACE);
+    case Kw::Try:
+      return at_keyword_form(p, i, Ctx::None);
+    default:
+      return false;
   }
-  if (p.is_keyword(i, "try")) return at_keyword_form(p, i, 0);
-  return (p.is_keyword(i, "unsafe") || p.is_keyword(i, "const")) && p.is_group(p.next(i), ZK_BRACE);
 }
 
 // An operand that arrived as an invisible group holding exactly one whole
@@ -735,26 +871,26 @@ bool starts_block_like(const Parser& p, uint32_t i) {
 // when it is block-like (the compiler takes it as a complete statement too)
 // or when nothing follows that would bind to it, unless it begins with a
 // block-like form (`{ 1 } + 2` would end the statement after `{ 1 }`).
-[[gnu::noinline]] bool read_whole_group(Parser& p, uint8_t ctx, Shape* shape) {
+[[gnu::noinline]] bool read_whole_group(Parser& p, Ctx ctx, Shape* shape) {
   uint32_t g = p.pos;
   while (p.is_group(g, ZK_NONE) && p.tok(g).end == g + 1) ++g;
   if (!p.is_group(g, ZK_NONE)) return false;
   uint32_t saved = p.pos;
   p.pos = g;
-  uint32_t traced = trace_size();
+  const Traced traced(p);  // the group's own operators stay out of the trace
   uint32_t at = p.out.size();
   p.out.open(ZK_PAREN, ZK_CALL_SITE);
   Shape inner = Shape::Other;
   bool whole = p.read_whole_invisible(Parser::WHOLE_EXPR,
-                                      [&] { return parse_assoc(p, kAssign, 0, &inner); });
-  trace_truncate(traced);
+                                      [&] { return parse_assoc(p, kAssign, Ctx::None, &inner); });
+  traced.drop();
   if (!whole) {
     p.out.truncate(at);
     p.pos = saved;
     return false;
   }
   bool bare = inner == Shape::Path || inner == Shape::Literal;
-  if (ctx & kStmt) {
+  if (ctx.has(Ctx::Stmt)) {
     bare = bare || ends_expression(ctx, inner) ||
            (!continues_expr(p, p.cur()) && !starts_block_like(p, p.skip_invisible(g + 1)));
   }
@@ -772,19 +908,19 @@ bool starts_block_like(const Parser& p, uint32_t i) {
 }
 
 // `..`, `..=` or `...` with no left operand.
-bool parse_prefix_range(Parser& p, uint8_t ctx) {
-  uint32_t start = p.out.size();
+bool parse_prefix_range(Parser& p, Ctx ctx) {
+  const Traced range(p);
   uint32_t i = p.cur();
   if (p.is_op(i, "...")) return fail_here(p, "unexpected token: `...`");
   bool inclusive = p.is_op(i, "..=");
   p.write_op(inclusive ? "..=" : "..");
   Shape s;
   if (at_range_end(p, ctx)) {
-    if (!parse_assoc(p, kRange + 1, ctx & kNoStruct, &s)) return false;
+    if (!parse_assoc(p, kRange + 1, ctx & Ctx::NoStruct, &s)) return false;
   } else if (inclusive) {
     return p.fail_span(p.span(i), "inclusive range with no end");
   }
-  trace_node(start, p);
+  range.node();
   return true;
 }
 
@@ -911,7 +1047,7 @@ bool parse_after_dot(Parser& p, bool* block_like) {
 // `?`, `.` and what follows it, calls and indexing, one per turn. After a
 // block-like operand that begins a statement only `?` and `.` continue
 // it, as in `match x {}.len()`.
-bool parse_postfix(Parser& p, uint8_t ctx, uint32_t start, Shape* shape) {
+bool parse_postfix(Parser& p, Ctx ctx, const Traced& operand, Shape* shape) {
   for (;;) {
     uint32_t i = p.cur();
     bool block_like = false;
@@ -930,17 +1066,17 @@ bool parse_postfix(Parser& p, uint8_t ctx, uint32_t start, Shape* shape) {
       return true;
     }
     *shape = block_like ? Shape::BlockLike : Shape::Other;
-    trace_node(start, p);
+    operand.node();
   }
 }
 
 // Prefix operators (a loop), then the operand with its postfix operators.
 // A range may stand as the operand: `&..x`.
-bool parse_prefix(Parser& p, uint8_t ctx, Shape* shape) {
-  uint32_t first_unary = trace_size();
+bool parse_prefix(Parser& p, Ctx ctx, Shape* shape) {
+  const Traced prefix(p);
   uint32_t unary = 0;
   for (;;) {
-    uint32_t start = p.out.size();
+    const Traced operand(p);
     bool whole = read_whole_group(p, ctx, shape);
     if (!whole && !p.failed && p.peek_punct('#')) {
       // Outer attributes, then perhaps a whole group: `#[a] $e`.
@@ -949,7 +1085,7 @@ bool parse_prefix(Parser& p, uint8_t ctx, Shape* shape) {
     }
     if (p.failed) return false;  // the group was whole, what followed its path was not
     if (whole) {
-      if (!parse_postfix(p, ctx, start, shape)) return false;
+      if (!parse_postfix(p, ctx, operand, shape)) return false;
       break;
     }
     if (is_range_op(p, p.cur())) {
@@ -958,35 +1094,50 @@ bool parse_prefix(Parser& p, uint8_t ctx, Shape* shape) {
       break;
     }
     if (!eat_unary(p)) {
-      if (!parse_primary(p, ctx, shape) || !parse_postfix(p, ctx, start, shape)) return false;
+      if (!parse_primary(p, ctx, shape) || !parse_postfix(p, ctx, operand, shape)) return false;
       break;
     }
-    trace_open(start);
+    prefix.open(operand.begin());
     ++unary;
-    ctx &= static_cast<uint8_t>(~(kStmt | kAllowLet));
+    ctx = ctx - (Ctx::Stmt | Ctx::AllowLet);
   }
   if (unary) {
-    trace_close_from(first_unary, p);
+    prefix.close();
     *shape = Shape::Other;
   }
   return true;
 }
 
-// The precedence-climbing loop: left-associative chains continue in the
-// loop, and so do chained assignments (their tokens need no nesting; the
-// trace still records them right-associated).
-bool parse_assoc(Parser& p, uint8_t min_prec, uint8_t ctx, Shape* shape) {
+// Assignments from `op` on, after their left operand (from `left` in the
+// output): a loop, as long chains take no stack, though they associate to
+// the right. A range on the right takes nothing more, which ends the chain
+// (`x = a..b = c` is `(x = a..b) = c`).
+bool parse_assignments(Parser& p, Ctx inner, uint32_t left, BinOp op, Shape* rhs) {
+  const Traced chain(p);
+  for (;;) {
+    write_punct_op(p, op.len);
+    chain.open(left);
+    left = p.out.size();
+    if (!parse_assoc(p, kAssign + 1, inner, rhs)) return false;
+    const char* bad = nullptr;  // reported by the caller's loop
+    if (*rhs == Shape::Range || !binop_at(p, p.cur(), &op, &bad) || op.kind != OpKind::Assign)
+      break;
+  }
+  chain.close();
+  return true;
+}
+
+// The precedence-climbing loop: left-associative chains continue in it, a
+// chain of assignments in parse_assignments.
+bool parse_assoc(Parser& p, uint8_t min_prec, Ctx ctx, Shape* shape) {
   if (p.too_deep()) return p.fail_too_deep();
-  uint32_t start = p.out.size();
+  const Traced operation(p);
   if (!parse_prefix(p, ctx, shape)) return false;
   if (*shape == Shape::Range) return true;
   if (ends_expression(ctx, *shape)) return true;
   bool has_let = *shape == Shape::Let;
   bool compared = false;
-  uint32_t lhs = start;  // left operand of the next operator
-  uint32_t assigns = trace_size();
-  bool chained = false;
-  const uint8_t inner = ctx & kNoStruct;
+  const Ctx inner = ctx & Ctx::NoStruct;
   for (;;) {
     BinOp op;
     const char* bad = nullptr;
@@ -1003,20 +1154,13 @@ bool parse_assoc(Parser& p, uint8_t min_prec, uint8_t ctx, Shape* shape) {
     if (op.kind == OpKind::Compare && compared) {
       return fail_here(p, "comparison operators cannot be chained");
     }
-    if (chained && op.kind != OpKind::Assign) {
-      trace_close_from(assigns, p);
-      chained = false;
-      lhs = start;
-    }
     *shape = Shape::Other;
     compared = op.kind == OpKind::Compare;
-    uint32_t rhs_start = p.out.size() + op.len;
     Shape rhs = Shape::Other;
     switch (op.kind) {
       case OpKind::Cast:
         p.copy_token();
         if (!parse_type_no_bounds(p)) return false;
-        trace_node(lhs, p);
         break;
       case OpKind::Range:
       case OpKind::RangeInclusive: {
@@ -1027,36 +1171,25 @@ bool parse_assoc(Parser& p, uint8_t min_prec, uint8_t ctx, Shape* shape) {
         } else if (op.kind == OpKind::RangeInclusive) {
           return p.fail_span(p.span(at), "inclusive range with no end");
         }
-        trace_node(lhs, p);
-        trace_close_from(assigns, p);
+        operation.node();
         *shape = Shape::Range;
         return true;  // not associative: nothing more binds here
       }
       case OpKind::Assign:
-        write_punct_op(p, op.len);
-        trace_open(lhs);
-        chained = true;
-        if (!parse_assoc(p, kAssign + 1, inner, &rhs)) return false;
-        lhs = rhs_start;
-        if (rhs == Shape::Range) {
-          // `x = a..b = c` is `(x = a..b) = c`: the range took no more.
-          trace_close_from(assigns, p);
-          chained = false;
-          lhs = start;
-        }
-        break;
+        if (!parse_assignments(p, inner, operation.begin(), op, &rhs)) return false;
+        continue;
       default:
         write_punct_op(p, op.len);
-        if (!parse_assoc(p, op.prec + 1, inner | (op.kind == OpKind::AndAnd ? ctx & kAllowLet : 0),
+        if (!parse_assoc(p, op.prec + 1,
+                         inner | (op.kind == OpKind::AndAnd ? ctx & Ctx::AllowLet : Ctx::None),
                          &rhs)) {
           return false;
         }
         has_let = has_let || rhs == Shape::Let;
-        trace_node(lhs, p);
         break;
     }
+    operation.node();
   }
-  trace_close_from(assigns, p);
   if (has_let) *shape = Shape::Let;
   return true;
 }
@@ -1069,31 +1202,32 @@ bool fail_here(Parser& p, std::string_view text) {
 
 bool parse_expr(Parser& p) {
   Shape s;
-  return parse_assoc(p, kAssign, 0, &s);
+  return parse_assoc(p, kAssign, Ctx::None, &s);
 }
 
 bool parse_expr_no_struct(Parser& p) {
   Shape s;
-  return parse_assoc(p, kAssign, kNoStruct, &s);
+  return parse_assoc(p, kAssign, Ctx::NoStruct, &s);
 }
 
 bool parse_statement_expr(Parser& p, bool* block_like, bool arm) {
   Shape s;
-  if (!parse_assoc(p, kAssign, arm ? kStmt | kArm : kStmt, &s)) return false;
+  if (!parse_assoc(p, kAssign, arm ? Ctx::Stmt | Ctx::Arm : Ctx::Stmt, &s)) return false;
   *block_like = s == Shape::BlockLike || s == Shape::BraceMacro;
   return true;
 }
 
 bool at_expression_keyword(const Parser& p) {
   uint32_t i = p.cur();
-  if (!p.is_keyword(i, "unsafe") && !p.is_keyword(i, "const") && !p.is_keyword(i, "async")) {
-    return false;
-  }
+  Kw kw = keyword_at(p, i);
+  if (kw != Kw::Block && kw != Kw::Async) return false;
   uint32_t j = p.next(i);
-  if (p.is_keyword(i, "async") && p.is_keyword(j, "gen")) j = p.next(j);
+  if (kw == Kw::Async && p.is_keyword(j, "gen")) j = p.next(j);
   if (p.is_group(j, ZK_BRACE)) return true;
-  return (p.is_keyword(i, "async") && p.is_keyword(j, "move")) || at_closure_front(p, i);
+  return (kw == Kw::Async && p.is_keyword(j, "move")) || at_closure_front(p, i);
 }
+
+bool is_path_keyword(const Parser& p, uint32_t i) { return keyword_at(p, i) == Kw::Path; }
 
 bool parse_block(Parser& p) {
   if (p.too_deep()) return p.fail_too_deep();

@@ -3,6 +3,7 @@
 // lists and use-tree lists are loops; nested modules, impls and use trees
 // recurse.
 #include "parse/argument.hpp"
+#include "parse/expressions.hpp"
 #include "parse/grammar.hpp"
 #include "parse/parser.hpp"
 #include "parse/types.hpp"
@@ -15,11 +16,6 @@ enum class Place : uint8_t { Free, Impl, Trait, Extern };
 
 constexpr const char* kMacroNeedsSemi =
     "macros that expand to items must be delimited with braces or followed by a semicolon";
-
-bool is_path_keyword(const Parser& p, uint32_t i) {
-  return p.is_keyword(i, "self") || p.is_keyword(i, "super") || p.is_keyword(i, "crate") ||
-         p.is_keyword(i, "Self");
-}
 
 // The token after i, also when the sequence has ended at i.
 uint32_t step(const Parser& p, uint32_t i) { return i < p.end ? p.next(i) : p.end; }

@@ -18,6 +18,8 @@
 
 namespace zk {
 
+struct ExprTrace;
+
 class Parser {
  public:
   Parser(const zk_stream& stream, uint8_t stream_id, Writer& out);
@@ -197,6 +199,8 @@ class Parser {
   bool fail_too_deep() { return fail("nesting too deep"); }
 
   Writer& out;
+  // Set only by tests that look at how operands were bound.
+  ExprTrace* trace = nullptr;
 
  private:
   bool tried_whole(uint32_t g, WholeKind kind) const {

@@ -2,6 +2,7 @@
 // `<T as Tr>::x`, and generic arguments with their lifetimes moved first.
 #include <string>
 
+#include "parse/expressions.hpp"
 #include "parse/grammar.hpp"
 #include "parse/keywords.hpp"
 #include "parse/parser.hpp"
@@ -117,13 +118,13 @@ bool parse_path_rest(Parser& p, PathMode mode) {
 }  // namespace
 
 bool is_path_segment(const Parser& p, uint32_t i) {
-  // Parser::is_plain_ident, and the keywords a path may hold, with one
-  // lookup of the word.
+  // Parser::is_plain_ident, and the keywords that stand as a path: one
+  // lookup for a word that is no keyword.
   if (!p.is_ident(i)) return false;
   if (p.is_raw(i)) return true;
   std::string_view t = p.text(i);
   if (!is_reserved_in_every_edition(t)) return true;
-  return t == "self" || t == "super" || t == "crate" || t == "Self";
+  return is_path_keyword(p, i);
 }
 
 bool expect_path_segment(Parser& p) {

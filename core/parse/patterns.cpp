@@ -1,6 +1,7 @@
 // Patterns. Alternatives, chains of `&` and comma lists are loops; only real
 // nesting (a group, the pattern after `&` or `@`) recurses.
 #include "parse/argument.hpp"
+#include "parse/expressions.hpp"
 #include "parse/grammar.hpp"
 #include "parse/parser.hpp"
 
@@ -12,15 +13,9 @@ bool is_bool(const Parser& p, uint32_t i) {
   return p.is_keyword(i, "true") || p.is_keyword(i, "false");
 }
 
-bool is_path_start_keyword(const Parser& p, uint32_t i) {
-  return p.is_keyword(i, "self") || p.is_keyword(i, "super") || p.is_keyword(i, "crate") ||
-         p.is_keyword(i, "Self");
-}
-
 // Where a path (or qualified path) may begin in a pattern.
 bool at_path_begin(const Parser& p, uint32_t i) {
-  return p.is_plain_ident(i) || is_path_start_keyword(p, i) || p.is_op(i, "::") ||
-         p.is_punct(i, '<');
+  return p.is_plain_ident(i) || is_path_keyword(p, i) || p.is_op(i, "::") || p.is_punct(i, '<');
 }
 
 // What may follow `..` as the end of a range rather than end a rest pattern.

@@ -11,11 +11,6 @@
 #include "rule_fixture.hpp"
 
 namespace zk::test {
-
-// Defined in expressions_test.cpp: the written tokens with each operator
-// node in « ».
-std::string bound(std::string_view source, Rule rule);
-
 namespace {
 
 using Case = RuleCase;
@@ -50,20 +45,14 @@ TEST(Edition2015, WordsAreIdentifiersInStatementsPatternsAndExpressions) {
 
 TEST(Edition2015, KeywordFormsStayKeywords) {
   // The same tokens in either reading; how they bind shows which one.
-  const struct {
-    const char* source;
-    const char* bound;
-  } cases[] = {
+  const Case cases[] = {
       {"async move { a } + 1;", "«async move { a } + 1» ;"},
       {"let f = async || a + b;", "let f = async || «a + b» ;"},
       {"let f = async |x| x;", "let f = async | x | x ;"},
       {"if async {} {} {}", "if async { } { } { }"},
       {"async {}", "async { }"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.source);
-    EXPECT_EQ(bound(c.source, parse_statements), c.bound);
-  }
+  expect_rows(cases, parse_statements, Shown::Bound);
 }
 
 TEST(Edition2015, WordsAreIdentifiersInItems) {

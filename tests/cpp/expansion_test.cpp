@@ -21,14 +21,16 @@ std::string report(std::string_view message, std::string_view at) {
   return out.append(string_literal(message)).append("@").append(at).append(" }");
 }
 
-struct ArgumentCase {
-  const char* argument;
-  const char* message;  // empty: accepted
+// An argument or item and the one message the expansion reports for it,
+// with the span origin of both of its spans; an empty message: accepted.
+struct ReportCase {
+  const char* source;
+  const char* message;
   const char* at;
 };
 
 TEST(Argument, AcceptsOneIdentifierAndPlacesEachFault) {
-  const ArgumentCase cases[] = {
+  const ReportCase cases[] = {
       {"", "unexpected end of input, expected identifier", "cs"},
       {"foo", "", ""},
       {"foo bar", "unexpected token", "arg1"},
@@ -61,9 +63,9 @@ TEST(Argument, AcceptsOneIdentifierAndPlacesEachFault) {
       {"⟪foo bar⟫", "unexpected token", "arg2"},
       {"foo ⟪bar⟫", "unexpected token", "arg2"},
   };
-  for (const ArgumentCase& c : cases) {
-    SCOPED_TRACE(c.argument);
-    ExpandRun run = run_expand(c.argument, "fn f() {}");
+  for (const ReportCase& c : cases) {
+    SCOPED_TRACE(c.source);
+    ExpandRun run = run_expand(c.source, "fn f() {}");
     ASSERT_FALSE(run.failed) << run.panic;
     if (*c.message == '\0') {
       EXPECT_NE(run.written.find("fn f ( ) { }"), std::string::npos) << run.written;
@@ -147,14 +149,8 @@ TEST(Expansion, SameInputSameOutput) {
   EXPECT_EQ(first.detailed, second.detailed);
 }
 
-struct ItemFault {
-  const char* item;
-  const char* message;
-  const char* at;
-};
-
 TEST(Function, RefusalsAtTheFunctionsOwnLevel) {
-  const ItemFault cases[] = {
+  const ReportCase cases[] = {
       {"", "unexpected end of input, expected `fn`", "cs"},
       {"#[inline] pub const", "unexpected end of input, expected `fn`", "cs"},
       {"struct S;", "expected `fn`", "0"},
@@ -186,9 +182,9 @@ TEST(Function, RefusalsAtTheFunctionsOwnLevel) {
       {"pub(in a::b c) fn f() {}", "unexpected token, expected `)`", "7"},
       {"fn f(self) {}", "", ""},
   };
-  for (const ItemFault& c : cases) {
-    SCOPED_TRACE(c.item);
-    ExpandRun run = run_expand("foo", c.item);
+  for (const ReportCase& c : cases) {
+    SCOPED_TRACE(c.source);
+    ExpandRun run = run_expand("foo", c.source);
     if (*c.message == '\0') {
       EXPECT_NE(run.written.find("alias"), std::string::npos) << run.written;
     } else {

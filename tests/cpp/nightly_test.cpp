@@ -6,33 +6,14 @@
 
 #include <string>
 
-#include "parse/expressions.hpp"
 #include "parse/grammar.hpp"
-#include "parse/parser.hpp"
 #include "rule_fixture.hpp"
 
 namespace zk::test {
 
-// Defined in expressions_test.cpp: the written tokens with each operator
-// node in « ».
-std::string bound(std::string_view source, Rule rule);
-
 namespace {
 
 using Case = RuleCase;
-
-struct Bound {
-  const char* source;
-  const char* bound;  // or "error: message"
-};
-
-template <size_t N>
-void check_bound(const Bound (&cases)[N], Rule rule) {
-  for (const Bound& c : cases) {
-    SCOPED_TRACE(c.source);
-    EXPECT_EQ(bound(c.source, rule), c.bound);
-  }
-}
 
 TEST(Nightly, ExpressionForms) {
   const Case cases[] = {
@@ -76,7 +57,7 @@ TEST(Nightly, ExpressionForms) {
 // `yield`, `do yeet` and `become` take a whole expression as `return`
 // does; postfix `.yield` and `.use` bind as `.await`.
 TEST(Nightly, JumpOperandsBindLikeReturn) {
-  const Bound cases[] = {
+  const Case cases[] = {
       {"yield a + b", "yield «a + b»"},
       {"a + yield b * c", "«a + yield «b * c»»"},
       {"yield", "yield"},
@@ -89,13 +70,13 @@ TEST(Nightly, JumpOperandsBindLikeReturn) {
       {"if return {} {}", "if return { } { }"},
       {"if yield {} {}", "if yield { } { }"},
   };
-  check_bound(cases, parse_expr);
+  expect_rows(cases, parse_expr, Shown::Bound);
 }
 
 // rustc ends a statement after a try block and after a postfix `match`
 // as it does after `match`; gen blocks, like async blocks, go on.
 TEST(Nightly, BlockLikeFormsEndTheStatement) {
-  const Bound cases[] = {
+  const Case cases[] = {
       {"try {} - 1", "try { } «- 1»"},
       {"try bikeshed T {} - 1", "try bikeshed T { } «- 1»"},
       {"try {} (1)", "try { } ( 1 )"},
@@ -109,7 +90,7 @@ TEST(Nightly, BlockLikeFormsEndTheStatement) {
       {"gen {} - 1", "«gen { } - 1»"},
       {"async gen {} - 1", "«async gen { } - 1»"},
   };
-  check_bound(cases, parse_statements);
+  expect_rows(cases, parse_statements, Shown::Bound);
   const Case refused[] = {
       {"try {} as u8", "", "expected expression", "as"},
       {"x.match { _ => 1 } as u8", "", "expected expression", "as"},
@@ -123,7 +104,7 @@ TEST(Nightly, BlockLikeFormsEndTheStatement) {
 // scrutinee, keep `gen` a path; `try` stays the 2015 identifier unless a
 // block follows.
 TEST(Nightly, GenAndTryStayIdentifiersWhereTheyMust) {
-  const Bound cases[] = {
+  const Case cases[] = {
       {"match gen { _ => 1 }", "match gen { _ => 1 }"},
       {"if gen { a } else { b }", "if gen { a } else { b }"},
       {"while gen {}", "while gen { }"},
@@ -136,7 +117,7 @@ TEST(Nightly, GenAndTryStayIdentifiersWhereTheyMust) {
       {"gen || a", "«gen || a»"},
       {"try!(a); try::f()", "try ! ( a ) ; «try :: f ( )»"},
   };
-  check_bound(cases, parse_statements);
+  expect_rows(cases, parse_statements, Shown::Bound);
 }
 
 TEST(Nightly, ClosureFronts) {
@@ -210,7 +191,7 @@ TEST(Nightly, TupleIndices) {
   };
   expect_rows(cases, parse_expr);
   // `t.0. 1` is two field accesses on one postfix turn, bound as one.
-  check_bound({{"t.0. 1 + 1", "««t . 0. 1» + 1»"}}, parse_expr);
+  expect_row({"t.0. 1 + 1", "««t . 0. 1» + 1»"}, parse_expr, Shown::Bound);
 }
 
 TEST(Nightly, Patterns) {
