@@ -11,7 +11,7 @@ namespace zk {
 namespace {
 
 bool at_qualified_fn(const Parser& p, uint32_t i) {
-  for (const char* q : {"const", "async", "unsafe", "safe"}) {
+  for (const char* q : {"const", "async", "gen", "unsafe", "safe"}) {
     if (p.is_keyword(i, q)) i = p.next(i);
   }
   if (p.is_keyword(i, "extern")) {
@@ -21,20 +21,30 @@ bool at_qualified_fn(const Parser& p, uint32_t i) {
   return p.is_keyword(i, "fn");
 }
 
+// `default` (specialization) and `final` before the qualifiers stand only
+// on a function in an impl or a trait, which the compiler judges.
 bool parse_qualifiers(Parser& p) {
+  if ((p.peek_keyword("default") || p.peek_keyword("final")) && at_qualified_fn(p, p.ahead(1)))
+    p.copy_token();
   p.eat_keyword("const");
   p.eat_keyword("async");
+  p.eat_keyword("gen");
   p.eat_keyword("unsafe");
   if (p.eat_keyword("extern") && is_string_literal(p, p.cur())) p.copy_token();
   return true;
 }
 
-// `self`, `mut self`, `&self`, `&'a mut self`, each optionally `: Type`.
+// `self`, `mut self`, `&self`, `&'a mut self`, `&pin mut self`, each
+// optionally `: Type`.
 bool at_receiver(const Parser& p) {
   uint32_t i = p.cur();
   if (p.is_punct(i, '&')) {
     i = p.next(i);
     if (p.is_lifetime(i)) i = p.next(p.next(i));
+    if (p.is_keyword(i, "pin")) {
+      uint32_t k = p.next(i);
+      if (p.is_keyword(k, "mut") || p.is_keyword(k, "const")) i = p.next(k);
+    }
   }
   if (p.is_keyword(i, "mut")) i = p.next(i);
   return p.is_keyword(i, "self") && !p.is_op(p.next(i), "::");
@@ -44,6 +54,7 @@ bool parse_receiver(Parser& p) {
   if (p.peek_punct('&')) {
     p.write_op("&");
     if (p.is_lifetime(p.cur())) p.write_lifetime();
+    eat_pinned(p);
   }
   p.eat_keyword("mut");
   p.copy_token();  // self
@@ -178,6 +189,7 @@ bool at_function(const Parser& p) {
 bool parse_function(Parser& p, FnBody body) {
   p.eat_keyword("const");
   p.eat_keyword("async");
+  p.eat_keyword("gen");
   if (!p.eat_keyword("unsafe")) p.eat_keyword("safe");
   if (p.eat_keyword("extern") && is_string_literal(p, p.cur())) p.copy_token();
   if (!p.expect_keyword("fn")) return false;

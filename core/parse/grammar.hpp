@@ -33,6 +33,9 @@ enum class PathMode : uint8_t {
   Simple,  // `a::b`: no generic arguments (attributes, visibilities, `use`)
   Type,    // generic arguments with or without `::` before `<`
   Expr,    // generic arguments only after `::` (expressions and patterns)
+  // As Expr, but stopping before `::{` and `::*`: the path of a
+  // delegation (`reuse a::b::{f, g};`).
+  Delegation,
 };
 // True when a path (or a qualified path `<T as Tr>::x`) starts here.
 bool at_path_start(const Parser& p);
@@ -44,6 +47,10 @@ bool parse_generic_args(Parser& p);
 // ---- generics.cpp --------------------------------------------------------
 // Generic parameters if the next token is `<`; an empty list writes nothing.
 bool parse_generic_params(Parser& p);
+// `<` at effective index i begins generic parameters rather than a
+// qualified path `<T as Tr>::X`, as rustc decides it after `impl` and
+// `for` (`<T>::X` counting as parameters).
+bool at_generic_params(const Parser& p, uint32_t i);
 // A where clause if the next token is `where`; an empty one writes nothing.
 bool parse_where_clause(Parser& p);
 // Type parameter bounds (`Tr + 'a + ?Sized + for<'a> Fn(&'a u8) + use<..>`),
