@@ -20,7 +20,7 @@ bool parse_attribute_content(Parser& p) {
     p.copy_group_contents();
     return true;
   }
-  if (p.peek_op("=") && !p.peek_op("==") && !p.peek_op("=>")) {
+  if (p.peek_lone('=')) {
     p.write_op("=");
     return parse_expr(p);
   }

@@ -147,12 +147,6 @@ class Traced {
 
 // ---- token tests -----------------------------------------------------------
 
-bool at_single_colon(const Parser& p) { return p.peek_punct(':') && !p.peek_op("::"); }
-
-bool at_assign(const Parser& p) {
-  return p.peek_punct('=') && !p.peek_op("==") && !p.peek_op("=>");
-}
-
 bool is_range_op(const Parser& p, uint32_t i) { return p.is_op(i, ".."); }
 
 // The entries of a table by their first character: those that begin with
@@ -461,7 +455,7 @@ bool parse_struct_fields(Parser& p) {
     bool named = p.is_plain_ident(i);
     if (!named && !is_tuple_index(p, i)) return fail_here(p, "expected identifier");
     p.copy_token();
-    if (at_single_colon(p)) {
+    if (p.peek_lone(':')) {
       p.write_op(":");
       if (!expr(p)) return false;
     } else if (!named) {
@@ -478,14 +472,14 @@ bool looks_like_struct_body(const Parser& p, uint32_t g) {
   uint32_t stop = p.tok(g).end;
   uint32_t k = p.first_unexpected(g + 1, stop);
   if (k + 1 >= stop || !p.is_ident(k)) return false;
-  return p.is_punct(k + 1, ',') || (p.is_punct(k + 1, ':') && !p.is_op(k + 1, "::"));
+  return p.is_punct(k + 1, ',') || p.is_lone(k + 1, ':');
 }
 
 // What may follow a path: `!` and the arguments of a macro call, or the
 // fields of a struct literal.
 [[gnu::noinline]] bool parse_path_suffix(Parser& p, Ctx ctx, Shape* shape) {
   uint32_t i = p.cur();
-  if (p.is_punct(i, '!') && !p.is_op(i, "!=")) {
+  if (p.is_lone(i, '!')) {
     p.write_op("!");
     uint32_t g = p.cur();
     if (!p.is_group(g)) return fail_here(p, "expected one of `(`, `[`, or `{`");
@@ -596,7 +590,7 @@ bool parse_closure_params(Parser& p) {
   if (!p.expect_op("|")) return false;
   while (!p.peek_punct('|')) {
     if (!parse_outer_attributes(p) || !parse_pattern_no_alt(p)) return false;
-    if (at_single_colon(p)) {
+    if (p.peek_lone(':')) {
       p.write_op(":");
       if (!parse_type(p)) return false;
     }
@@ -638,7 +632,7 @@ bool parse_closure_params(Parser& p) {
 [[gnu::noinline]] bool parse_let_expr(Parser& p, Ctx ctx, Shape* shape) {
   p.copy_token();  // let
   if (!parse_pattern(p)) return false;
-  if (!at_assign(p)) return fail_here(p, "expected `=`");
+  if (!p.peek_lone('=')) return fail_here(p, "expected `=`");
   p.write_op("=");
   Shape s;
   if (!parse_assoc(p, kCompare, ctx & Ctx::NoStruct, &s)) return false;
@@ -820,17 +814,15 @@ bool parse_prefix_range(Parser& p, Ctx ctx) {
 bool eat_unary(Parser& p) {
   uint32_t i = p.cur();
   if (!p.is_punct(i)) return false;
-  switch (p.tok(i).ch) {
+  auto c = static_cast<char>(p.tok(i).ch);
+  switch (c) {
     case '-':
-      if (p.is_op(i, "->") || p.is_op(i, "-=")) return false;
-      break;
     case '!':
-      if (p.is_op(i, "!=")) return false;
-      break;
     case '*':
-      if (p.is_op(i, "*=")) return false;
+      if (!p.is_lone(i, c)) return false;
       break;
     case '&': {
+      // `&&x` is two references.
       if (p.is_op(i, "&=")) return false;
       p.write_op("&");
       uint32_t k = p.cur();
@@ -846,7 +838,6 @@ bool eat_unary(Parser& p) {
     default:
       return false;
   }
-  char c = static_cast<char>(p.tok(i).ch);
   p.write_op(std::string_view(&c, 1));
   return true;
 }
@@ -885,7 +876,7 @@ bool parse_postfix(Parser& p, Ctx ctx, const Traced& operand, Shape* shape) {
     uint32_t i = p.cur();
     if (p.is_punct(i, '?')) {
       p.write_op("?");
-    } else if (p.is_punct(i, '.') && !is_range_op(p, i)) {
+    } else if (p.is_lone(i, '.')) {
       p.write_op(".");
       // `.await` reads as a field's name would, in the same tokens.
       uint32_t k = p.cur();

@@ -47,7 +47,7 @@ bool parse_receiver(Parser& p) {
   }
   p.eat_keyword("mut");
   p.copy_token();  // self
-  if (p.peek_op(":") && !p.peek_op("::")) {
+  if (p.peek_lone(':')) {
     p.write_op(":");
     return parse_type(p);
   }

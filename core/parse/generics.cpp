@@ -38,9 +38,6 @@ void LifetimesFirst::finish() {
 
 namespace {
 
-bool is_single_colon(const Parser& p) { return p.peek_punct(':') && !p.peek_op("::"); }
-bool is_assignment_eq(const Parser& p) { return p.peek_punct('=') && !p.peek_op("=="); }
-
 // `'a + 'b + ...`, possibly none, a trailing `+` allowed; the count read.
 uint32_t parse_lifetime_bounds(Parser& p) {
   uint32_t n = 0;
@@ -54,7 +51,7 @@ uint32_t parse_lifetime_bounds(Parser& p) {
 
 bool parse_lifetime_param(Parser& p) {
   p.write_lifetime();
-  if (!is_single_colon(p)) return true;
+  if (!p.peek_lone(':')) return true;
   uint32_t colon = p.out.size();
   p.write_op(":");
   if (parse_lifetime_bounds(p) == 0) p.out.truncate(colon);
@@ -77,20 +74,20 @@ bool parse_type_or_const_param(Parser& p) {
     if (!read_name(p, &name)) return false;
     p.out.tree(p.span(name));
     if (!p.expect_op(":") || !parse_type(p)) return false;
-    if (!is_assignment_eq(p)) return true;
+    if (!p.peek_lone('=')) return true;
     p.write_op("=");
     return parse_const_default(p);
   }
   if (!p.is_plain_ident(p.cur()))
     return p.fail("expected one of `#`, `>`, `const`, identifier, or lifetime");
   p.copy_token();
-  if (is_single_colon(p)) {
+  if (p.peek_lone(':')) {
     uint32_t colon = p.out.size();
     p.write_op(":");
     if (!parse_type_bounds(p)) return false;
     if (p.out.size() == colon + 1) p.out.truncate(colon);
   }
-  if (!is_assignment_eq(p)) return true;
+  if (!p.peek_lone('=')) return true;
   p.write_op("=");
   return parse_type(p);
 }
@@ -127,19 +124,19 @@ bool parse_params(Parser& p, bool binder) {
 bool parse_predicate(Parser& p) {
   if (p.is_lifetime(p.cur())) {
     p.write_lifetime();
-    if (!is_single_colon(p)) return fail_punct(p, "expected `:`");
+    if (!p.peek_lone(':')) return fail_punct(p, "expected `:`");
     p.write_op(":");
     parse_lifetime_bounds(p);
     return true;
   }
   if (p.peek_keyword("for") && !parse_for_binder(p)) return false;
   if (!parse_type(p)) return false;
-  if (is_single_colon(p)) {
+  if (p.peek_lone(':')) {
     p.write_op(":");
     return parse_type_bounds(p);
   }
   // `T = U`: read so that the compiler refuses it with its own message.
-  if (is_assignment_eq(p)) {
+  if (p.peek_lone('=')) {
     p.write_op("=");
     return parse_type(p);
   }
@@ -220,7 +217,7 @@ bool parse_bound(Parser& p) {
 bool parse_type_bounds(Parser& p) {
   while (can_begin_bound(p, p.cur())) {
     if (!parse_bound(p)) return false;
-    if (!p.peek_punct('+') || p.peek_op("+=")) break;
+    if (!p.peek_lone('+')) break;
     p.write_op("+");
   }
   return true;

@@ -20,13 +20,6 @@ constexpr const char* kMacroNeedsSemi =
 // The token after i, also when the sequence has ended at i.
 uint32_t step(const Parser& p, uint32_t i) { return i < p.end ? p.next(i) : p.end; }
 
-bool at_colon(const Parser& p, uint32_t i) { return p.is_punct(i, ':') && !p.is_op(i, "::"); }
-
-// `=` that is not `==` or `=>`.
-bool at_eq(const Parser& p, uint32_t i) {
-  return p.is_punct(i, '=') && !p.is_op(i, "==") && !p.is_op(i, "=>");
-}
-
 // The qualifiers that parse_function reads, then `fn`.
 bool at_fn(const Parser& p, uint32_t i) {
   if (p.is_keyword(i, "const")) i = p.next(i);
@@ -48,7 +41,7 @@ bool at_macro_call(const Parser& p, uint32_t i) {
     if (!p.is_op(i, "::")) break;
     i = p.next(p.next(i));
   }
-  if (!p.is_punct(i, '!') || p.is_op(i, "!=")) return false;
+  if (!p.is_lone(i, '!')) return false;
   uint32_t g = p.next(i);
   return p.is_group(g) && p.tok(g).delim != ZK_NONE;
 }
@@ -56,7 +49,7 @@ bool at_macro_call(const Parser& p, uint32_t i) {
 bool at_macro_rules(const Parser& p, uint32_t i) {
   if (!p.is_keyword(i, "macro_rules")) return false;
   uint32_t bang = p.next(i);
-  return p.is_punct(bang, '!') && !p.is_op(bang, "!=") && p.is_plain_ident(p.next(bang));
+  return p.is_lone(bang, '!') && p.is_plain_ident(p.next(bang));
 }
 
 // The tokens after `impl` begin generic parameters rather than a qualified
@@ -73,7 +66,7 @@ bool at_impl_generics(const Parser& p) {
   } else {
     return false;
   }
-  return p.is_punct(k, '>') || p.is_punct(k, ',') || at_colon(p, k) || p.is_punct(k, '=');
+  return p.is_punct(k, '>') || p.is_punct(k, ',') || p.is_lone(k, ':') || p.is_lone(k, '=');
 }
 
 bool parse_name(Parser& p) {
@@ -109,7 +102,7 @@ bool parse_named_fields(Parser& p) {
     while (!p.at_end()) {
       if (!parse_outer_attributes(p) || !parse_visibility(p) || !parse_name(p)) return false;
       if (!p.expect_op(":") || !parse_type(p)) return false;
-      if (at_eq(p, p.cur())) return p.fail("default values on fields are experimental");
+      if (p.peek_lone('=')) return p.fail("default values on fields are experimental");
       if (p.at_end()) break;
       if (!p.expect_op(",")) return false;
     }
@@ -157,7 +150,7 @@ bool parse_variant(Parser& p) {
   } else if (p.peek_group(ZK_BRACE)) {
     if (!parse_named_fields(p)) return false;
   }
-  if (!at_eq(p, p.cur())) return true;
+  if (!p.peek_lone('=')) return true;
   p.write_op("=");
   return parse_expr(p);
 }
@@ -181,8 +174,8 @@ bool parse_trait(Parser& p) {
   if (p.peek_keyword("auto")) return p.fail("`auto` traits are unstable");
   p.copy_token();  // trait
   if (!parse_name(p) || !parse_generic_params(p)) return false;
-  if (at_eq(p, p.cur())) return p.fail("trait aliases are experimental");
-  if (at_colon(p, p.cur())) {
+  if (p.peek_lone('=')) return p.fail("trait aliases are experimental");
+  if (p.peek_lone(':')) {
     p.write_op(":");
     if (!parse_type_bounds(p)) return false;
   }
@@ -213,12 +206,12 @@ bool parse_impl(Parser& p) {
 bool parse_type_alias(Parser& p) {
   p.copy_token();
   if (!parse_name(p) || !parse_generic_params(p)) return false;
-  if (at_colon(p, p.cur())) {
+  if (p.peek_lone(':')) {
     p.write_op(":");
     if (!parse_type_bounds(p)) return false;
   }
   if (!parse_where_clause(p)) return false;
-  if (at_eq(p, p.cur())) {
+  if (p.peek_lone('=')) {
     p.write_op("=");
     if (!parse_type(p) || !parse_where_clause(p)) return false;
   }
@@ -228,7 +221,7 @@ bool parse_type_alias(Parser& p) {
 bool parse_const(Parser& p) {
   p.copy_token();
   if (!parse_name_or_underscore(p) || !p.expect_op(":") || !parse_type(p)) return false;
-  if (at_eq(p, p.cur())) {
+  if (p.peek_lone('=')) {
     p.write_op("=");
     if (!parse_expr(p)) return false;
   }
@@ -240,7 +233,7 @@ bool parse_static(Parser& p) {
   if (!p.expect_keyword("static")) return false;
   p.eat_keyword("mut");
   if (!parse_name(p) || !p.expect_op(":") || !parse_type(p)) return false;
-  if (at_eq(p, p.cur())) {
+  if (p.peek_lone('=')) {
     p.write_op("=");
     if (!parse_expr(p)) return false;
   }

@@ -9,6 +9,18 @@
 
 namespace zk {
 
+namespace {
+
+constexpr bool longer_ops_complete() {
+  for (std::string_view op : kLongerOpStarts) {
+    if (!kLongerOps.begin(op[0], static_cast<uint8_t>(op[1]))) return false;
+  }
+  return !kLongerOps.begin('=', '-') && !kLongerOps.begin('&', '|');
+}
+static_assert(longer_ops_complete(), "kLongerOps: more second characters than bits");
+
+}  // namespace
+
 Parser::Parser(const zk_stream& stream, uint8_t stream_id, Writer& writer)
     : end(stream.count),
       out(writer),

@@ -20,6 +20,35 @@ namespace zk {
 
 struct ExprTrace;
 
+// The first two characters of each of the compiler's operators that are
+// longer than one.
+inline constexpr std::string_view kLongerOpStarts[] = {"::", "==", "=>", "!=", "<=", ">=", "<<",
+                                                       ">>", "<-", "->", "-=", "+=", "*=", "/=",
+                                                       "%=", "^=", "&=", "|=", "&&", "||", ".."};
+
+// The same as two lookups: by first character, the bits of the characters
+// that may follow it; by second character, its bit.
+struct LongerOps {
+  uint8_t after[128] = {};
+  uint8_t bit[128] = {};
+
+  constexpr bool begin(char c, uint8_t next) const {
+    return (after[static_cast<uint8_t>(c) & 127] & bit[next & 127]) != 0;
+  }
+};
+
+constexpr LongerOps make_longer_ops() {
+  LongerOps t;
+  unsigned bits = 0;
+  for (std::string_view op : kLongerOpStarts) {
+    auto second = static_cast<uint8_t>(op[1]);
+    if (t.bit[second] == 0) t.bit[second] = static_cast<uint8_t>(1u << bits++);
+    t.after[static_cast<uint8_t>(op[0])] |= t.bit[second];
+  }
+  return t;
+}
+inline constexpr LongerOps kLongerOps = make_longer_ops();
+
 class Parser {
  public:
   Parser(const zk_stream& stream, uint8_t stream_id, Writer& out);
@@ -41,6 +70,15 @@ class Parser {
   bool is_punct(uint32_t i) const { return i < end && toks_[i].kind == ZK_PUNCT; }
   bool is_punct(uint32_t i, char c) const { return is_punct(i) && toks_[i].ch == c; }
   bool is_joint(uint32_t i) const { return (toks_[i].flags & ZK_JOINT) != 0; }
+  // `c` as an operator of its own: not the first character of a longer one
+  // (`:` of `::`, `=` of `==` or `=>`, `!` of `!=`, `+` of `+=`, ...). The
+  // compiler lexes those as one token wherever they stand, so `T=>u8` holds
+  // no `=`. Rules that split a longer operator (the `<` of `<<` opening
+  // generic arguments, `&&` as two references) ask is_punct instead.
+  bool is_lone(uint32_t i, char c) const {
+    return is_punct(i, c) &&
+           !(is_joint(i) && is_punct(i + 1) && kLongerOps.begin(c, toks_[i + 1].ch));
+  }
   // A non-raw identifier with exactly this text (keywords, contextual ones too).
   bool is_keyword(uint32_t i, std::string_view kw) const {
     return is_ident(i) && !is_raw(i) && text(i) == kw;
@@ -77,6 +115,7 @@ class Parser {
   bool at_end() const { return cur() >= end; }
 
   bool peek_punct(char c) const { return is_punct(cur(), c); }
+  bool peek_lone(char c) const { return is_lone(cur(), c); }
   bool peek_op(std::string_view op) const { return is_op(cur(), op); }
   bool peek_keyword(std::string_view kw) const { return is_keyword(cur(), kw); }
   bool peek_group(uint8_t delim) const { return is_group(cur(), delim); }

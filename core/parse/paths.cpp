@@ -53,9 +53,6 @@ bool continue_path(Parser& p, PathMode mode) {
   return true;
 }
 
-bool peek_assignment_eq(const Parser& p) { return p.peek_punct('=') && !p.peek_op("=="); }
-bool peek_single_colon(const Parser& p) { return p.peek_punct(':') && !p.peek_op("::"); }
-
 // A value argument: a type or a const argument (also the right side of an
 // equality constraint).
 bool parse_arg_value(Parser& p) {
@@ -80,11 +77,11 @@ bool parse_generic_arg(Parser& p) {
   if (!p.is_plain_ident(i) || at_dyn_trait_object(p, i)) return parse_type(p);
   p.copy_token();
   if (!parse_segment_args(p, PathMode::Type)) return false;
-  if (peek_assignment_eq(p)) {
+  if (p.peek_lone('=')) {
     p.write_op("=");
     return parse_arg_value(p);
   }
-  if (peek_single_colon(p)) {
+  if (p.peek_lone(':')) {
     p.write_op(":");
     return parse_type_bounds(p);
   }
@@ -142,7 +139,7 @@ bool at_args_start(const Parser& p, uint32_t i) {
 bool at_const_arg(const Parser& p, uint32_t i) {
   if (p.is_literal(i) || p.is_keyword(i, "true") || p.is_keyword(i, "false")) return true;
   if (p.is_group(i, ZK_BRACE)) return true;
-  return p.is_punct(i, '-') && !p.is_op(i, "->") && p.is_literal(p.next(i));
+  return p.is_lone(i, '-') && p.is_literal(p.next(i));
 }
 
 bool parse_const_arg(Parser& p) {
@@ -178,7 +175,7 @@ bool read_whole_const(Parser& p) {
 
 bool finish_path_type(Parser& p, bool allow_plus, TypeShape* shape) {
   uint32_t i = p.cur();
-  if (p.is_punct(i, '!') && !p.is_op(i, "!=")) {
+  if (p.is_lone(i, '!')) {
     p.write_op("!");
     uint32_t g = p.cur();
     if (!p.is_group(g)) return p.fail("expected one of `(`, `[`, or `{`");
@@ -186,7 +183,7 @@ bool finish_path_type(Parser& p, bool allow_plus, TypeShape* shape) {
     *shape = TypeShape::Other;
     return true;
   }
-  if (allow_plus && p.is_punct(i, '+') && !p.is_op(i, "+=")) {
+  if (allow_plus && p.is_lone(i, '+')) {
     p.write_op("+");
     *shape = TypeShape::Other;
     return parse_type_bounds(p);

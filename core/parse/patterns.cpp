@@ -31,8 +31,6 @@ bool is_field_index(const Parser& p, uint32_t i) {
   return true;
 }
 
-bool at_field_colon(const Parser& p, uint32_t i) { return p.is_punct(i, ':') && !p.is_op(i, "::"); }
-
 enum class RangeOp : uint8_t { None, HalfOpen, Inclusive, Obsolete };
 
 RangeOp range_op(const Parser& p) {
@@ -149,7 +147,7 @@ bool parse_pattern_list(Parser& p) {
 
 bool parse_field_pattern(Parser& p) {
   uint32_t i = p.cur();
-  if ((p.is_plain_ident(i) || is_field_index(p, i)) && at_field_colon(p, p.next(i))) {
+  if ((p.is_plain_ident(i) || is_field_index(p, i)) && p.is_lone(p.next(i), ':')) {
     p.copy_token();
     p.write_op(":");
     return parse_pattern(p);
@@ -188,7 +186,7 @@ bool parse_path_pattern(Parser& p, const RangeContext& cx) {
       return p.fail_at(cx.start, "usage of qualified paths in this context is experimental");
     return p.tok(i).delim == ZK_PAREN ? parse_pattern_list(p) : parse_struct_pattern_fields(p);
   }
-  if (p.is_punct(i, '!') && !p.is_op(i, "!=")) {
+  if (p.is_lone(i, '!')) {
     p.write_op("!");
     uint32_t g = p.cur();
     if (!p.is_group(g) || p.tok(g).delim == ZK_NONE)

@@ -25,11 +25,11 @@ bool parse_let(Parser& p) {
   if (p.peek_punct('|')) return fail_here(p, kOrPatternInLet);
   if (!parse_pattern_no_alt(p)) return false;
   if (p.peek_punct('|')) return fail_here(p, kOrPatternInLet);
-  if (p.peek_punct(':') && !p.peek_op("::")) {
+  if (p.peek_lone(':')) {
     p.write_op(":");
     if (!parse_type(p)) return false;
   }
-  if (p.peek_punct('=') && !p.peek_op("==") && !p.peek_op("=>")) {
+  if (p.peek_lone('=')) {
     p.write_op("=");
     if (!parse_expr(p)) return false;
     if (p.eat_keyword("else")) {

@@ -49,7 +49,7 @@ bool parse_paren_type(Parser& p, bool allow_plus, TypeShape* shape) {
   });
   if (!ok) return false;
   *shape = TypeShape::Other;
-  if (single && inner == TypeShape::Path && allow_plus && p.peek_punct('+') && !p.peek_op("+=")) {
+  if (single && inner == TypeShape::Path && allow_plus && p.peek_lone('+')) {
     p.write_op("+");
     return parse_type_bounds(p);
   }
@@ -119,7 +119,7 @@ bool parse_for_type(Parser& p, bool allow_plus) {
   if (!parse_for_binder(p)) return false;
   if (at_fn_pointer(p, p.cur())) return parse_fn_pointer(p);
   if (!parse_path(p, PathMode::Type)) return false;
-  if (!allow_plus || !p.peek_punct('+') || p.peek_op("+=")) return true;
+  if (!allow_plus || !p.peek_lone('+')) return true;
   p.write_op("+");
   return parse_type_bounds(p);
 }
@@ -137,8 +137,7 @@ bool at_named_param(const Parser& p) {
     i = p.next(i);
   }
   if (!p.is_ident(i)) return false;
-  uint32_t c = p.next(i);
-  return p.is_punct(c, ':') && !p.is_op(c, "::");
+  return p.is_lone(p.next(i), ':');
 }
 
 bool at_dyn_trait_object(const Parser& p, uint32_t i) {
@@ -169,7 +168,7 @@ bool can_begin_type(const Parser& p, uint32_t i) {
   if (p.is_punct(i)) {
     switch (p.tok(i).ch) {
       case '!':
-        return !p.is_op(i, "!=");
+        return p.is_lone(i, '!');
       case '&':
       case '*':
       case '<':
@@ -232,7 +231,7 @@ bool parse_type_shaped(Parser& p, bool allow_plus, TypeShape* shape) {
   if (p.is_group(i, ZK_BRACKET)) return parse_slice_or_array(p);
   if (p.is_punct(i, '&')) return parse_reference(p);
   if (p.is_punct(i, '*')) return parse_raw_pointer(p);
-  if (p.is_punct(i, '!') && !p.is_op(i, "!=")) {
+  if (p.is_lone(i, '!')) {
     p.write_op("!");
     return true;
   }

@@ -494,6 +494,8 @@ TEST(Types, Refused) {
       {"Tr<A = >", "", "expected type", ">", "4"},
       {"Tr<A::B = u8>", "", "expected `,` or `>`", "=", "6"},
       {"Tr<'a: 'b>", "", "expected `,` or `>`", ":", "4"},
+      // The compiler lexes `=>` as one token, which is no `=`.
+      {"Tr<A=>u8>", "", "expected `,` or `>`", "=", "3"},
       {"<T as Tr>", "", "expected `::`", "", "cs"},
       {"<T as Tr", "", "expected `>`", "", "cs"},
       {"<T>", "", "expected `::`", "", "cs"},
@@ -541,6 +543,8 @@ TEST(TypesGenerics, Refused) {
       {"<T: Copy Send>", "", "expected `,` or `>`", "Send", "4"},
       {"<'a: 'b 'c>", "", "expected `,` or `>`", "'", "6"},
       {"<T = >", "", "expected type", ">", "3"},
+      {"<T=>u8>", "", "expected `,` or `>`", "=", "2"},
+      {"<const N: u8=>1>", "", "expected `,` or `>`", "=", "5"},
   };
   check(params, parse_generic_params);
   const RuleCase where[] = {
@@ -549,6 +553,7 @@ TEST(TypesGenerics, Refused) {
       {"where 'a", "", "expected `:`", "", "cs"},
       {"where ,", "", "unexpected token", ",", "1"},
       {"where T: Copy,,", "", "unexpected token", ",", "5"},
+      {"where T=>U", "", "expected `:`", "=", "2"},
       {"where for<'a>", "", "unexpected end of input, expected type", "", "cs"},
   };
   check(where, parse_where_clause);
