@@ -30,7 +30,7 @@ bool parse_attribute_content(Parser& p) {
 bool parse_attribute(Parser& p, bool inner) {
   p.write_op("#");
   if (inner) p.write_op("!");
-  if (!p.peek_group(ZK_BRACKET)) return p.fail_expected("square brackets");
+  if (!p.peek_group(ZK_BRACKET)) return p.fail("expected square brackets");
   return p.group([&] { return parse_attribute_content(p); });
 }
 

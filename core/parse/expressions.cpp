@@ -104,7 +104,9 @@ bool parse_assoc(Parser& p, uint8_t min_prec, Ctx ctx, Shape* shape);
   return parse_assoc(p, kAssign, Ctx::None, &s);
 }
 
-bool expect_in(Parser& p) { return p.eat_keyword("in") || fail_here(p, "expected `in`"); }
+bool expect_in(Parser& p) {
+  return p.eat_keyword("in") || p.fail("expected `in`", AtEnd::Effective);
+}
 
 // ---- trace -----------------------------------------------------------------
 
@@ -453,7 +455,7 @@ bool parse_struct_fields(Parser& p) {
       return p.at_end() || expr(p);
     }
     bool named = p.is_plain_ident(i);
-    if (!named && !is_tuple_index(p, i)) return fail_here(p, "expected identifier");
+    if (!named && !is_tuple_index(p, i)) return p.fail("expected identifier", AtEnd::Effective);
     p.copy_token();
     if (p.peek_lone(':')) {
       p.write_op(":");
@@ -482,14 +484,15 @@ bool looks_like_struct_body(const Parser& p, uint32_t g) {
   if (p.is_lone(i, '!')) {
     p.write_op("!");
     uint32_t g = p.cur();
-    if (!p.is_group(g)) return fail_here(p, "expected one of `(`, `[`, or `{`");
+    if (!p.is_group(g)) return p.fail("expected one of `(`, `[`, or `{`", AtEnd::Effective);
     *shape = p.tok(g).delim == ZK_BRACE ? Shape::BraceMacro : Shape::Other;
     p.copy_group_contents();
     return true;
   }
   if (!p.is_group(i, ZK_BRACE)) return true;
   if (ctx.has(Ctx::NoStruct)) {
-    if (looks_like_struct_body(p, i)) return fail_here(p, "struct literals are not allowed here");
+    if (looks_like_struct_body(p, i))
+      return p.fail("struct literals are not allowed here", AtEnd::Effective);
     return true;
   }
   *shape = Shape::Other;
@@ -505,7 +508,7 @@ bool parse_path_expr(Parser& p, Ctx ctx, Shape* shape) {
 // ---- block-like forms ----------------------------------------------------------
 
 bool expect_block(Parser& p) {
-  if (!p.peek_group(ZK_BRACE)) return fail_here(p, "expected `{`");
+  if (!p.peek_group(ZK_BRACE)) return p.fail("expected `{`", AtEnd::Effective);
   return parse_block(p);
 }
 
@@ -537,7 +540,7 @@ bool parse_match_arms(Parser& p) {
     if (p.peek_punct(',')) {
       p.write_op(",");
     } else if (!block_like && !p.at_end()) {
-      return fail_here(p, "expected `,` following `match` arm");
+      return p.fail("expected `,` following `match` arm", AtEnd::Effective);
     }
   }
   return true;
@@ -546,7 +549,7 @@ bool parse_match_arms(Parser& p) {
 [[gnu::noinline]] bool parse_match(Parser& p) {
   p.copy_token();  // match
   if (!parse_expr_no_struct(p)) return false;
-  if (!p.peek_group(ZK_BRACE)) return fail_here(p, "expected `{`");
+  if (!p.peek_group(ZK_BRACE)) return p.fail("expected `{`", AtEnd::Effective);
   return p.group([&] { return parse_match_arms(p); });
 }
 
@@ -566,11 +569,11 @@ bool parse_match_arms(Parser& p) {
 
 [[gnu::noinline]] bool parse_labelled(Parser& p) {
   p.write_lifetime();
-  if (p.peek_op("::")) return fail_here(p, "expected `:`");
+  if (p.peek_op("::")) return p.fail("expected `:`", AtEnd::Effective);
   if (!p.expect_op(":")) return false;
   if (keyword_at(p, p.cur()) == Kw::Loop) return parse_loop(p);
   if (p.peek_group(ZK_BRACE)) return parse_block(p);
-  return fail_here(p, "expected `while`, `for`, `loop` or `{` after a label");
+  return p.fail("expected `while`, `for`, `loop` or `{` after a label", AtEnd::Effective);
 }
 
 // ---- closures and jumps ----------------------------------------------------------
@@ -632,7 +635,7 @@ bool parse_closure_params(Parser& p) {
 [[gnu::noinline]] bool parse_let_expr(Parser& p, Ctx ctx, Shape* shape) {
   p.copy_token();  // let
   if (!parse_pattern(p)) return false;
-  if (!p.peek_lone('=')) return fail_here(p, "expected `=`");
+  if (!p.peek_lone('=')) return p.fail("expected `=`", AtEnd::Effective);
   p.write_op("=");
   Shape s;
   if (!parse_assoc(p, kCompare, ctx & Ctx::NoStruct, &s)) return false;
@@ -677,15 +680,15 @@ bool parse_keyword_expr(Parser& p, Ctx ctx, Shape* shape) {
       return parse_jump(p, ctx);
     case Kw::Let:
       if (!ctx.has(Ctx::AllowLet))
-        return fail_here(p, "expected expression, found `let` statement");
+        return p.fail("expected expression, found `let` statement", AtEnd::Effective);
       return parse_let_expr(p, ctx, shape);
     case Kw::Underscore:
       p.copy_token();
       return true;
     case Kw::Box:
-      return fail_here(p, "`box_syntax` has been removed");
+      return p.fail("`box_syntax` has been removed", AtEnd::Effective);
     default:
-      return fail_here(p, "expected expression");
+      return p.fail("expected expression", AtEnd::Effective);
   }
 }
 
@@ -708,7 +711,7 @@ bool at_keyword_form(const Parser& p, uint32_t i, Ctx ctx) {
 bool parse_primary(Parser& p, Ctx ctx, Shape* shape) {
   *shape = Shape::Other;
   uint32_t i = p.cur();
-  if (i >= p.end) return fail_here(p, "expected expression");
+  if (i >= p.end) return p.fail("expected expression", AtEnd::Effective);
   switch (p.tok(i).kind) {
     case ZK_LITERAL:
       p.copy_token();
@@ -731,7 +734,7 @@ bool parse_primary(Parser& p, Ctx ctx, Shape* shape) {
     return parse_labelled(p);
   }
   if (p.is_op(i, "::") || p.is_punct(i, '<')) return parse_path_expr(p, ctx, shape);
-  return fail_here(p, "expected expression");
+  return p.fail("expected expression", AtEnd::Effective);
 }
 
 // Whether an expression beginning at effective index i begins with a
@@ -797,7 +800,7 @@ bool starts_block_like(const Parser& p, uint32_t i) {
 bool parse_prefix_range(Parser& p, Ctx ctx) {
   const Traced range(p);
   uint32_t i = p.cur();
-  if (p.is_op(i, "...")) return fail_here(p, "unexpected token: `...`");
+  if (p.is_op(i, "...")) return p.fail("unexpected token: `...`", AtEnd::Effective);
   bool inclusive = p.is_op(i, "..=");
   p.write_op(inclusive ? "..=" : "..");
   Shape s;
@@ -854,17 +857,17 @@ bool check_tuple_index(Parser& p, uint32_t k) {
     while (d < t.size() && (is_digit(t[d]) || (d > from && t[d] == '_'))) ++d;
     return d > from;
   };
-  if (!digits()) return fail_here(p, "unexpected token");
+  if (!digits()) return p.fail("unexpected token", AtEnd::Effective);
   if (d < t.size() && t[d] == '.') {
     ++d;
-    if (!digits()) return fail_here(p, "unexpected token");
+    if (!digits()) return p.fail("unexpected token", AtEnd::Effective);
   }
   if (d + 1 < t.size() && (t[d] == 'e' || t[d] == 'E')) {
     ++d;
     if (t[d] == '+' || t[d] == '-') ++d;
-    if (!digits()) return fail_here(p, "unexpected token");
+    if (!digits()) return p.fail("unexpected token", AtEnd::Effective);
   }
-  if (d < t.size()) return fail_here(p, "suffixes on a tuple index are invalid");
+  if (d < t.size()) return p.fail("suffixes on a tuple index are invalid", AtEnd::Effective);
   return true;
 }
 
@@ -887,7 +890,7 @@ bool parse_postfix(Parser& p, Ctx ctx, const Traced& operand, Shape* shape) {
         p.copy_token();
         bool turbofish = p.eat_op("::");
         if (turbofish) {
-          if (!p.peek_punct('<')) return fail_here(p, "expected `<`");
+          if (!p.peek_punct('<')) return p.fail("expected `<`", AtEnd::Effective);
           if (!parse_generic_args(p)) return false;
         }
         if (p.peek_group(ZK_PAREN)) {
@@ -896,7 +899,7 @@ bool parse_postfix(Parser& p, Ctx ctx, const Traced& operand, Shape* shape) {
           return p.fail_span(p.span(k), "field expressions cannot have generic arguments");
         }
       } else {
-        return fail_here(p, "expected identifier");
+        return p.fail("expected identifier", AtEnd::Effective);
       }
     } else if (ends_expression(ctx, *shape)) {
       return true;
@@ -984,17 +987,18 @@ bool parse_assoc(Parser& p, uint8_t min_prec, Ctx ctx, Shape* shape) {
     BinOp op;
     const char* bad = nullptr;
     if (!binop_at(p, p.cur(), &op, &bad)) {
-      if (bad) return fail_here(p, bad);
+      if (bad) return p.fail(bad, AtEnd::Effective);
       break;
     }
     if (op.prec < min_prec) break;
     if (has_let && op.kind != OpKind::AndAnd) {
-      return fail_here(p, op.kind == OpKind::OrOr
-                              ? "`||` operators are not supported in let chain conditions"
-                              : "expected expression, found `let` statement");
+      return p.fail(op.kind == OpKind::OrOr
+                        ? "`||` operators are not supported in let chain conditions"
+                        : "expected expression, found `let` statement",
+                    AtEnd::Effective);
     }
     if (op.kind == OpKind::Compare && compared) {
-      return fail_here(p, "comparison operators cannot be chained");
+      return p.fail("comparison operators cannot be chained", AtEnd::Effective);
     }
     *shape = Shape::Other;
     compared = op.kind == OpKind::Compare;
@@ -1038,10 +1042,6 @@ bool parse_assoc(Parser& p, uint8_t min_prec, Ctx ctx, Shape* shape) {
 
 }  // namespace
 
-bool fail_here(Parser& p, std::string_view text) {
-  return p.fail_at(p.at_end() ? p.end : p.pos, text);
-}
-
 bool parse_expr(Parser& p) {
   Shape s;
   return parse_assoc(p, kAssign, Ctx::None, &s);
@@ -1072,7 +1072,7 @@ bool is_path_keyword(const Parser& p, uint32_t i) { return keyword_at(p, i) == K
 
 bool parse_block(Parser& p) {
   if (p.too_deep()) return p.fail_too_deep();
-  if (!p.peek_group(ZK_BRACE)) return fail_here(p, "expected `{`");
+  if (!p.peek_group(ZK_BRACE)) return p.fail("expected `{`", AtEnd::Effective);
   return p.group([&] { return parse_inner_attributes(p) && parse_statements(p); });
 }
 

@@ -10,10 +10,6 @@ namespace zk {
 
 class Parser;
 
-// Fails with `text` at the position like Parser::fail, except that when
-// only empty invisible groups remain the input has ended.
-bool fail_here(Parser& p, std::string_view text);
-
 // The expression of an expression statement (or of a match arm body): a
 // block-like one (`if`, `match`, a block, `loop`, a brace macro call...)
 // stands complete, so no binary operator, call or index continues it.

@@ -120,7 +120,7 @@ bool parse_body(Parser& p) {
 // output begins.
 bool parse_function_after_name(Parser& p, FnBody body, uint32_t* body_at) {
   if (!parse_generic_params(p)) return false;
-  if (!p.peek_group(ZK_PAREN)) return p.fail_expected("parentheses");
+  if (!p.peek_group(ZK_PAREN)) return p.fail("expected parentheses");
   if (!p.group([&] { return parse_parameters(p); })) return false;
   if (p.eat_op("->") && !parse_type(p)) return false;
   if (!parse_where_clause(p)) return false;
@@ -128,7 +128,7 @@ bool parse_function_after_name(Parser& p, FnBody body, uint32_t* body_at) {
     p.write_op(";");
     return true;
   }
-  if (!p.peek_group(ZK_BRACE)) return p.fail_expected("curly braces");
+  if (!p.peek_group(ZK_BRACE)) return p.fail("expected curly braces");
   *body_at = p.out.size();
   return parse_body(p);
 }

@@ -65,7 +65,7 @@ bool parse_const_default(Parser& p) {
   uint32_t i = p.cur();
   if (at_const_arg(p, i)) return parse_const_arg(p);
   if (p.is_op(i, "::") || is_path_segment(p, i)) return parse_path(p, PathMode::Expr);
-  return fail_expected_here(p, "const argument");
+  return p.fail("expected const argument", AtEnd::Effective);
 }
 
 bool parse_type_or_const_param(Parser& p) {
@@ -110,7 +110,7 @@ bool parse_params(Parser& p, bool binder) {
     ++count;
     if (!comma) break;
   }
-  if (!p.peek_punct('>')) return fail_punct(p, "expected `,` or `>`");
+  if (!p.peek_punct('>')) return p.fail("expected `,` or `>`", AtEnd::Punct);
   if (count == 0 && !binder) {
     p.out.truncate(at);
     p.pos = p.cur() + 1;
@@ -124,7 +124,7 @@ bool parse_params(Parser& p, bool binder) {
 bool parse_predicate(Parser& p) {
   if (p.is_lifetime(p.cur())) {
     p.write_lifetime();
-    if (!p.peek_lone(':')) return fail_punct(p, "expected `:`");
+    if (!p.peek_lone(':')) return p.fail("expected `:`", AtEnd::Punct);
     p.write_op(":");
     parse_lifetime_bounds(p);
     return true;
@@ -140,7 +140,7 @@ bool parse_predicate(Parser& p) {
     p.write_op("=");
     return parse_type(p);
   }
-  return fail_punct(p, "expected `:`");
+  return p.fail("expected `:`", AtEnd::Punct);
 }
 
 bool can_begin_predicate(const Parser& p, uint32_t i) {
@@ -158,7 +158,7 @@ bool parse_use_bound(Parser& p) {
     } else if (p.is_plain_ident(i) || p.is_keyword(i, "Self")) {
       p.copy_token();
     } else {
-      return fail_expected_here(p, "lifetime or type parameter");
+      return p.fail("expected lifetime or type parameter", AtEnd::Effective);
     }
     if (!p.eat_op(",")) break;
   }
@@ -225,7 +225,7 @@ bool parse_type_bounds(Parser& p) {
 
 bool parse_for_binder(Parser& p) {
   p.copy_token();
-  if (!p.peek_punct('<')) return fail_punct(p, "expected `<`");
+  if (!p.peek_punct('<')) return p.fail("expected `<`", AtEnd::Punct);
   return parse_params(p, true);
 }
 

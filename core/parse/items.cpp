@@ -86,7 +86,7 @@ bool parse_item_at(Parser& p, Place place);
 
 // Inner attributes, then items until the group ends.
 bool parse_item_list(Parser& p, Place place) {
-  if (!p.peek_group(ZK_BRACE)) return p.fail_expected("`{`");
+  if (!p.peek_group(ZK_BRACE)) return p.fail("expected `{`");
   return p.group([&] {
     if (!parse_inner_attributes(p)) return false;
     while (!p.at_end()) {
@@ -132,14 +132,14 @@ bool parse_struct(Parser& p) {
   if (!parse_where_clause(p)) return false;
   if (p.eat_op(";")) return true;
   if (!p.peek_group(ZK_BRACE))
-    return p.fail_expected("`where`, `{`, `(`, or `;` after struct name");
+    return p.fail("expected `where`, `{`, `(`, or `;` after struct name");
   return parse_named_fields(p);
 }
 
 bool parse_union(Parser& p) {
   p.copy_token();
   if (!parse_name(p) || !parse_generic_params(p) || !parse_where_clause(p)) return false;
-  if (!p.peek_group(ZK_BRACE)) return p.fail_expected("`{`");
+  if (!p.peek_group(ZK_BRACE)) return p.fail("expected `{`");
   return parse_named_fields(p);
 }
 
@@ -158,7 +158,7 @@ bool parse_variant(Parser& p) {
 bool parse_enum(Parser& p) {
   p.copy_token();
   if (!parse_name(p) || !parse_generic_params(p) || !parse_where_clause(p)) return false;
-  if (!p.peek_group(ZK_BRACE)) return p.fail_expected("`{`");
+  if (!p.peek_group(ZK_BRACE)) return p.fail("expected `{`");
   return p.group([&] {
     while (!p.at_end()) {
       if (!parse_variant(p)) return false;
@@ -256,7 +256,7 @@ bool parse_use_tree(Parser& p) {
       });
     }
     uint32_t i = p.cur();
-    if (!p.is_plain_ident(i) && !is_path_keyword(p, i)) return p.fail_expected("identifier");
+    if (!p.is_plain_ident(i) && !is_path_keyword(p, i)) return p.fail("expected identifier");
     p.copy_token();
     if (!p.eat_op("::")) break;
   }
@@ -274,7 +274,7 @@ bool parse_mod(Parser& p) {
   p.copy_token();  // mod
   if (!parse_name(p)) return false;
   if (p.eat_op(";")) return true;
-  if (!p.peek_group(ZK_BRACE)) return p.fail_expected("`;` or `{`");
+  if (!p.peek_group(ZK_BRACE)) return p.fail("expected `;` or `{`");
   return parse_item_list(p, Place::Free);
 }
 
@@ -301,7 +301,7 @@ bool parse_macro_rules(Parser& p) {
   if (!parse_name(p)) return false;
   uint32_t g = p.cur();
   if (!p.is_group(g) || p.tok(g).delim == ZK_NONE)
-    return p.fail_expected("one of `(`, `[`, or `{`");
+    return p.fail("expected one of `(`, `[`, or `{`");
   bool braced = p.tok(g).delim == ZK_BRACE;
   p.copy_group_contents();
   return braced || p.eat_op(";") || p.fail_at(start, kMacroNeedsSemi);
@@ -341,7 +341,7 @@ bool parse_free_keyword_item(Parser& p, uint32_t i) {
     // Qualifiers out of order: the function reader says where.
     return parse_function(p, FnBody::Optional);
   }
-  return p.fail_expected("item");
+  return p.fail("expected item");
 }
 
 bool parse_item_at(Parser& p, Place place) {
@@ -384,7 +384,7 @@ bool parse_item_at(Parser& p, Place place) {
       if (p.is_keyword(i, "type")) return parse_type_alias(p);
       break;
   }
-  if (i >= p.end) return p.fail_expected("item");
+  if (i >= p.end) return p.fail("expected item");
   return p.fail("non-item in item list");
 }
 

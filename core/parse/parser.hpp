@@ -20,6 +20,21 @@ namespace zk {
 
 struct ExprTrace;
 
+// Where a fault at a position finds the end of input. At the end, the text
+// gets the prefix "unexpected end of input, " and the span of the scope's
+// end (its closing delimiter, or the call site at the top level); anywhere
+// else it stays as it is, at the token (a group: at its opening delimiter).
+enum class AtEnd : uint8_t {
+  // Only past the last raw token: an empty invisible group left before the
+  // end is the token faulted at.
+  Raw,
+  // Past the last effective token: empty invisible groups are passed over.
+  Effective,
+  // As Effective, but without the prefix: a missing punctuation character is
+  // never reported as the end of input.
+  Punct,
+};
+
 // The first two characters of each of the compiler's operators that are
 // longer than one.
 inline constexpr std::string_view kLongerOpStarts[] = {"::", "==", "=>", "!=", "<=", ">=", "<<",
@@ -175,14 +190,12 @@ class Parser {
   // ---- faults ------------------------------------------------------------
   bool failed = false;
   ParseError error;
-  // Places `text` at the current raw position: at end of input with the
-  // "unexpected end of input, " prefix at the scope span; at a group, at its
-  // opening delimiter; otherwise at the token.
-  bool fail(std::string_view text) { return fail_at(pos, text); }
-  bool fail_at(uint32_t raw, std::string_view text);
+  // Fails with `text` at the current raw position, or at raw position `at`,
+  // the end of input found as `rule` says.
+  bool fail(std::string_view text, AtEnd rule = AtEnd::Raw) { return fail_at(pos, text, rule); }
+  bool fail_at(uint32_t at, std::string_view text, AtEnd rule = AtEnd::Raw);
+  // Fails with `text` at `span`: the first fault is kept.
   bool fail_span(zk_ref span, std::string_view text);
-  // "expected `what`" with the end-of-input rule (keywords and groups).
-  bool fail_expected(std::string_view what);
 
   // The first leftover: tokens left in a group whose contents were read.
   bool has_leftover = false;

@@ -121,7 +121,7 @@ bool expect_path_segment(Parser& p) {
     msg += '`';
     return p.fail(msg);
   }
-  return fail_expected_here(p, "identifier");
+  return p.fail("expected identifier", AtEnd::Effective);
 }
 
 bool parse_path_after_name(Parser& p, PathMode mode) {
@@ -232,7 +232,7 @@ bool parse_generic_args(Parser& p) {
   }
   // The first `>` of `>>`, `>=` or `>>=` closes this list and is written
   // alone; the rest stays for the reader outside.
-  if (!p.peek_punct('>')) return fail_punct(p, "expected `,` or `>`");
+  if (!p.peek_punct('>')) return p.fail("expected `,` or `>`", AtEnd::Punct);
   order.finish();
   p.write_op(">");
   return true;

@@ -68,7 +68,7 @@ bool parse_range_bound(Parser& p) {
     p.copy_token();
     return true;
   }
-  if (!at_path_begin(p, i)) return p.fail_expected("literal");
+  if (!at_path_begin(p, i)) return p.fail("expected literal");
   return parse_path(p, PathMode::Expr);
 }
 
@@ -190,7 +190,7 @@ bool parse_path_pattern(Parser& p, const RangeContext& cx) {
     p.write_op("!");
     uint32_t g = p.cur();
     if (!p.is_group(g) || p.tok(g).delim == ZK_NONE)
-      return p.fail_expected("one of `(`, `[`, or `{`");
+      return p.fail("expected one of `(`, `[`, or `{`");
     p.copy_group_contents();
     return true;
   }
@@ -234,7 +234,7 @@ bool parse_pat(Parser& p, bool allow_range) {
   if (p.is_group(i, ZK_PAREN) || p.is_group(i, ZK_BRACKET)) return parse_pattern_list(p);
   if (p.is_punct(i, '.')) {
     if (range_op(p) != RangeOp::None) return parse_dots(p, allow_range);
-    return p.fail_expected("pattern");
+    return p.fail("expected pattern");
   }
   if (p.is_punct(i, '-')) {
     uint32_t lit = p.next(i);
@@ -256,7 +256,7 @@ bool parse_pat(Parser& p, bool allow_range) {
   if (p.is_keyword(i, "ref") || p.is_keyword(i, "mut")) return parse_binding(p, true);
   if (p.is_plain_ident(i) && p.is_punct(p.next(i), '@')) return parse_binding(p, true);
   if (at_path_begin(p, i)) return parse_path_pattern(p, cx);
-  return p.fail_expected("pattern");
+  return p.fail("expected pattern");
 }
 
 // Where an or-pattern has ended, so that a `|` before it is trailing.

@@ -101,7 +101,7 @@ bool parse_fn_pointer(Parser& p) {
   p.eat_keyword("unsafe");
   if (p.eat_keyword("extern") && is_string_literal(p, p.cur())) p.copy_token();
   if (!p.expect_keyword("fn")) return false;
-  if (!p.peek_group(ZK_PAREN)) return fail_expected_here(p, "parentheses");
+  if (!p.peek_group(ZK_PAREN)) return p.fail("expected parentheses", AtEnd::Effective);
   if (!p.group([&] { return parse_fn_pointer_params(p); })) return false;
   if (!p.peek_op("->")) return true;
   p.write_op("->");
@@ -148,19 +148,6 @@ bool is_string_literal(const Parser& p, uint32_t i) {
   if (!p.is_literal(i)) return false;
   std::string_view t = p.text(i);
   return t[0] == '"' || (t[0] == 'r' && t.size() > 1 && (t[1] == '"' || t[1] == '#'));
-}
-
-bool fail_punct(Parser& p, std::string_view msg) {
-  if (p.at_end())
-    return p.fail_span(p.scope == ZK_NO_PARENT ? ZK_CALL_SITE : p.close_span(p.scope), msg);
-  return p.fail(msg);
-}
-
-bool fail_expected_here(Parser& p, std::string_view what) {
-  if (!p.at_end()) return p.fail_expected(what);
-  std::string msg = "expected ";
-  msg.append(what);
-  return p.fail_at(p.end, msg);
 }
 
 bool can_begin_type(const Parser& p, uint32_t i) {
@@ -253,7 +240,7 @@ bool parse_type_shaped(Parser& p, bool allow_plus, TypeShape* shape) {
   }
   if (p.is_punct(i, '<') || p.is_op(i, "::") || is_path_segment(p, i))
     return parse_path(p, PathMode::Type) && finish_path_type(p, allow_plus, shape);
-  return fail_expected_here(p, "type");
+  return p.fail("expected type", AtEnd::Effective);
 }
 
 bool parse_type(Parser& p) {

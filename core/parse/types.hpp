@@ -70,13 +70,6 @@ bool can_begin_type(const Parser& p, uint32_t i);
 // A string literal token (an ABI).
 bool is_string_literal(const Parser& p, uint32_t i);
 
-// Like Parser::expect_op's fault: a missing punctuation character is never
-// reported as the end of input.
-bool fail_punct(Parser& p, std::string_view msg);
-// "expected `what`" as Parser::fail_expected places it, except that past
-// the last token (empty invisible groups included) the input has ended.
-bool fail_expected_here(Parser& p, std::string_view what);
-
 // Type bounds: one bound, and whether one can begin at effective index i.
 bool can_begin_bound(const Parser& p, uint32_t i);
 bool parse_bound(Parser& p);
