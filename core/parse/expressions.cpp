@@ -413,12 +413,7 @@ bool continues_expr(const Parser& p, uint32_t i) {
 // `a, b, c,` up to the end of the group; a token other than `,` after an
 // element is left for the group to record.
 bool parse_expr_list(Parser& p) {
-  while (!p.at_end()) {
-    if (!expr(p)) return false;
-    if (!p.peek_punct(',')) return true;
-    p.write_op(",");
-  }
-  return true;
+  return p.list(',', ListRest::Left, [&](bool*) { return expr(p); });
 }
 
 // `[a, b]` or `[x; N]`.
@@ -446,12 +441,13 @@ bool is_tuple_index(const Parser& p, uint32_t i) {
 }
 
 bool parse_struct_fields(Parser& p) {
-  while (!p.at_end()) {
+  return p.list(',', ListRest::Left, [&](bool* last) {
     if (!parse_outer_attributes(p)) return false;
     uint32_t i = p.cur();
     if (is_range_op(p, i) && !p.is_op(i, "..=") && !p.is_op(i, "...")) {
       // With no base it is the rest of a destructuring assignment.
       p.write_op("..");
+      *last = true;
       return p.at_end() || expr(p);
     }
     bool named = p.is_plain_ident(i);
@@ -459,14 +455,11 @@ bool parse_struct_fields(Parser& p) {
     p.copy_token();
     if (p.peek_lone(':')) {
       p.write_op(":");
-      if (!expr(p)) return false;
-    } else if (!named) {
-      return p.expect_op(":");
+      return expr(p);
     }
-    if (!p.peek_punct(',')) return true;
-    p.write_op(",");
-  }
-  return true;
+    *last = !named;
+    return named || p.expect_op(":");
+  });
 }
 
 // `{ ident:` and `{ ident,` cannot begin a block.
@@ -590,17 +583,16 @@ bool parse_closure_params(Parser& p) {
     p.write_op("||");
     return true;
   }
-  if (!p.expect_op("|")) return false;
-  while (!p.peek_punct('|')) {
+  auto param = [&](bool*) {
     if (!parse_outer_attributes(p) || !parse_pattern_no_alt(p)) return false;
-    if (p.peek_lone(':')) {
-      p.write_op(":");
-      if (!parse_type(p)) return false;
-    }
-    if (!p.peek_punct(',')) break;
-    p.write_op(",");
-  }
-  return p.expect_op("|");
+    if (!p.peek_lone(':')) return true;
+    p.write_op(":");
+    return parse_type(p);
+  };
+  return p.expect_op("|") &&
+         p.list_until(
+             ',', ListRest::Left, [&] { return p.peek_punct('|'); }, param) &&
+         p.expect_op("|");
 }
 
 // `async`, `move`, the parameters, and a body: a block after a return

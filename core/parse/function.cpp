@@ -84,10 +84,12 @@ bool parse_anonymous_parameter(Parser& p) {
 
 bool parse_parameters(Parser& p) {
   bool seen_receiver = false;
-  for (uint32_t index = 0; !p.at_end(); ++index) {
+  uint32_t index = 0;
+  return p.list(',', ListRest::Refused, [&](bool* last) {
     if (!parse_outer_attributes(p)) return false;
     if (p.peek_op("...")) {
       parse_variadic_rest(p);
+      *last = true;
       return true;
     }
     if (at_receiver(p)) {
@@ -95,21 +97,17 @@ bool parse_parameters(Parser& p) {
         return p.fail_span(p.span(receiver_self(p)), "unexpected second method receiver");
       if (index > 0) return p.fail_span(p.span(receiver_self(p)), "unexpected method receiver");
       seen_receiver = true;
-      if (!parse_receiver(p)) return false;
-    } else if (!parse_anonymous_parameter(p)) {
-      if (!parse_pattern_no_alt(p)) return false;
-      if (!p.expect_op(":")) return false;
-      if (p.peek_op("...")) {
-        parse_variadic_rest(p);
-        return true;
-      }
-      if (!parse_type(p)) return false;
+      ++index;
+      return parse_receiver(p);
     }
-    if (p.at_end()) break;
-    if (!p.peek_op(",")) return p.fail("expected `,`");
-    p.write_op(",");
-  }
-  return true;
+    ++index;
+    if (parse_anonymous_parameter(p)) return true;
+    if (!parse_pattern_no_alt(p) || !p.expect_op(":")) return false;
+    if (!p.peek_op("...")) return parse_type(p);
+    parse_variadic_rest(p);
+    *last = true;
+    return true;
+  });
 }
 
 bool parse_body(Parser& p) {

@@ -13,7 +13,7 @@ void LifetimesFirst::item(uint32_t start, bool lifetime, bool comma) {
     return;
   }
   if (others_start_ == UINT32_MAX) return;  // still among the leading lifetimes
-  late_.emplace_back(start, out_.size());
+  late_.emplace_back(start, out_.size() + (comma ? 1 : 0));
   last_late_comma_ = comma;
 }
 
@@ -100,16 +100,18 @@ bool parse_params(Parser& p, bool binder) {
   p.write_op("<");
   LifetimesFirst order(p.out);
   uint32_t count = 0;
-  while (!p.peek_punct('>')) {
+  auto param = [&](bool*) {
     uint32_t start = p.out.size();
     if (!parse_outer_attributes(p)) return false;
     bool lifetime = p.is_lifetime(p.cur());
     if (!(lifetime ? parse_lifetime_param(p) : parse_type_or_const_param(p))) return false;
-    bool comma = p.eat_op(",");
-    order.item(start, lifetime, comma);
+    order.item(start, lifetime, p.peek_punct(','));
     ++count;
-    if (!comma) break;
-  }
+    return true;
+  };
+  if (!p.list_until(
+          ',', ListRest::Left, [&] { return p.peek_punct('>'); }, param))
+    return false;
   if (!p.peek_punct('>')) return p.fail("expected `,` or `>`", AtEnd::Punct);
   if (count == 0 && !binder) {
     p.out.truncate(at);
@@ -151,7 +153,7 @@ bool can_begin_predicate(const Parser& p, uint32_t i) {
 bool parse_use_bound(Parser& p) {
   p.copy_token();
   p.write_op("<");
-  while (!p.peek_punct('>')) {
+  auto arg = [&](bool*) {
     uint32_t i = p.cur();
     if (p.is_lifetime(i)) {
       p.write_lifetime();
@@ -160,9 +162,11 @@ bool parse_use_bound(Parser& p) {
     } else {
       return p.fail("expected lifetime or type parameter", AtEnd::Effective);
     }
-    if (!p.eat_op(",")) break;
-  }
-  return p.expect_op(">");
+    return true;
+  };
+  return p.list_until(
+             ',', ListRest::Left, [&] { return p.peek_punct('>'); }, arg) &&
+         p.expect_op(">");
 }
 
 bool modifier_target(const Parser& p, uint32_t i) {
@@ -215,12 +219,9 @@ bool parse_bound(Parser& p) {
 }
 
 bool parse_type_bounds(Parser& p) {
-  while (can_begin_bound(p, p.cur())) {
-    if (!parse_bound(p)) return false;
-    if (!p.peek_lone('+')) break;
-    p.write_op("+");
-  }
-  return true;
+  return p.list_until(
+      '+', ListRest::Left, [&] { return !can_begin_bound(p, p.cur()); },
+      [&](bool*) { return parse_bound(p); });
 }
 
 bool parse_for_binder(Parser& p) {
@@ -239,11 +240,13 @@ bool parse_where_clause(Parser& p) {
   uint32_t at = p.out.size();
   p.copy_token();
   uint32_t count = 0;
-  while (can_begin_predicate(p, p.cur())) {
-    if (!parse_predicate(p)) return false;
+  auto predicate = [&](bool*) {
     ++count;
-    if (!p.eat_op(",")) break;
-  }
+    return parse_predicate(p);
+  };
+  if (!p.list_until(
+          ',', ListRest::Left, [&] { return !can_begin_predicate(p, p.cur()); }, predicate))
+    return false;
   if (count == 0) p.out.truncate(at);
   return true;
 }

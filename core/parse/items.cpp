@@ -99,26 +99,20 @@ bool parse_item_list(Parser& p, Place place) {
 // `{ attrs vis name: Type, ... }`
 bool parse_named_fields(Parser& p) {
   return p.group([&] {
-    while (!p.at_end()) {
+    return p.list(',', ListRest::Refused, [&](bool*) {
       if (!parse_outer_attributes(p) || !parse_visibility(p) || !parse_name(p)) return false;
       if (!p.expect_op(":") || !parse_type(p)) return false;
-      if (p.peek_lone('=')) return p.fail("default values on fields are experimental");
-      if (p.at_end()) break;
-      if (!p.expect_op(",")) return false;
-    }
-    return true;
+      return !p.peek_lone('=') || p.fail("default values on fields are experimental");
+    });
   });
 }
 
 // `( attrs vis Type, ... )`
 bool parse_tuple_fields(Parser& p) {
   return p.group([&] {
-    while (!p.at_end()) {
-      if (!parse_outer_attributes(p) || !parse_visibility(p) || !parse_type(p)) return false;
-      if (p.at_end()) break;
-      if (!p.expect_op(",")) return false;
-    }
-    return true;
+    return p.list(',', ListRest::Refused, [&](bool*) {
+      return parse_outer_attributes(p) && parse_visibility(p) && parse_type(p);
+    });
   });
 }
 
@@ -159,14 +153,8 @@ bool parse_enum(Parser& p) {
   p.copy_token();
   if (!parse_name(p) || !parse_generic_params(p) || !parse_where_clause(p)) return false;
   if (!p.peek_group(ZK_BRACE)) return p.fail("expected `{`");
-  return p.group([&] {
-    while (!p.at_end()) {
-      if (!parse_variant(p)) return false;
-      if (p.at_end()) break;
-      if (!p.expect_op(",")) return false;
-    }
-    return true;
-  });
+  return p.group(
+      [&] { return p.list(',', ListRest::Refused, [&](bool*) { return parse_variant(p); }); });
 }
 
 bool parse_trait(Parser& p) {
@@ -246,14 +234,8 @@ bool parse_use_tree(Parser& p) {
   for (;;) {
     if (p.eat_op("*")) return true;
     if (p.peek_group(ZK_BRACE)) {
-      return p.group([&] {
-        while (!p.at_end()) {
-          if (!parse_use_tree(p)) return false;
-          if (p.at_end()) break;
-          if (!p.expect_op(",")) return false;
-        }
-        return true;
-      });
+      return p.group(
+          [&] { return p.list(',', ListRest::Refused, [&](bool*) { return parse_use_tree(p); }); });
     }
     uint32_t i = p.cur();
     if (!p.is_plain_ident(i) && !is_path_keyword(p, i)) return p.fail("expected identifier");

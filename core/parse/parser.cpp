@@ -101,6 +101,10 @@ bool Parser::expect_keyword(std::string_view kw) {
   return eat_keyword(kw) || fail(expected_message(kw));
 }
 
+bool Parser::fail_separator(char sep) {
+  return fail(expected_message(std::string_view(&sep, 1)), AtEnd::Punct);
+}
+
 void Parser::write_lifetime() {
   uint32_t i = cur();
   out.punct('\'', true, span(i));

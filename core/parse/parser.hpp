@@ -64,6 +64,14 @@ constexpr LongerOps make_longer_ops() {
 }
 inline constexpr LongerOps kLongerOps = make_longer_ops();
 
+// What a separated list does with a token after an element that is not
+// the separator (nor the list's end).
+enum class ListRest : uint8_t {
+  Refused,  // fails there with "expected `,`" (the separator)
+  Left,     // the list ends there: the token is for the caller, or the
+            // leftover of the group whose contents the list was
+};
+
 class Parser {
  public:
   Parser(const zk_stream& stream, uint8_t stream_id, Writer& out);
@@ -179,6 +187,31 @@ class Parser {
     pos = toks_[g].end;
     return true;
   }
+  // Elements separated by the lone punctuation `sep`, a trailing separator
+  // allowed, until the sequence ends (list) or `ended()` holds before an
+  // element (list_until). `item(&last)` reads one element, false on a fault;
+  // it sets `last` when nothing may follow it (`..base`, `...`).
+  template <class Item>
+  bool list(char sep, ListRest rest, Item&& item) {
+    return list_until(
+        sep, rest, [&] { return at_end(); }, item);
+  }
+  template <class Ended, class Item>
+  bool list_until(char sep, ListRest rest, Ended&& ended, Item&& item) {
+    while (!ended()) {
+      bool last = false;
+      if (!item(&last)) return false;
+      if (last) return true;
+      if (peek_lone(sep)) {
+        write_op(std::string_view(&sep, 1));
+      } else if (rest == ListRest::Left || ended()) {
+        return true;
+      } else {
+        return fail_separator(sep);
+      }
+    }
+    return true;
+  }
   // Writes the group at the current position as a new group (received
   // delimiter and whole span) around its contents passed through unchanged,
   // but for invisible groups holding an operator expression: the compiler
@@ -196,6 +229,7 @@ class Parser {
   bool fail_at(uint32_t at, std::string_view text, AtEnd rule = AtEnd::Raw);
   // Fails with `text` at `span`: the first fault is kept.
   bool fail_span(zk_ref span, std::string_view text);
+  bool fail_separator(char sep);
 
   // The first leftover: tokens left in a group whose contents were read.
   bool has_leftover = false;

@@ -217,7 +217,7 @@ bool parse_generic_args(Parser& p) {
   if (p.too_deep()) return p.fail_too_deep();
   p.write_op("<");
   LifetimesFirst order(p.out);
-  while (!p.peek_punct('>')) {
+  auto arg = [&](bool*) {
     uint32_t start = p.out.size();
     // A lifetime followed by `+` begins a trait object instead.
     bool lifetime = p.is_lifetime(p.cur()) && !p.is_punct(p.ahead(2), '+');
@@ -226,10 +226,12 @@ bool parse_generic_args(Parser& p) {
     } else if (!parse_generic_arg(p)) {
       return false;
     }
-    bool comma = p.eat_op(",");
-    order.item(start, lifetime, comma);
-    if (!comma) break;
-  }
+    order.item(start, lifetime, p.peek_punct(','));
+    return true;
+  };
+  if (!p.list_until(
+          ',', ListRest::Left, [&] { return p.peek_punct('>'); }, arg))
+    return false;
   // The first `>` of `>>`, `>=` or `>>=` closes this list and is written
   // alone; the rest stays for the reader outside.
   if (!p.peek_punct('>')) return p.fail("expected `,` or `>`", AtEnd::Punct);

@@ -135,14 +135,8 @@ bool parse_binding(Parser& p, bool allow_at) {
 
 // The comma-separated patterns of a tuple, a slice or a tuple struct.
 bool parse_pattern_list(Parser& p) {
-  return p.group([&] {
-    while (!p.at_end()) {
-      if (!parse_pattern(p)) return false;
-      if (p.at_end()) break;
-      if (!p.expect_op(",")) return false;
-    }
-    return true;
-  });
+  return p.group(
+      [&] { return p.list(',', ListRest::Refused, [&](bool*) { return parse_pattern(p); }); });
 }
 
 bool parse_field_pattern(Parser& p) {
@@ -158,20 +152,16 @@ bool parse_field_pattern(Parser& p) {
 
 bool parse_struct_pattern_fields(Parser& p) {
   return p.group([&] {
-    while (!p.at_end()) {
+    return p.list(',', ListRest::Refused, [&](bool* last) {
       uint32_t attrs_at = p.out.size();
       if (!parse_outer_attributes(p)) return false;
-      if (range_op(p) == RangeOp::HalfOpen) {
-        // rustc takes no attributes on `..` here, and nothing after it.
-        if (p.out.size() != attrs_at) return p.fail("expected identifier, found `..`");
-        p.write_op("..");
-        return p.at_end() || p.fail("expected `}`");
-      }
-      if (!parse_field_pattern(p)) return false;
-      if (p.at_end()) break;
-      if (!p.expect_op(",")) return false;
-    }
-    return true;
+      if (range_op(p) != RangeOp::HalfOpen) return parse_field_pattern(p);
+      // rustc takes no attributes on `..` here, and nothing after it.
+      if (p.out.size() != attrs_at) return p.fail("expected identifier, found `..`");
+      p.write_op("..");
+      *last = true;
+      return p.at_end() || p.fail("expected `}`");
+    });
   });
 }
 

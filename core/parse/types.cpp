@@ -65,29 +65,21 @@ bool parse_slice_or_array(Parser& p) {
   });
 }
 
-bool parse_fn_pointer_params(Parser& p) {
-  while (!p.at_end()) {
-    if (!parse_outer_attributes(p)) return false;
-    if (at_named_param(p)) {
-      if (p.peek_op("&&")) {
-        p.write_op("&&");
-      } else if (p.peek_punct('&')) {
-        p.write_op("&");
-      } else {
-        p.eat_keyword("mut");
-      }
-      p.copy_token();
-      p.write_op(":");
+bool parse_fn_pointer_param(Parser& p) {
+  if (!parse_outer_attributes(p)) return false;
+  if (at_named_param(p)) {
+    if (p.peek_op("&&")) {
+      p.write_op("&&");
+    } else if (p.peek_punct('&')) {
+      p.write_op("&");
+    } else {
+      p.eat_keyword("mut");
     }
-    if (p.peek_op("...")) {
-      p.write_op("...");
-    } else if (!parse_type(p)) {
-      return false;
-    }
-    if (p.at_end()) break;
-    if (!p.peek_punct(',')) return p.fail("expected `,`");
-    p.write_op(",");
+    p.copy_token();
+    p.write_op(":");
   }
+  if (!p.peek_op("...")) return parse_type(p);
+  p.write_op("...");
   return true;
 }
 
@@ -102,7 +94,10 @@ bool parse_fn_pointer(Parser& p) {
   if (p.eat_keyword("extern") && is_string_literal(p, p.cur())) p.copy_token();
   if (!p.expect_keyword("fn")) return false;
   if (!p.peek_group(ZK_PAREN)) return p.fail("expected parentheses", AtEnd::Effective);
-  if (!p.group([&] { return parse_fn_pointer_params(p); })) return false;
+  if (!p.group([&] {
+        return p.list(',', ListRest::Refused, [&](bool*) { return parse_fn_pointer_param(p); });
+      }))
+    return false;
   if (!p.peek_op("->")) return true;
   p.write_op("->");
   return parse_no_bounds(p);
@@ -197,13 +192,7 @@ bool read_whole_type(Parser& p, TypeShape* shape, bool bare) {
 }
 
 bool parse_type_list(Parser& p) {
-  while (!p.at_end()) {
-    if (!parse_type(p)) return false;
-    if (p.at_end()) break;
-    if (!p.peek_punct(',')) return p.fail("expected `,`");
-    p.write_op(",");
-  }
-  return true;
+  return p.list(',', ListRest::Refused, [&](bool*) { return parse_type(p); });
 }
 
 bool parse_type_shaped(Parser& p, bool allow_plus, TypeShape* shape) {

@@ -85,9 +85,9 @@ bool parse_for_binder(Parser& p);
 class LifetimesFirst {
  public:
   explicit LifetimesFirst(Writer& out) : out_(out) {}
-  // Items are reported in order; `start` is the output position where the
-  // item (its attributes included) began, and the item ends at the current
-  // output position, its comma included.
+  // Items are reported in order, once read: `start` is the output position
+  // where the item (its attributes included) began; it ends at the current
+  // output position, with its comma when `comma` (the list writes it next).
   void item(uint32_t start, bool lifetime, bool comma);
   // Reorders the written items; call before writing the closing `>`.
   void finish();
