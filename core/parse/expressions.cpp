@@ -60,7 +60,7 @@ constexpr Ctx Ctx::AllowLet{4};
 constexpr Ctx Ctx::Arm{8};
 
 // What the reader learnt about an operand or expression.
-enum class Shape : uint8_t {
+enum class ExprKind : uint8_t {
   Other,
   BlockLike,  // complete at the start of a statement
   // A macro call in braces: complete at the start of a statement, but a
@@ -72,10 +72,10 @@ enum class Shape : uint8_t {
   Range,    // a range: nothing more binds to it in the same loop
 };
 
-// Whether an operand of this shape ends the expression in this context.
-bool ends_expression(Ctx ctx, Shape shape) {
+// Whether an operand of this kind ends the expression in this context.
+bool ends_expression(Ctx ctx, ExprKind kind) {
   if (!ctx.has(Ctx::Stmt)) return false;
-  return shape == Shape::BlockLike || (shape == Shape::BraceMacro && !ctx.has(Ctx::Arm));
+  return kind == ExprKind::BlockLike || (kind == ExprKind::BraceMacro && !ctx.has(Ctx::Arm));
 }
 
 enum class OpKind : uint8_t {
@@ -96,11 +96,11 @@ struct BinOp {
   OpKind kind;
 };
 
-bool parse_assoc(Parser& p, uint8_t min_prec, Ctx ctx, Shape* shape);
+bool parse_assoc(Parser& p, uint8_t min_prec, Ctx ctx, ExprKind* kind);
 
 // An expression with no restriction, without the extra frame of parse_expr.
 [[gnu::always_inline]] inline bool expr(Parser& p) {
-  Shape s;
+  ExprKind s;
   return parse_assoc(p, kAssign, Ctx::None, &s);
 }
 
@@ -472,13 +472,13 @@ bool looks_like_struct_body(const Parser& p, uint32_t g) {
 
 // What may follow a path: `!` and the arguments of a macro call, or the
 // fields of a struct literal.
-[[gnu::noinline]] bool parse_path_suffix(Parser& p, Ctx ctx, Shape* shape) {
+[[gnu::noinline]] bool parse_path_suffix(Parser& p, Ctx ctx, ExprKind* kind) {
   uint32_t i = p.cur();
   if (p.is_lone(i, '!')) {
     p.write_op("!");
     uint32_t g = p.cur();
     if (!p.is_group(g)) return p.fail("expected one of `(`, `[`, or `{`", AtEnd::Effective);
-    *shape = p.tok(g).delim == ZK_BRACE ? Shape::BraceMacro : Shape::Other;
+    *kind = p.tok(g).delim == ZK_BRACE ? ExprKind::BraceMacro : ExprKind::Other;
     p.copy_group_contents();
     return true;
   }
@@ -488,14 +488,14 @@ bool looks_like_struct_body(const Parser& p, uint32_t g) {
       return p.fail("struct literals are not allowed here", AtEnd::Effective);
     return true;
   }
-  *shape = Shape::Other;
+  *kind = ExprKind::Other;
   return p.group([&] { return parse_struct_fields(p); });
 }
 
-bool parse_path_expr(Parser& p, Ctx ctx, Shape* shape) {
+bool parse_path_expr(Parser& p, Ctx ctx, ExprKind* kind) {
   if (!parse_path(p, PathMode::Expr)) return false;
-  *shape = Shape::Path;
-  return parse_path_suffix(p, ctx, shape);
+  *kind = ExprKind::Path;
+  return parse_path_suffix(p, ctx, kind);
 }
 
 // ---- block-like forms ----------------------------------------------------------
@@ -507,7 +507,7 @@ bool expect_block(Parser& p) {
 
 // The condition of `if` and `while`: `let` may stand between `&&`.
 bool parse_condition(Parser& p) {
-  Shape s;
+  ExprKind s;
   return parse_assoc(p, kAssign, Ctx::NoStruct | Ctx::AllowLet, &s);
 }
 
@@ -523,7 +523,7 @@ bool parse_condition(Parser& p) {
 
 bool parse_match_arms(Parser& p) {
   if (!parse_inner_attributes(p)) return false;
-  Shape guard;  // a guard may hold `let`, chained with `&&`
+  ExprKind guard;  // a guard may hold `let`, chained with `&&`
   while (!p.at_end()) {
     if (!parse_outer_attributes(p) || !parse_pattern(p)) return false;
     if (p.eat_keyword("if") && !parse_assoc(p, kAssign, Ctx::AllowLet, &guard)) return false;
@@ -603,7 +603,7 @@ bool parse_closure_params(Parser& p) {
   p.eat_keyword("move");
   if (!parse_closure_params(p)) return false;
   if (p.eat_op("->")) return parse_type(p) && expect_block(p);
-  Shape s;
+  ExprKind s;
   return parse_assoc(p, kAssign, ctx & Ctx::NoStruct, &s);
 }
 
@@ -624,14 +624,14 @@ bool parse_closure_params(Parser& p) {
 }
 
 // `let pattern = scrutinee` in a condition; the scrutinee stops before `&&`.
-[[gnu::noinline]] bool parse_let_expr(Parser& p, Ctx ctx, Shape* shape) {
+[[gnu::noinline]] bool parse_let_expr(Parser& p, Ctx ctx, ExprKind* kind) {
   p.copy_token();  // let
   if (!parse_pattern(p)) return false;
   if (!p.peek_lone('=')) return p.fail("expected `=`", AtEnd::Effective);
   p.write_op("=");
-  Shape s;
+  ExprKind s;
   if (!parse_assoc(p, kCompare, ctx & Ctx::NoStruct, &s)) return false;
-  *shape = Shape::Let;
+  *kind = ExprKind::Let;
   return true;
 }
 
@@ -639,27 +639,27 @@ bool parse_closure_params(Parser& p) {
 
 // A keyword that begins an expression. The forms live in functions of their
 // own, so that the operand loop's frame stays small on deep nesting.
-bool parse_keyword_expr(Parser& p, Ctx ctx, Shape* shape) {
+bool parse_keyword_expr(Parser& p, Ctx ctx, ExprKind* kind) {
   const ExprKeyword* k = find_expr_keyword(p.text(p.cur()));
   switch (k ? k->kw : Kw::None) {
     case Kw::Literal:
       p.copy_token();
-      *shape = Shape::Literal;
+      *kind = ExprKind::Literal;
       return true;
     case Kw::Path:
-      return parse_path_expr(p, ctx, shape);
+      return parse_path_expr(p, ctx, kind);
     case Kw::If:
-      *shape = Shape::BlockLike;
+      *kind = ExprKind::BlockLike;
       return parse_if(p);
     case Kw::Match:
-      *shape = Shape::BlockLike;
+      *kind = ExprKind::BlockLike;
       return parse_match(p);
     case Kw::Loop:
-      *shape = Shape::BlockLike;
+      *kind = ExprKind::BlockLike;
       return parse_loop(p);
     case Kw::Block:
       p.copy_token();
-      *shape = Shape::BlockLike;
+      *kind = ExprKind::BlockLike;
       return expect_block(p);
     case Kw::Async:
       if (at_closure_after_async(p)) return parse_closure(p, ctx);
@@ -673,7 +673,7 @@ bool parse_keyword_expr(Parser& p, Ctx ctx, Shape* shape) {
     case Kw::Let:
       if (!ctx.has(Ctx::AllowLet))
         return p.fail("expected expression, found `let` statement", AtEnd::Effective);
-      return parse_let_expr(p, ctx, shape);
+      return parse_let_expr(p, ctx, kind);
     case Kw::Underscore:
       p.copy_token();
       return true;
@@ -700,32 +700,32 @@ bool at_keyword_form(const Parser& p, uint32_t i, Ctx ctx) {
   return !looks_like_struct_body(p, j);
 }
 
-bool parse_primary(Parser& p, Ctx ctx, Shape* shape) {
-  *shape = Shape::Other;
+bool parse_primary(Parser& p, Ctx ctx, ExprKind* kind) {
+  *kind = ExprKind::Other;
   uint32_t i = p.cur();
   if (i >= p.end) return p.fail("expected expression", AtEnd::Effective);
   switch (p.tok(i).kind) {
     case ZK_LITERAL:
       p.copy_token();
-      *shape = Shape::Literal;
+      *kind = ExprKind::Literal;
       return true;
     case ZK_GROUP:
       if (p.tok(i).delim == ZK_PAREN) return p.group([&] { return parse_expr_list(p); });
       if (p.tok(i).delim == ZK_BRACKET) return p.group([&] { return parse_array(p); });
-      *shape = Shape::BlockLike;
+      *kind = ExprKind::BlockLike;
       return parse_block(p);
     case ZK_IDENT:
-      if (p.is_plain_ident(i) && !at_keyword_form(p, i, ctx)) return parse_path_expr(p, ctx, shape);
-      return parse_keyword_expr(p, ctx, shape);
+      if (p.is_plain_ident(i) && !at_keyword_form(p, i, ctx)) return parse_path_expr(p, ctx, kind);
+      return parse_keyword_expr(p, ctx, kind);
     default:
       break;
   }
   if (p.is_punct(i, '|')) return parse_closure(p, ctx);
   if (p.is_lifetime(i)) {
-    *shape = Shape::BlockLike;
+    *kind = ExprKind::BlockLike;
     return parse_labelled(p);
   }
-  if (p.is_op(i, "::") || p.is_punct(i, '<')) return parse_path_expr(p, ctx, shape);
+  if (p.is_op(i, "::") || p.is_punct(i, '<')) return parse_path_expr(p, ctx, kind);
   return p.fail("expected expression", AtEnd::Effective);
 }
 
@@ -752,7 +752,7 @@ bool starts_block_like(const Parser& p, uint32_t i) {
 // when it is block-like (the compiler takes it as a complete statement too)
 // or when nothing follows that would bind to it, unless it begins with a
 // block-like form (`{ 1 } + 2` would end the statement after `{ 1 }`).
-[[gnu::noinline]] bool read_whole_group(Parser& p, Ctx ctx, Shape* shape) {
+[[gnu::noinline]] bool read_whole_group(Parser& p, Ctx ctx, ExprKind* kind) {
   uint32_t g = p.pos;
   while (p.is_group(g, ZK_NONE) && p.tok(g).end == g + 1) ++g;
   if (!p.is_group(g, ZK_NONE)) return false;
@@ -761,7 +761,7 @@ bool starts_block_like(const Parser& p, uint32_t i) {
   const Traced traced(p);  // the group's own operators stay out of the trace
   uint32_t at = p.out.size();
   p.out.open(ZK_PAREN, ZK_CALL_SITE);
-  Shape inner = Shape::Other;
+  ExprKind inner = ExprKind::Other;
   bool whole = p.read_whole_invisible(Parser::WHOLE_EXPR,
                                       [&] { return parse_assoc(p, kAssign, Ctx::None, &inner); });
   traced.drop();
@@ -770,7 +770,7 @@ bool starts_block_like(const Parser& p, uint32_t i) {
     p.pos = saved;
     return false;
   }
-  bool bare = inner == Shape::Path || inner == Shape::Literal;
+  bool bare = inner == ExprKind::Path || inner == ExprKind::Literal;
   if (ctx.has(Ctx::Stmt)) {
     bare = bare || ends_expression(ctx, inner) ||
            (!continues_expr(p, p.cur()) && !starts_block_like(p, p.skip_invisible(g + 1)));
@@ -779,11 +779,11 @@ bool starts_block_like(const Parser& p, uint32_t i) {
     uint32_t n = p.out.size();
     p.out.rotate(at, at + 1, n);
     p.out.truncate(n - 1);
-    *shape = inner;
-    if (inner == Shape::Path) return parse_path_suffix(p, ctx, shape);
+    *kind = inner;
+    if (inner == ExprKind::Path) return parse_path_suffix(p, ctx, kind);
   } else {
     p.out.close();
-    *shape = Shape::Other;
+    *kind = ExprKind::Other;
   }
   return true;
 }
@@ -795,7 +795,7 @@ bool parse_prefix_range(Parser& p, Ctx ctx) {
   if (p.is_op(i, "...")) return p.fail("unexpected token: `...`", AtEnd::Effective);
   bool inclusive = p.is_op(i, "..=");
   p.write_op(inclusive ? "..=" : "..");
-  Shape s;
+  ExprKind s;
   if (at_range_end(p, ctx)) {
     if (!parse_assoc(p, kRange + 1, ctx & Ctx::NoStruct, &s)) return false;
   } else if (inclusive) {
@@ -866,7 +866,7 @@ bool check_tuple_index(Parser& p, uint32_t k) {
 // `?`, `.await`, fields, tuple indices, method calls, calls and indexing,
 // one per turn. After a block-like operand that begins a statement only `?`
 // and `.` continue it, as in `match x {}.len()`.
-bool parse_postfix(Parser& p, Ctx ctx, const Traced& operand, Shape* shape) {
+bool parse_postfix(Parser& p, Ctx ctx, const Traced& operand, ExprKind* kind) {
   for (;;) {
     uint32_t i = p.cur();
     if (p.is_punct(i, '?')) {
@@ -893,7 +893,7 @@ bool parse_postfix(Parser& p, Ctx ctx, const Traced& operand, Shape* shape) {
       } else {
         return p.fail("expected identifier", AtEnd::Effective);
       }
-    } else if (ends_expression(ctx, *shape)) {
+    } else if (ends_expression(ctx, *kind)) {
       return true;
     } else if (p.is_group(i, ZK_PAREN)) {
       if (!p.group([&] { return parse_expr_list(p); })) return false;
@@ -902,36 +902,36 @@ bool parse_postfix(Parser& p, Ctx ctx, const Traced& operand, Shape* shape) {
     } else {
       return true;
     }
-    *shape = Shape::Other;
+    *kind = ExprKind::Other;
     operand.node();
   }
 }
 
 // Prefix operators (a loop), then the operand with its postfix operators.
 // A range may stand as the operand: `&..x`.
-bool parse_prefix(Parser& p, Ctx ctx, Shape* shape) {
+bool parse_prefix(Parser& p, Ctx ctx, ExprKind* kind) {
   const Traced prefix(p);
   uint32_t unary = 0;
   for (;;) {
     const Traced operand(p);
-    bool whole = read_whole_group(p, ctx, shape);
+    bool whole = read_whole_group(p, ctx, kind);
     if (!whole && !p.failed && p.peek_punct('#')) {
       // Outer attributes, then perhaps a whole group: `#[a] $e`.
       if (!parse_outer_attributes(p)) return false;
-      whole = read_whole_group(p, ctx, shape);
+      whole = read_whole_group(p, ctx, kind);
     }
     if (p.failed) return false;  // the group was whole, what followed its path was not
     if (whole) {
-      if (!parse_postfix(p, ctx, operand, shape)) return false;
+      if (!parse_postfix(p, ctx, operand, kind)) return false;
       break;
     }
     if (is_range_op(p, p.cur())) {
       if (!parse_prefix_range(p, ctx)) return false;
-      *shape = unary ? Shape::Other : Shape::Range;
+      *kind = unary ? ExprKind::Other : ExprKind::Range;
       break;
     }
     if (!eat_unary(p)) {
-      if (!parse_primary(p, ctx, shape) || !parse_postfix(p, ctx, operand, shape)) return false;
+      if (!parse_primary(p, ctx, kind) || !parse_postfix(p, ctx, operand, kind)) return false;
       break;
     }
     prefix.open(operand.begin());
@@ -940,7 +940,7 @@ bool parse_prefix(Parser& p, Ctx ctx, Shape* shape) {
   }
   if (unary) {
     prefix.close();
-    *shape = Shape::Other;
+    *kind = ExprKind::Other;
   }
   return true;
 }
@@ -949,7 +949,7 @@ bool parse_prefix(Parser& p, Ctx ctx, Shape* shape) {
 // output): a loop, as long chains take no stack, though they associate to
 // the right. A range on the right takes nothing more, which ends the chain
 // (`x = a..b = c` is `(x = a..b) = c`).
-bool parse_assignments(Parser& p, Ctx inner, uint32_t left, BinOp op, Shape* rhs) {
+bool parse_assignments(Parser& p, Ctx inner, uint32_t left, BinOp op, ExprKind* rhs) {
   const Traced chain(p);
   for (;;) {
     write_punct_op(p, op.len);
@@ -957,7 +957,7 @@ bool parse_assignments(Parser& p, Ctx inner, uint32_t left, BinOp op, Shape* rhs
     left = p.out.size();
     if (!parse_assoc(p, kAssign + 1, inner, rhs)) return false;
     const char* bad = nullptr;  // reported by the caller's loop
-    if (*rhs == Shape::Range || !binop_at(p, p.cur(), &op, &bad) || op.kind != OpKind::Assign)
+    if (*rhs == ExprKind::Range || !binop_at(p, p.cur(), &op, &bad) || op.kind != OpKind::Assign)
       break;
   }
   chain.close();
@@ -966,13 +966,13 @@ bool parse_assignments(Parser& p, Ctx inner, uint32_t left, BinOp op, Shape* rhs
 
 // The precedence-climbing loop: left-associative chains continue in it, a
 // chain of assignments in parse_assignments.
-bool parse_assoc(Parser& p, uint8_t min_prec, Ctx ctx, Shape* shape) {
+bool parse_assoc(Parser& p, uint8_t min_prec, Ctx ctx, ExprKind* kind) {
   if (p.too_deep()) return p.fail_too_deep();
   const Traced operation(p);
-  if (!parse_prefix(p, ctx, shape)) return false;
-  if (*shape == Shape::Range) return true;
-  if (ends_expression(ctx, *shape)) return true;
-  bool has_let = *shape == Shape::Let;
+  if (!parse_prefix(p, ctx, kind)) return false;
+  if (*kind == ExprKind::Range) return true;
+  if (ends_expression(ctx, *kind)) return true;
+  bool has_let = *kind == ExprKind::Let;
   bool compared = false;
   const Ctx inner = ctx & Ctx::NoStruct;
   for (;;) {
@@ -992,9 +992,9 @@ bool parse_assoc(Parser& p, uint8_t min_prec, Ctx ctx, Shape* shape) {
     if (op.kind == OpKind::Compare && compared) {
       return p.fail("comparison operators cannot be chained", AtEnd::Effective);
     }
-    *shape = Shape::Other;
+    *kind = ExprKind::Other;
     compared = op.kind == OpKind::Compare;
-    Shape rhs = Shape::Other;
+    ExprKind rhs = ExprKind::Other;
     switch (op.kind) {
       case OpKind::Cast:
         p.copy_token();
@@ -1010,7 +1010,7 @@ bool parse_assoc(Parser& p, uint8_t min_prec, Ctx ctx, Shape* shape) {
           return p.fail_span(p.span(at), "inclusive range with no end");
         }
         operation.node();
-        *shape = Shape::Range;
+        *kind = ExprKind::Range;
         return true;  // not associative: nothing more binds here
       }
       case OpKind::Assign:
@@ -1023,31 +1023,31 @@ bool parse_assoc(Parser& p, uint8_t min_prec, Ctx ctx, Shape* shape) {
                          &rhs)) {
           return false;
         }
-        has_let = has_let || rhs == Shape::Let;
+        has_let = has_let || rhs == ExprKind::Let;
         break;
     }
     operation.node();
   }
-  if (has_let) *shape = Shape::Let;
+  if (has_let) *kind = ExprKind::Let;
   return true;
 }
 
 }  // namespace
 
 bool parse_expr(Parser& p) {
-  Shape s;
+  ExprKind s;
   return parse_assoc(p, kAssign, Ctx::None, &s);
 }
 
 bool parse_expr_no_struct(Parser& p) {
-  Shape s;
+  ExprKind s;
   return parse_assoc(p, kAssign, Ctx::NoStruct, &s);
 }
 
 bool parse_statement_expr(Parser& p, bool* block_like, bool arm) {
-  Shape s;
+  ExprKind s;
   if (!parse_assoc(p, kAssign, arm ? Ctx::Stmt | Ctx::Arm : Ctx::Stmt, &s)) return false;
-  *block_like = s == Shape::BlockLike || s == Shape::BraceMacro;
+  *block_like = s == ExprKind::BlockLike || s == ExprKind::BraceMacro;
   return true;
 }
 

@@ -28,7 +28,7 @@ bool is_path_keyword(const Parser& p, uint32_t i);
 // parser: for each operator it applies (prefix, binary, cast, range,
 // assignment, postfix), the range [begin, end) of the written operations
 // that its expression covers. Nodes written inside an invisible group read
-// as one operand are left out. Expansion installs none.
+// as one operand are left out. The expansion installs none.
 struct ExprTrace {
   struct Node {
     uint32_t begin;
