@@ -281,9 +281,9 @@ bool can_begin_expr(const Parser& p, uint32_t i) {
   }
 }
 
-// The end of a range may be left out; `{` after `..` in a scrutinee is the
-// body that follows, as in `for i in 0.. {}`.
-bool at_range_end(const Parser& p, Ctx ctx) {
+// Whether the end of a range follows, which may be left out: `{` after `..`
+// in a scrutinee is the body that follows, as in `for i in 0.. {}`.
+bool range_end_follows(const Parser& p, Ctx ctx) {
   uint32_t i = p.cur();
   if (!can_begin_expr(p, i)) return false;
   return !(ctx.has(Ctx::NoStruct) && p.is_group(i, ZK_BRACE));
@@ -431,15 +431,6 @@ bool parse_array(Parser& p) {
 
 // ---- paths, struct literals, macro calls ---------------------------------------
 
-bool is_tuple_index(const Parser& p, uint32_t i) {
-  if (!p.is_literal(i)) return false;
-  std::string_view t = p.text(i);
-  for (char c : t) {
-    if (c < '0' || c > '9') return false;
-  }
-  return true;
-}
-
 bool parse_struct_fields(Parser& p) {
   return p.list(',', ListRest::Left, [&](bool* last) {
     if (!parse_outer_attributes(p)) return false;
@@ -476,10 +467,9 @@ bool looks_like_struct_body(const Parser& p, uint32_t g) {
   uint32_t i = p.cur();
   if (p.is_lone(i, '!')) {
     p.write_op("!");
-    uint32_t g = p.cur();
-    if (!p.is_group(g)) return p.fail("expected one of `(`, `[`, or `{`", AtEnd::Effective);
-    *kind = p.tok(g).delim == ZK_BRACE ? ExprKind::BraceMacro : ExprKind::Other;
-    p.copy_group_contents();
+    bool braced = false;
+    if (!parse_macro_args(p, &braced)) return false;
+    *kind = braced ? ExprKind::BraceMacro : ExprKind::Other;
     return true;
   }
   if (!p.is_group(i, ZK_BRACE)) return true;
@@ -796,7 +786,7 @@ bool parse_prefix_range(Parser& p, Ctx ctx) {
   bool inclusive = p.is_op(i, "..=");
   p.write_op(inclusive ? "..=" : "..");
   ExprKind s;
-  if (at_range_end(p, ctx)) {
+  if (range_end_follows(p, ctx)) {
     if (!parse_assoc(p, kRange + 1, ctx & Ctx::NoStruct, &s)) return false;
   } else if (inclusive) {
     return p.fail_span(p.span(i), "inclusive range with no end");
@@ -1004,7 +994,7 @@ bool parse_assoc(Parser& p, uint8_t min_prec, Ctx ctx, ExprKind* kind) {
       case OpKind::RangeInclusive: {
         uint32_t at = p.cur();
         write_punct_op(p, op.len);
-        if (at_range_end(p, ctx)) {
+        if (range_end_follows(p, ctx)) {
           if (!parse_assoc(p, kRange + 1, inner, &rhs)) return false;
         } else if (op.kind == OpKind::RangeInclusive) {
           return p.fail_span(p.span(at), "inclusive range with no end");
@@ -1061,6 +1051,14 @@ bool at_expression_keyword(const Parser& p) {
 }
 
 bool is_path_keyword(const Parser& p, uint32_t i) { return keyword_at(p, i) == Kw::Path; }
+
+bool is_tuple_index(const Parser& p, uint32_t i) {
+  if (!p.is_literal(i)) return false;
+  for (char c : p.text(i)) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
 
 bool parse_block(Parser& p) {
   if (p.too_deep()) return p.fail_too_deep();

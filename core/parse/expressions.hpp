@@ -24,6 +24,10 @@ bool at_expression_keyword(const Parser& p);
 // `self`, `Self`, `super`, `crate`: the keywords that stand as a path.
 bool is_path_keyword(const Parser& p, uint32_t i);
 
+// A literal of decimal digits alone: a tuple field's name where a field
+// name stands (`S { 0: x }`, in expressions and patterns alike).
+bool is_tuple_index(const Parser& p, uint32_t i);
+
 // What the expression reader records when a test installs one in the
 // parser: for each operator it applies (prefix, binary, cast, range,
 // assignment, postfix), the range [begin, end) of the written operations

@@ -10,23 +10,22 @@ namespace zk {
 
 namespace {
 
-bool at_qualified_fn(const Parser& p, uint32_t i) {
-  for (const char* q : {"const", "async", "unsafe", "safe"}) {
-    if (p.is_keyword(i, q)) i = p.next(i);
-  }
+// Past the qualifiers from effective index i, each optional, in this order:
+// `const`, `async`, `unsafe` (or, with `safe`, `safe`), `extern` and an ABI.
+uint32_t skip_qualifiers(const Parser& p, uint32_t i, bool safe) {
+  if (p.is_keyword(i, "const")) i = p.next(i);
+  if (p.is_keyword(i, "async")) i = p.next(i);
+  if (p.is_keyword(i, "unsafe") || (safe && p.is_keyword(i, "safe"))) i = p.next(i);
   if (p.is_keyword(i, "extern")) {
     i = p.next(i);
     if (is_string_literal(p, i)) i = p.next(i);
   }
-  return p.is_keyword(i, "fn");
+  return i;
 }
 
-bool parse_qualifiers(Parser& p) {
-  p.eat_keyword("const");
-  p.eat_keyword("async");
-  p.eat_keyword("unsafe");
-  if (p.eat_keyword("extern") && is_string_literal(p, p.cur())) p.copy_token();
-  return true;
+// Writes the qualifiers at the position; each is one token.
+void copy_qualifiers(Parser& p, bool safe) {
+  for (uint32_t stop = skip_qualifiers(p, p.cur(), safe); p.cur() != stop;) p.copy_token();
 }
 
 // `self`, `mut self`, `&self`, `&'a mut self`, each optionally `: Type`.
@@ -69,7 +68,7 @@ void parse_variadic_rest(Parser& p) {
 // A parameter written as its type alone, as in a 2015-edition trait method
 // (`fn f(&self, u8, &'a str)`): a type up to the next `,` or the end of the
 // list, written as `_: Type`. Otherwise nothing is read.
-bool parse_anonymous_parameter(Parser& p) {
+bool read_anonymous_parameter(Parser& p) {
   if (at_named_param(p)) return false;
   Parser::Mark m = p.mark();
   zk_ref at = p.span(p.cur());
@@ -101,7 +100,7 @@ bool parse_parameters(Parser& p) {
       return parse_receiver(p);
     }
     ++index;
-    if (parse_anonymous_parameter(p)) return true;
+    if (read_anonymous_parameter(p)) return true;
     if (!parse_pattern_no_alt(p) || !p.expect_op(":")) return false;
     if (!p.peek_op("...")) return parse_type(p);
     parse_variadic_rest(p);
@@ -114,9 +113,8 @@ bool parse_body(Parser& p) {
   return p.group([&] { return parse_inner_attributes(p) && parse_statements(p); });
 }
 
-// Generic parameters through the body; `*body_at` is where the body's
-// output begins.
-bool parse_function_after_name(Parser& p, FnBody body, uint32_t* body_at) {
+// Generic parameters through the body.
+bool parse_function_after_name(Parser& p, FnBody body) {
   if (!parse_generic_params(p)) return false;
   if (!p.peek_group(ZK_PAREN)) return p.fail("expected parentheses");
   if (!p.group([&] { return parse_parameters(p); })) return false;
@@ -127,14 +125,7 @@ bool parse_function_after_name(Parser& p, FnBody body, uint32_t* body_at) {
     return true;
   }
   if (!p.peek_group(ZK_BRACE)) return p.fail("expected curly braces");
-  *body_at = p.out.size();
   return parse_body(p);
-}
-
-bool parse_name(Parser& p, uint32_t* name) {
-  if (!read_name(p, name)) return false;
-  p.out.tree(p.span(*name));
-  return true;
 }
 
 }  // namespace
@@ -164,35 +155,25 @@ bool parse_visibility(Parser& p) {
   });
 }
 
-bool at_function(const Parser& p) {
-  uint32_t i = p.cur();
-  if (p.is_keyword(i, "pub")) {
-    i = p.next(i);
-    if (p.is_group(i, ZK_PAREN)) i = p.next(i);
-  }
-  return at_qualified_fn(p, i);
+bool at_function(const Parser& p, uint32_t i) {
+  return p.is_keyword(skip_qualifiers(p, i, true), "fn");
 }
 
 bool parse_function(Parser& p, FnBody body) {
-  p.eat_keyword("const");
-  p.eat_keyword("async");
-  if (!p.eat_keyword("unsafe")) p.eat_keyword("safe");
-  if (p.eat_keyword("extern") && is_string_literal(p, p.cur())) p.copy_token();
-  if (!p.expect_keyword("fn")) return false;
-  uint32_t name, body_at;
-  return parse_name(p, &name) && parse_function_after_name(p, body, &body_at);
+  copy_qualifiers(p, true);
+  return p.expect_keyword("fn") && parse_name(p) && parse_function_after_name(p, body);
 }
 
 bool parse_function_item(Parser& p, ParsedFunction* parsed) {
   return parse_whole_stream(p, [&] {
     if (!parse_outer_attributes(p)) return false;
-    parsed->attributes = 0;
     parsed->visibility = p.out.size();
     if (!parse_visibility(p)) return false;
-    parsed->signature = p.out.size();
-    if (!parse_qualifiers(p) || !p.expect_keyword("fn")) return false;
-    return parse_name(p, &parsed->name) &&
-           parse_function_after_name(p, FnBody::Required, &parsed->body);
+    // `safe` stands only in extern blocks, which declare no body: `fn`
+    // refuses it here.
+    copy_qualifiers(p, false);
+    return p.expect_keyword("fn") && parse_name(p, &parsed->name) &&
+           parse_function_after_name(p, FnBody::Required);
   });
 }
 

@@ -70,10 +70,7 @@ bool parse_const_default(Parser& p) {
 
 bool parse_type_or_const_param(Parser& p) {
   if (p.eat_keyword("const")) {
-    uint32_t name;
-    if (!read_name(p, &name)) return false;
-    p.out.tree(p.span(name));
-    if (!p.expect_op(":") || !parse_type(p)) return false;
+    if (!parse_name(p) || !p.expect_op(":") || !parse_type(p)) return false;
     if (!p.peek_lone('=')) return true;
     p.write_op("=");
     return parse_const_default(p);

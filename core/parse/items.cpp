@@ -20,18 +20,6 @@ constexpr const char* kMacroNeedsSemi =
 // The token after i, also when the sequence has ended at i.
 uint32_t step(const Parser& p, uint32_t i) { return i < p.end ? p.next(i) : p.end; }
 
-// The qualifiers that parse_function reads, then `fn`.
-bool at_fn(const Parser& p, uint32_t i) {
-  if (p.is_keyword(i, "const")) i = p.next(i);
-  if (p.is_keyword(i, "async")) i = p.next(i);
-  if (p.is_keyword(i, "unsafe") || p.is_keyword(i, "safe")) i = p.next(i);
-  if (p.is_keyword(i, "extern")) {
-    i = p.next(i);
-    if (is_string_literal(p, i)) i = p.next(i);
-  }
-  return p.is_keyword(i, "fn");
-}
-
 // `path ! (...)`, `path ! [...]`, `path ! {...}`.
 bool at_macro_call(const Parser& p, uint32_t i) {
   if (p.is_op(i, "::")) i = p.next(p.next(i));
@@ -67,13 +55,6 @@ bool at_impl_generics(const Parser& p) {
     return false;
   }
   return p.is_punct(k, '>') || p.is_punct(k, ',') || p.is_lone(k, ':') || p.is_lone(k, '=');
-}
-
-bool parse_name(Parser& p) {
-  uint32_t name;
-  if (!read_name(p, &name)) return false;
-  p.out.tree(p.span(name));
-  return true;
 }
 
 // A name or `_` (constants, `as` renames).
@@ -280,12 +261,8 @@ bool parse_macro_rules(Parser& p) {
   uint32_t start = p.pos;
   p.copy_token();
   p.write_op("!");
-  if (!parse_name(p)) return false;
-  uint32_t g = p.cur();
-  if (!p.is_group(g) || p.tok(g).delim == ZK_NONE)
-    return p.fail("expected one of `(`, `[`, or `{`");
-  bool braced = p.tok(g).delim == ZK_BRACE;
-  p.copy_group_contents();
+  bool braced = false;
+  if (!parse_name(p) || !parse_macro_args(p, &braced)) return false;
   return braced || p.eat_op(";") || p.fail_at(start, kMacroNeedsSemi);
 }
 
@@ -294,8 +271,8 @@ bool parse_macro_item(Parser& p) {
   uint32_t start = p.pos;
   if (!parse_path(p, PathMode::Simple)) return false;
   p.write_op("!");
-  bool braced = p.peek_group(ZK_BRACE);
-  p.copy_group_contents();
+  bool braced = false;
+  if (!parse_macro_args(p, &braced)) return false;
   return braced || p.eat_op(";") || p.fail_at(start, kMacroNeedsSemi);
 }
 
@@ -335,14 +312,14 @@ bool parse_item_at(Parser& p, Place place) {
   uint32_t i = p.cur();
   uint32_t n = step(p, i);
   if (p.is_keyword(i, "default") && place == Place::Impl &&
-      (at_fn(p, n) || p.is_keyword(n, "const") || p.is_keyword(n, "type"))) {
+      (at_function(p, n) || p.is_keyword(n, "const") || p.is_keyword(n, "type"))) {
     p.copy_token();
     i = n;
-  } else if (p.is_keyword(i, "default") && place == Place::Free && at_fn(p, n)) {
+  } else if (p.is_keyword(i, "default") && place == Place::Free && at_function(p, n)) {
     p.copy_token();
     i = n;
   }
-  if (at_fn(p, i)) return parse_function(p, FnBody::Optional);
+  if (at_function(p, i)) return parse_function(p, FnBody::Optional);
   if (place == Place::Free && at_macro_rules(p, i)) {
     if (has_vis) return p.fail_at(vis_at, "can't qualify macro_rules invocation with `pub`");
     return parse_macro_rules(p);
@@ -374,7 +351,7 @@ bool parse_item_at(Parser& p, Place place) {
 
 bool at_item(const Parser& p) {
   uint32_t i = p.cur();
-  if (p.is_keyword(i, "pub") || at_fn(p, i) || at_macro_rules(p, i)) return true;
+  if (p.is_keyword(i, "pub") || at_function(p, i) || at_macro_rules(p, i)) return true;
   if (!p.is_ident(i) || p.is_raw(i)) return false;
   std::string_view kw = p.text(i);
   uint32_t n = p.next(i);
@@ -391,7 +368,7 @@ bool at_item(const Parser& p) {
   }
   if (kw == "union") return p.is_plain_ident(n);
   if (kw == "auto") return p.is_keyword(n, "trait");
-  if (kw == "default") return at_fn(p, n);
+  if (kw == "default") return at_function(p, n);
   return false;
 }
 

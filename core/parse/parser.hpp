@@ -5,6 +5,27 @@
 // the position and append output; false means the rule failed and the fault
 // is recorded (the first one wins, as every caller gives up on false).
 // Speculative reads take a Mark and reset to it when they fail.
+//
+// Names. `parse_x` reads an x and writes it as it goes; on false it has
+// recorded a fault and leaves what it wrote. `read_x` writes nothing when it
+// returns false: a speculative read (read_whole_*) then has consumed nothing
+// and recorded no fault. `at_x`, `is_x` and `can_begin_x` look without
+// moving; `eat_x` takes an x if one is there, `expect_x` takes it or fails;
+// `copy_x` writes received tokens unchanged; `skip_x` finds where an x ends.
+//
+// Terms.
+//   raw, effective  a raw index may rest on an invisible group's opener; the
+//                   effective one looks through it (skip_invisible).
+//   whole           an invisible group, a fragment a macro substituted, read
+//                   as exactly one expression, type or pattern
+//                   (read_whole_invisible).
+//   grouping mend   the call-site parentheses (braces for a constant) that
+//                   keep a whole group one operand: the compiler reads
+//                   through the invisible groups of a macro's output.
+//   bare            a whole group written without the mend, where nothing
+//                   around it could take its tokens apart.
+//   leftover        tokens left in a group after its contents were read; the
+//                   first one is reported once the whole reading succeeded.
 #pragma once
 
 #include <cstdint>

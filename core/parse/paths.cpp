@@ -173,15 +173,21 @@ bool read_whole_const(Parser& p) {
   });
 }
 
+bool parse_macro_args(Parser& p, bool* braced) {
+  // The position looks through invisible groups: a group there is delimited.
+  uint32_t g = p.cur();
+  if (!p.is_group(g)) return p.fail("expected one of `(`, `[`, or `{`", AtEnd::Effective);
+  if (braced) *braced = p.tok(g).delim == ZK_BRACE;
+  p.copy_group_contents();
+  return true;
+}
+
 bool finish_path_type(Parser& p, bool allow_plus, TypeShape* shape) {
   uint32_t i = p.cur();
   if (p.is_lone(i, '!')) {
     p.write_op("!");
-    uint32_t g = p.cur();
-    if (!p.is_group(g)) return p.fail("expected one of `(`, `[`, or `{`");
-    p.copy_group_contents();
     *shape = TypeShape::Other;
-    return true;
+    return parse_macro_args(p);
   }
   if (allow_plus && p.is_lone(i, '+')) {
     p.write_op("+");
@@ -192,8 +198,7 @@ bool finish_path_type(Parser& p, bool allow_plus, TypeShape* shape) {
   return true;
 }
 
-bool at_path_start(const Parser& p) {
-  uint32_t i = p.cur();
+bool at_path_start(const Parser& p, uint32_t i) {
   return is_path_segment(p, i) || p.is_op(i, "::") || p.is_punct(i, '<');
 }
 

@@ -12,24 +12,19 @@ namespace zk {
 
 namespace {
 
-bool parse_no_bounds(Parser& p) {
-  TypeShape shape;
-  return parse_type_shaped(p, false, &shape);
-}
-
 bool parse_reference(Parser& p) {
   // `&&` is two references: each `&` is written alone.
   p.write_op("&");
   if (p.is_lifetime(p.cur())) p.write_lifetime();
   p.eat_keyword("mut");
-  return parse_no_bounds(p);
+  return parse_type_no_bounds(p);
 }
 
 bool parse_raw_pointer(Parser& p) {
   p.write_op("*");
   if (!p.eat_keyword("const") && !p.eat_keyword("mut"))
     return p.fail("expected `mut` or `const` keyword in raw pointer type");
-  return parse_no_bounds(p);
+  return parse_type_no_bounds(p);
 }
 
 // `()`, `(T)`, `(T,)`, `(A, B, ...)`; `(Tr) + Send` is a trait object.
@@ -100,7 +95,7 @@ bool parse_fn_pointer(Parser& p) {
     return false;
   if (!p.peek_op("->")) return true;
   p.write_op("->");
-  return parse_no_bounds(p);
+  return parse_type_no_bounds(p);
 }
 
 // Bounds where one bound is all that may stand (after `&`, `as`, ...).
@@ -227,7 +222,7 @@ bool parse_type_shaped(Parser& p, bool allow_plus, TypeShape* shape) {
       return parse_bounds_as_type(p, allow_plus);
     }
   }
-  if (p.is_punct(i, '<') || p.is_op(i, "::") || is_path_segment(p, i))
+  if (at_path_start(p, i))
     return parse_path(p, PathMode::Type) && finish_path_type(p, allow_plus, shape);
   return p.fail("expected type", AtEnd::Effective);
 }

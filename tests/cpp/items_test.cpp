@@ -294,16 +294,17 @@ TEST(Items, DeepModulesFailAndLongListsAreRead) {
   std::string deep;
   for (int k = 0; k < 100000; ++k) deep += "mod m { ";
   for (int k = 0; k < 100000; ++k) deep += "} ";
-  RuleRun run = run_rule(deep, parse_item);
-  EXPECT_FALSE(run.ok);
-  EXPECT_EQ(run.message, "nesting too deep");
   std::string uses = "use a::{";
   for (int k = 0; k < 100000; ++k) uses += "{";
   for (int k = 0; k < 100000; ++k) uses += "}";
   uses += "};";
-  run = run_rule(uses, parse_item);
-  EXPECT_FALSE(run.ok);
-  EXPECT_EQ(run.message, "nesting too deep");
+  for (const std::string& source : {deep, uses}) {
+    Lexed lexed = lex_or_throw(source);
+    RuleRun run;
+    on_small_stack([&] { run = run_rule(lexed, parse_item); });
+    EXPECT_FALSE(run.ok);
+    EXPECT_EQ(run.message, "nesting too deep");
+  }
   std::string flat = "mod m {";
   for (int k = 0; k < 20000; ++k) flat += " struct S;";
   flat += " }";

@@ -513,6 +513,7 @@ TEST(Types, Refused) {
       {"Fn() ->", "", "unexpected end of input, expected type", "", "cs"},
       {"m!", "", "unexpected end of input, expected one of `(`, `[`, or `{`", "", "cs"},
       {"m! x", "", "expected one of `(`, `[`, or `{`", "x", "2"},
+      {"m! ⟪⟫", "", "unexpected end of input, expected one of `(`, `[`, or `{`", "", "cs"},
       {"for", "", "expected `<`", "", "cs"},
       {"for<T", "", "expected `,` or `>`", "", "cs"},
       {"impl Sized + use<1>", "", "expected lifetime or type parameter", "1", "5"},
