@@ -20,8 +20,7 @@ bool parse_attribute_content(Parser& p) {
     p.copy_group_contents();
     return true;
   }
-  if (p.peek_lone('=')) {
-    p.write_op("=");
+  if (p.eat_lone('=')) {
     return parse_expr(p);
   }
   return true;

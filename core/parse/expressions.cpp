@@ -444,8 +444,7 @@ bool parse_struct_fields(Parser& p) {
     bool named = p.is_plain_ident(i);
     if (!named && !is_tuple_index(p, i)) return p.fail("expected identifier", AtEnd::Effective);
     p.copy_token();
-    if (p.peek_lone(':')) {
-      p.write_op(":");
+    if (p.eat_lone(':')) {
       return expr(p);
     }
     *last = !named;
@@ -575,8 +574,7 @@ bool parse_closure_params(Parser& p) {
   }
   auto param = [&](bool*) {
     if (!parse_outer_attributes(p) || !parse_pattern_no_alt(p)) return false;
-    if (!p.peek_lone(':')) return true;
-    p.write_op(":");
+    if (!p.eat_lone(':')) return true;
     return parse_type(p);
   };
   return p.expect_op("|") &&
@@ -617,8 +615,7 @@ bool parse_closure_params(Parser& p) {
 [[gnu::noinline]] bool parse_let_expr(Parser& p, Ctx ctx, ExprKind* kind) {
   p.copy_token();  // let
   if (!parse_pattern(p)) return false;
-  if (!p.peek_lone('=')) return p.fail("expected `=`", AtEnd::Effective);
-  p.write_op("=");
+  if (!p.eat_lone('=')) return p.fail("expected `=`", AtEnd::Effective);
   ExprKind s;
   if (!parse_assoc(p, kCompare, ctx & Ctx::NoStruct, &s)) return false;
   *kind = ExprKind::Let;

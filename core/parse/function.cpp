@@ -46,8 +46,7 @@ bool parse_receiver(Parser& p) {
   }
   p.eat_keyword("mut");
   p.copy_token();  // self
-  if (p.peek_lone(':')) {
-    p.write_op(":");
+  if (p.eat_lone(':')) {
     return parse_type(p);
   }
   return true;

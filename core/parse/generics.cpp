@@ -71,8 +71,7 @@ bool parse_const_default(Parser& p) {
 bool parse_type_or_const_param(Parser& p) {
   if (p.eat_keyword("const")) {
     if (!parse_name(p) || !p.expect_op(":") || !parse_type(p)) return false;
-    if (!p.peek_lone('=')) return true;
-    p.write_op("=");
+    if (!p.eat_lone('=')) return true;
     return parse_const_default(p);
   }
   if (!p.is_plain_ident(p.cur()))
@@ -84,8 +83,7 @@ bool parse_type_or_const_param(Parser& p) {
     if (!parse_type_bounds(p)) return false;
     if (p.out.size() == colon + 1) p.out.truncate(colon);
   }
-  if (!p.peek_lone('=')) return true;
-  p.write_op("=");
+  if (!p.eat_lone('=')) return true;
   return parse_type(p);
 }
 
@@ -123,20 +121,17 @@ bool parse_params(Parser& p, bool binder) {
 bool parse_predicate(Parser& p) {
   if (p.is_lifetime(p.cur())) {
     p.write_lifetime();
-    if (!p.peek_lone(':')) return p.fail("expected `:`", AtEnd::Punct);
-    p.write_op(":");
+    if (!p.eat_lone(':')) return p.fail("expected `:`", AtEnd::Punct);
     parse_lifetime_bounds(p);
     return true;
   }
   if (p.peek_keyword("for") && !parse_for_binder(p)) return false;
   if (!parse_type(p)) return false;
-  if (p.peek_lone(':')) {
-    p.write_op(":");
+  if (p.eat_lone(':')) {
     return parse_type_bounds(p);
   }
   // `T = U`: read so that the compiler refuses it with its own message.
-  if (p.peek_lone('=')) {
-    p.write_op("=");
+  if (p.eat_lone('=')) {
     return parse_type(p);
   }
   return p.fail("expected `:`", AtEnd::Punct);

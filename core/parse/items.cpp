@@ -125,8 +125,7 @@ bool parse_variant(Parser& p) {
   } else if (p.peek_group(ZK_BRACE)) {
     if (!parse_named_fields(p)) return false;
   }
-  if (!p.peek_lone('=')) return true;
-  p.write_op("=");
+  if (!p.eat_lone('=')) return true;
   return parse_expr(p);
 }
 
@@ -144,8 +143,7 @@ bool parse_trait(Parser& p) {
   p.copy_token();  // trait
   if (!parse_name(p) || !parse_generic_params(p)) return false;
   if (p.peek_lone('=')) return p.fail("trait aliases are experimental");
-  if (p.peek_lone(':')) {
-    p.write_op(":");
+  if (p.eat_lone(':')) {
     if (!parse_type_bounds(p)) return false;
   }
   return parse_where_clause(p) && parse_item_list(p, Place::Trait);
@@ -175,13 +173,11 @@ bool parse_impl(Parser& p) {
 bool parse_type_alias(Parser& p) {
   p.copy_token();
   if (!parse_name(p) || !parse_generic_params(p)) return false;
-  if (p.peek_lone(':')) {
-    p.write_op(":");
+  if (p.eat_lone(':')) {
     if (!parse_type_bounds(p)) return false;
   }
   if (!parse_where_clause(p)) return false;
-  if (p.peek_lone('=')) {
-    p.write_op("=");
+  if (p.eat_lone('=')) {
     if (!parse_type(p) || !parse_where_clause(p)) return false;
   }
   return p.expect_op(";");
@@ -190,8 +186,7 @@ bool parse_type_alias(Parser& p) {
 bool parse_const(Parser& p) {
   p.copy_token();
   if (!parse_name_or_underscore(p) || !p.expect_op(":") || !parse_type(p)) return false;
-  if (p.peek_lone('=')) {
-    p.write_op("=");
+  if (p.eat_lone('=')) {
     if (!parse_expr(p)) return false;
   }
   return p.expect_op(";");
@@ -202,8 +197,7 @@ bool parse_static(Parser& p) {
   if (!p.expect_keyword("static")) return false;
   p.eat_keyword("mut");
   if (!parse_name(p) || !p.expect_op(":") || !parse_type(p)) return false;
-  if (p.peek_lone('=')) {
-    p.write_op("=");
+  if (p.eat_lone('=')) {
     if (!parse_expr(p)) return false;
   }
   return p.expect_op(";");

@@ -172,6 +172,11 @@ class Parser {
   // Consumes `op` (which must be there) and writes one punctuation per
   // character with its received span: Joint for all but the last.
   void write_op(std::string_view op);
+  bool eat_lone(char c) {
+    if (!peek_lone(c)) return false;
+    write_op(std::string_view(&c, 1));
+    return true;
+  }
   bool eat_op(std::string_view op) {
     if (!peek_op(op)) return false;
     write_op(op);
@@ -223,13 +228,9 @@ class Parser {
       bool last = false;
       if (!item(&last)) return false;
       if (last) return true;
-      if (peek_lone(sep)) {
-        write_op(std::string_view(&sep, 1));
-      } else if (rest == ListRest::Left || ended()) {
-        return true;
-      } else {
-        return fail_separator(sep);
-      }
+      if (eat_lone(sep)) continue;
+      if (rest == ListRest::Left || ended()) return true;
+      return fail_separator(sep);
     }
     return true;
   }

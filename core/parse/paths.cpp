@@ -77,12 +77,10 @@ bool parse_generic_arg(Parser& p) {
   if (!p.is_plain_ident(i) || at_dyn_trait_object(p, i)) return parse_type(p);
   p.copy_token();
   if (!parse_segment_args(p, PathMode::Type)) return false;
-  if (p.peek_lone('=')) {
-    p.write_op("=");
+  if (p.eat_lone('=')) {
     return parse_arg_value(p);
   }
-  if (p.peek_lone(':')) {
-    p.write_op(":");
+  if (p.eat_lone(':')) {
     return parse_type_bounds(p);
   }
   if (continue_path(p, PathMode::Type) &&

@@ -25,12 +25,10 @@ bool parse_let(Parser& p) {
   if (p.peek_punct('|')) return p.fail(kOrPatternInLet, AtEnd::Effective);
   if (!parse_pattern_no_alt(p)) return false;
   if (p.peek_punct('|')) return p.fail(kOrPatternInLet, AtEnd::Effective);
-  if (p.peek_lone(':')) {
-    p.write_op(":");
+  if (p.eat_lone(':')) {
     if (!parse_type(p)) return false;
   }
-  if (p.peek_lone('=')) {
-    p.write_op("=");
+  if (p.eat_lone('=')) {
     if (!parse_expr(p)) return false;
     if (p.eat_keyword("else")) {
       if (!p.peek_group(ZK_BRACE)) return p.fail("expected `{`", AtEnd::Effective);

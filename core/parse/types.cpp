@@ -109,8 +109,7 @@ bool parse_for_type(Parser& p, bool allow_plus) {
   if (!parse_for_binder(p)) return false;
   if (at_fn_pointer(p, p.cur())) return parse_fn_pointer(p);
   if (!parse_path(p, PathMode::Type)) return false;
-  if (!allow_plus || !p.peek_lone('+')) return true;
-  p.write_op("+");
+  if (!allow_plus || !p.eat_lone('+')) return true;
   return parse_type_bounds(p);
 }
 
