@@ -34,8 +34,6 @@ ci_crates=(
   memchr bytes futures-util smallvec indexmap serde_json itoa anyhow thiserror
 )
 ci_excludes=(
-  # only compiled with the `specialization` feature, on nightly
-  '*/smallvec-*/src/specialization.rs'
   # text for include!, not a module
   '*/features_check/error.rs'
   '*/syn-*/tests/*'

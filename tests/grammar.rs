@@ -11,43 +11,8 @@ mod support;
 /// the functions agree.
 const FIXTURE_TESTS: usize = 64;
 
-/// The count of one kind (`passed`, `failed`, ...) summed over the
-/// `test result:` lines of every test binary cargo ran.
-fn count(stdout: &str, kind: &str) -> usize {
-    let mut total = 0;
-    for line in stdout.lines() {
-        let Some(summary) = line.strip_prefix("test result: ") else {
-            continue;
-        };
-        for part in summary.split(';') {
-            let part = part
-                .trim()
-                .trim_start_matches("ok. ")
-                .trim_start_matches("FAILED. ");
-            if let Some((n, name)) = part.split_once(' ') {
-                if name == kind {
-                    total += n.parse::<usize>().unwrap_or(0);
-                }
-            }
-        }
-    }
-    total
-}
-
 #[test]
 fn every_syntactic_form_keeps_its_meaning() {
     let dir = support::fixture_dir("grammar");
-    let out = support::output(&mut support::cargo(&dir, &["test"]));
-    let stdout = String::from_utf8_lossy(&out.stdout);
-    let stderr = String::from_utf8_lossy(&out.stderr);
-    assert!(
-        out.status.success(),
-        "the grammar fixture failed ({}):\n{stderr}\n{stdout}",
-        out.status
-    );
-    let passed = count(&stdout, "passed");
-    assert!(
-        passed >= FIXTURE_TESTS && count(&stdout, "failed") == 0,
-        "{passed} tests of the grammar fixture passed, expected at least {FIXTURE_TESTS}:\n{stdout}"
-    );
+    support::assert_fixture_tests("grammar", support::cargo(&dir, &["test"]), FIXTURE_TESTS);
 }

@@ -9,9 +9,11 @@
 #include "parse/expressions.hpp"
 
 #include <iterator>
+#include <string>
 
 #include "parse/grammar.hpp"
 #include "parse/parser.hpp"
+#include "parse/types.hpp"
 
 namespace zk {
 
@@ -189,7 +191,7 @@ const Entry* find_by_first_char(const Entry (&table)[N], const ByFirstChar<N>& i
 
 // What a keyword begins where an expression is read.
 enum class Kw : uint8_t {
-  None,     // nothing (`do`, `try`, `yield`, `static`), or no keyword there
+  None,     // no keyword there
   Literal,  // true, false
   Path,     // self, Self, super, crate
   If,
@@ -202,12 +204,16 @@ enum class Kw : uint8_t {
   Let,
   Underscore,
   Box,
+  Try,
+  Static,  // a coroutine closure
+  Use,     // a closure that clones what it captures
 };
 
 // The keywords that matter where an expression is read, with what each
 // begins there and whether it counts as beginning an expression where one
 // may be left out (after `return`, at a range's end): as in the compiler's
-// own test, every one but `_`, also those refused later.
+// own test, every one but `_`, `become` and `use`, also those refused
+// later.
 struct ExprKeyword {
   std::string_view text;
   Kw kw;
@@ -215,13 +221,20 @@ struct ExprKeyword {
 };
 
 constexpr ExprKeyword kExprKeywords[] = {
-    {"true", Kw::Literal}, {"false", Kw::Literal}, {"self", Kw::Path}, {"Self", Kw::Path},
-    {"super", Kw::Path},   {"crate", Kw::Path},    {"if", Kw::If},     {"match", Kw::Match},
-    {"loop", Kw::Loop},    {"while", Kw::Loop},    {"for", Kw::Loop},  {"unsafe", Kw::Block},
-    {"const", Kw::Block},  {"async", Kw::Async},   {"move", Kw::Move}, {"return", Kw::Jump},
-    {"break", Kw::Jump},   {"continue", Kw::Jump}, {"let", Kw::Let},   {"_", Kw::Underscore, false},
-    {"box", Kw::Box},      {"do", Kw::None},       {"try", Kw::None},  {"yield", Kw::None},
-    {"static", Kw::None},
+    {"true", Kw::Literal},   {"false", Kw::Literal},
+    {"self", Kw::Path},      {"Self", Kw::Path},
+    {"super", Kw::Path},     {"crate", Kw::Path},
+    {"if", Kw::If},          {"match", Kw::Match},
+    {"loop", Kw::Loop},      {"while", Kw::Loop},
+    {"for", Kw::Loop},       {"unsafe", Kw::Block},
+    {"const", Kw::Block},    {"async", Kw::Async},
+    {"move", Kw::Move},      {"return", Kw::Jump},
+    {"break", Kw::Jump},     {"continue", Kw::Jump},
+    {"let", Kw::Let},        {"_", Kw::Underscore, false},
+    {"box", Kw::Box},        {"do", Kw::Jump},
+    {"try", Kw::Try},        {"yield", Kw::Jump},
+    {"static", Kw::Static},  {"become", Kw::Jump, false},
+    {"use", Kw::Use, false},
 };
 constexpr auto kExprKeywordIndex = index_by_first_char(kExprKeywords);
 
@@ -418,15 +431,13 @@ bool parse_expr_list(Parser& p) {
 
 // `[a, b]` or `[x; N]`.
 bool parse_array(Parser& p) {
-  if (p.at_end()) return true;
-  if (!expr(p)) return false;
-  if (p.peek_punct(';')) {
-    p.write_op(";");
-    return expr(p);
-  }
-  if (!p.peek_punct(',')) return true;
-  p.write_op(",");
-  return parse_expr_list(p);
+  bool first = true;
+  return p.list(',', ListRest::Left, [&](bool* last) {
+    if (!expr(p)) return false;
+    *last = first && p.eat_lone(';');
+    first = false;
+    return !*last || expr(p);
+  });
 }
 
 // ---- paths, struct literals, macro calls ---------------------------------------
@@ -435,7 +446,7 @@ bool parse_struct_fields(Parser& p) {
   return p.list(',', ListRest::Left, [&](bool* last) {
     if (!parse_outer_attributes(p)) return false;
     uint32_t i = p.cur();
-    if (is_range_op(p, i) && !p.is_op(i, "..=") && !p.is_op(i, "...")) {
+    if (p.is_lone(i, "..")) {
       // With no base it is the rest of a destructuring assignment.
       p.write_op("..");
       *last = true;
@@ -516,6 +527,12 @@ bool parse_match_arms(Parser& p) {
   while (!p.at_end()) {
     if (!parse_outer_attributes(p) || !parse_pattern(p)) return false;
     if (p.eat_keyword("if") && !parse_assoc(p, kAssign, Ctx::AllowLet, &guard)) return false;
+    // An arm without a body, as a never pattern may stand (`Err(!),`):
+    // read after any pattern, which the compiler then judges.
+    if (p.peek_punct(',') || p.at_end()) {
+      if (p.peek_punct(',')) p.write_op(",");
+      continue;
+    }
     if (!p.expect_op("=>")) return false;
     bool block_like;
     if (!parse_statement_expr(p, &block_like, true)) return false;
@@ -560,11 +577,25 @@ bool parse_match_arms(Parser& p) {
 
 // ---- closures and jumps ----------------------------------------------------------
 
-// `async |x|`, `async move |x|` (and `||`), as opposed to an async block.
-bool at_closure_after_async(const Parser& p) {
-  uint32_t j = p.ahead(1);
-  if (p.is_keyword(j, "move")) j = p.next(j);
-  return p.is_punct(j, '|');
+// The words of a closure before its parameters, in the order rustc takes
+// them: `const`, `static`, `async` and `gen`, `move` or `use`; true when
+// they begin at i and lead to `|` (or `||`), as opposed to a const or
+// async block. A binder `for<..>` may stand before them all.
+bool at_closure_front(const Parser& p, uint32_t i) {
+  if (p.is_keyword(i, "const")) i = p.next(i);
+  if (p.is_keyword(i, "static")) i = p.next(i);
+  if (p.is_keyword(i, "async")) {
+    i = p.next(i);
+    if (p.is_keyword(i, "gen")) i = p.next(i);
+  }
+  if (p.is_keyword(i, "move") || p.is_keyword(i, "use")) i = p.next(i);
+  return p.is_punct(i, '|');
+}
+
+// `for<'a> |x: &'a u8| ..`: `for` and generic parameters rather than a
+// loop over a qualified path pattern, decided as after `impl`.
+bool at_closure_binder(const Parser& p) {
+  return p.peek_keyword("for") && at_generic_params(p, p.ahead(1));
 }
 
 bool parse_closure_params(Parser& p) {
@@ -583,24 +614,35 @@ bool parse_closure_params(Parser& p) {
          p.expect_op("|");
 }
 
-// `async`, `move`, the parameters, and a body: a block after a return
-// type, otherwise an expression under the same struct-literal restriction.
+// The binder and the words of at_closure_front, the parameters, and a
+// body: a block after a return type, otherwise an expression under the
+// same struct-literal restriction.
 [[gnu::noinline]] bool parse_closure(Parser& p, Ctx ctx) {
   if (p.too_deep()) return p.fail_too_deep();
-  p.eat_keyword("async");
-  p.eat_keyword("move");
+  if (p.peek_keyword("for") && !parse_for_binder(p)) return false;
+  p.eat_keyword("const");
+  p.eat_keyword("static");
+  if (p.eat_keyword("async")) p.eat_keyword("gen");
+  if (!p.eat_keyword("move")) p.eat_keyword("use");
   if (!parse_closure_params(p)) return false;
   if (p.eat_op("->")) return parse_type(p) && expect_block(p);
   ExprKind s;
   return parse_assoc(p, kAssign, ctx & Ctx::NoStruct, &s);
 }
 
-// `return`, `break 'a value`, `continue 'a`. A value is read with no
+// `return`, `yield` and `do yeet` with an optional value, `become` with
+// one, `break 'a value`, `continue 'a`. A value is read with no
 // restriction, as the compiler does.
 [[gnu::noinline]] bool parse_jump(Parser& p, Ctx ctx) {
   bool is_continue = p.peek_keyword("continue");
   bool is_break = p.peek_keyword("break");
+  bool is_become = p.peek_keyword("become");
+  if (p.peek_keyword("do")) {
+    if (!p.is_keyword(p.ahead(1), "yeet")) return p.fail("expected expression", AtEnd::Effective);
+    p.copy_token();
+  }
   p.copy_token();
+  if (is_become) return expr(p);
   if (!is_continue && !is_break) {
     if (!can_begin_expr(p, p.cur())) return true;
     return expr(p);
@@ -619,6 +661,51 @@ bool parse_closure_params(Parser& p) {
   ExprKind s;
   if (!parse_assoc(p, kCompare, ctx & Ctx::NoStruct, &s)) return false;
   *kind = ExprKind::Let;
+  return true;
+}
+
+// ---- unstable operands ---------------------------------------------------------
+
+// `try { .. }`, or `try bikeshed Type { .. }` with the block's type given.
+[[gnu::noinline]] bool parse_try_block(Parser& p) {
+  p.copy_token();  // try
+  if (p.eat_keyword("bikeshed") && !parse_type(p)) return false;
+  return expect_block(p);
+}
+
+// `gen {` or `gen move {` at identifier `gen` (a keyword in the 2024
+// edition): a gen block. The tokens do not tell the edition, and `gen` is
+// an identifier before 2024, so, as for `try` (at_keyword_form), braces
+// that read as struct fields (`gen { x: 1 }`) stay the path's, and so do
+// braces in a scrutinee unless a block follows them.
+bool at_gen_block(const Parser& p, uint32_t i, Ctx ctx) {
+  uint32_t j = p.next(i);
+  if (p.is_keyword(j, "move")) return p.is_group(p.next(j), ZK_BRACE);
+  if (!p.is_group(j, ZK_BRACE)) return false;
+  if (ctx.has(Ctx::NoStruct)) return p.is_group(p.next(j), ZK_BRACE);
+  return !looks_like_struct_body(p, j);
+}
+
+[[gnu::noinline]] bool parse_gen_block(Parser& p) {
+  p.copy_token();  // gen
+  p.eat_keyword("move");
+  return expect_block(p);
+}
+
+// `builtin # name(..)`: a form built into the compiler (`offset_of`,
+// `type_ascribe`, ...); its arguments pass as a macro call's do.
+bool at_builtin(const Parser& p, uint32_t i) {
+  if (!p.is_keyword(i, "builtin")) return false;
+  uint32_t hash = p.next(i);
+  return p.is_punct(hash, '#') && p.is_ident(p.next(hash));
+}
+
+[[gnu::noinline]] bool parse_builtin(Parser& p) {
+  p.copy_token();  // builtin
+  p.write_op("#");
+  p.copy_token();
+  if (!p.peek_group(ZK_PAREN)) return p.fail("expected `(`", AtEnd::Effective);
+  p.copy_group_contents();
   return true;
 }
 
@@ -642,19 +729,29 @@ bool parse_keyword_expr(Parser& p, Ctx ctx, ExprKind* kind) {
       *kind = ExprKind::BlockLike;
       return parse_match(p);
     case Kw::Loop:
+      if (at_closure_binder(p)) return parse_closure(p, ctx);
       *kind = ExprKind::BlockLike;
       return parse_loop(p);
     case Kw::Block:
+      if (at_closure_front(p, p.cur())) return parse_closure(p, ctx);
       p.copy_token();
       *kind = ExprKind::BlockLike;
       return expect_block(p);
     case Kw::Async:
-      if (at_closure_after_async(p)) return parse_closure(p, ctx);
+      if (at_closure_front(p, p.cur())) return parse_closure(p, ctx);
       p.copy_token();
+      p.eat_keyword("gen");
       p.eat_keyword("move");
       return expect_block(p);
     case Kw::Move:
       return parse_closure(p, ctx);
+    case Kw::Static:
+    case Kw::Use:
+      if (at_closure_front(p, p.cur())) return parse_closure(p, ctx);
+      return p.fail("expected expression", AtEnd::Effective);
+    case Kw::Try:
+      *kind = ExprKind::BlockLike;
+      return parse_try_block(p);
     case Kw::Jump:
       return parse_jump(p, ctx);
     case Kw::Let:
@@ -682,6 +779,9 @@ bool at_keyword_form(const Parser& p, uint32_t i, Ctx ctx) {
   if (!is_async && !p.is_keyword(i, "try")) return false;
   uint32_t j = p.next(i);
   if (is_async && (p.is_keyword(j, "move") || p.is_punct(j, '|'))) return true;
+  // Nor have `async gen`, `async use ||` and `try bikeshed` a 2015 reading.
+  if (is_async ? p.is_keyword(j, "gen") || p.is_keyword(j, "use") : p.is_keyword(j, "bikeshed"))
+    return true;
   if (!p.is_group(j, ZK_BRACE)) return false;
   if (ctx.has(Ctx::NoStruct)) return p.is_group(p.next(j), ZK_BRACE);
   return !looks_like_struct_body(p, j);
@@ -702,7 +802,11 @@ bool parse_primary(Parser& p, Ctx ctx, ExprKind* kind) {
       *kind = ExprKind::BlockLike;
       return parse_block(p);
     case ZK_IDENT:
-      if (p.is_plain_ident(i) && !at_keyword_form(p, i, ctx)) return parse_path_expr(p, ctx, kind);
+      if (p.is_plain_ident(i) && !at_keyword_form(p, i, ctx)) {
+        if (p.is_keyword(i, "gen") && at_gen_block(p, i, ctx)) return parse_gen_block(p);
+        if (at_builtin(p, i)) return parse_builtin(p);
+        return parse_path_expr(p, ctx, kind);
+      }
       return parse_keyword_expr(p, ctx, kind);
     default:
       break;
@@ -727,6 +831,8 @@ bool starts_block_like(const Parser& p, uint32_t i) {
       return true;
     case Kw::Block:
       return p.is_group(p.next(i), ZK_BRACE);
+    case Kw::Try:
+      return at_keyword_form(p, i, Ctx::None);
     default:
       return false;
   }
@@ -812,7 +918,7 @@ bool eat_unary(Parser& p) {
           (p.is_keyword(p.next(k), "const") || p.is_keyword(p.next(k), "mut"))) {
         p.copy_token();
         p.copy_token();
-      } else {
+      } else if (!eat_pinned(p)) {
         p.eat_keyword("mut");
       }
       return true;
@@ -826,60 +932,101 @@ bool eat_unary(Parser& p) {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-// A tuple index after `.`: a number without a suffix. `x.0.1` arrives as
-// the float literal `0.1` after the `.`, two indices written as received.
-bool check_tuple_index(Parser& p, uint32_t k) {
+bool is_hex_digit(char c) {
+  return is_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// A literal after `.` as rustc reads it: an integer without a suffix is a
+// field (`0`, `0x1`); a float is split at its dot, so that `0.1` is two
+// fields, `1e1` one, and `0.` (the lexer's token in `t.0. 1`) a field and
+// the dot of the next access, which `*dot_after` tells. A signed exponent
+// splits nowhere.
+bool check_tuple_index(Parser& p, uint32_t k, bool* dot_after) {
   std::string_view t = p.text(k);
+  *dot_after = false;
   size_t d = 0;
-  auto digits = [&] {
+  auto digits = [&](bool (*digit)(char)) {
     size_t from = d;
-    while (d < t.size() && (is_digit(t[d]) || (d > from && t[d] == '_'))) ++d;
+    while (d < t.size() && (digit(t[d]) || (d > from && t[d] == '_'))) ++d;
     return d > from;
   };
-  if (!digits()) return p.fail("unexpected token", AtEnd::Effective);
-  if (d < t.size() && t[d] == '.') {
-    ++d;
-    if (!digits()) return p.fail("unexpected token", AtEnd::Effective);
-  }
-  if (d + 1 < t.size() && (t[d] == 'e' || t[d] == 'E')) {
-    ++d;
-    if (t[d] == '+' || t[d] == '-') ++d;
-    if (!digits()) return p.fail("unexpected token", AtEnd::Effective);
+  auto unexpected = [&] {
+    std::string msg = "unexpected token: `";
+    msg.append(t);
+    msg += '`';
+    return p.fail(msg, AtEnd::Effective);
+  };
+  if (t.size() > 2 && t[0] == '0' && (t[1] == 'x' || t[1] == 'o' || t[1] == 'b')) {
+    d = 2;
+    digits(t[1] == 'x' ? is_hex_digit : is_digit);
+  } else {
+    if (!digits(is_digit)) return unexpected();
+    if (d < t.size() && t[d] == '.') {
+      if (++d == t.size()) {
+        *dot_after = true;
+        return true;
+      }
+      digits(is_digit);
+    }
+    if (d < t.size() && (t[d] == 'e' || t[d] == 'E')) {
+      ++d;
+      if (d < t.size() && (t[d] == '+' || t[d] == '-')) return unexpected();
+      digits(is_digit);
+    }
   }
   if (d < t.size()) return p.fail("suffixes on a tuple index are invalid", AtEnd::Effective);
   return true;
 }
 
-// `?`, `.await`, fields, tuple indices, method calls, calls and indexing,
-// one per turn. After a block-like operand that begins a statement only `?`
-// and `.` continue it, as in `match x {}.len()`.
+// After the `.` of a postfix operator: `yield`, `use`, a postfix `match`,
+// tuple indices, a field or a method call (`.await` reads as a field's name
+// would, in the same tokens). `*block_like` tells
+// that it was a `match`, which ends a statement as a `match` first does.
+bool parse_after_dot(Parser& p, bool* block_like) {
+  for (;;) {
+    uint32_t k = p.cur();
+    if (p.is_keyword(k, "yield") || p.is_keyword(k, "use")) {
+      p.copy_token();
+      return true;
+    }
+    if (p.is_keyword(k, "match")) {
+      p.copy_token();
+      if (!p.peek_group(ZK_BRACE)) return p.fail("expected `{`", AtEnd::Effective);
+      *block_like = true;
+      return p.group([&] { return parse_match_arms(p); });
+    }
+    if (p.is_literal(k)) {
+      bool dot_after;
+      if (!check_tuple_index(p, k, &dot_after)) return false;
+      p.copy_token();
+      if (dot_after) continue;
+      return true;
+    }
+    if (!p.is_plain_ident(k)) return p.fail("expected identifier", AtEnd::Effective);
+    p.copy_token();
+    bool turbofish = p.eat_op("::");
+    if (turbofish) {
+      if (!p.peek_punct('<')) return p.fail("expected `<`", AtEnd::Effective);
+      if (!parse_generic_args(p)) return false;
+    }
+    if (p.peek_group(ZK_PAREN)) return p.group([&] { return parse_expr_list(p); });
+    if (turbofish) return p.fail_span(p.span(k), "field expressions cannot have generic arguments");
+    return true;
+  }
+}
+
+// `?`, `.` and what follows it, calls and indexing, one per turn. After a
+// block-like operand that begins a statement only `?` and `.` continue
+// it, as in `match x {}.len()`.
 bool parse_postfix(Parser& p, Ctx ctx, const Traced& operand, ExprKind* kind) {
   for (;;) {
     uint32_t i = p.cur();
+    bool block_like = false;
     if (p.is_punct(i, '?')) {
       p.write_op("?");
     } else if (p.is_lone(i, '.')) {
       p.write_op(".");
-      // `.await` reads as a field's name would, in the same tokens.
-      uint32_t k = p.cur();
-      if (p.is_literal(k)) {
-        if (!check_tuple_index(p, k)) return false;
-        p.copy_token();
-      } else if (p.is_plain_ident(k)) {
-        p.copy_token();
-        bool turbofish = p.eat_op("::");
-        if (turbofish) {
-          if (!p.peek_punct('<')) return p.fail("expected `<`", AtEnd::Effective);
-          if (!parse_generic_args(p)) return false;
-        }
-        if (p.peek_group(ZK_PAREN)) {
-          if (!p.group([&] { return parse_expr_list(p); })) return false;
-        } else if (turbofish) {
-          return p.fail_span(p.span(k), "field expressions cannot have generic arguments");
-        }
-      } else {
-        return p.fail("expected identifier", AtEnd::Effective);
-      }
+      if (!parse_after_dot(p, &block_like)) return false;
     } else if (ends_expression(ctx, *kind)) {
       return true;
     } else if (p.is_group(i, ZK_PAREN)) {
@@ -889,7 +1036,7 @@ bool parse_postfix(Parser& p, Ctx ctx, const Traced& operand, ExprKind* kind) {
     } else {
       return true;
     }
-    *kind = ExprKind::Other;
+    *kind = block_like ? ExprKind::BlockLike : ExprKind::Other;
     operand.node();
   }
 }
@@ -1043,8 +1190,9 @@ bool at_expression_keyword(const Parser& p) {
   Kw kw = keyword_at(p, i);
   if (kw != Kw::Block && kw != Kw::Async) return false;
   uint32_t j = p.next(i);
+  if (kw == Kw::Async && p.is_keyword(j, "gen")) j = p.next(j);
   if (p.is_group(j, ZK_BRACE)) return true;
-  return kw == Kw::Async && (p.is_keyword(j, "move") || p.is_punct(j, '|'));
+  return (kw == Kw::Async && p.is_keyword(j, "move")) || at_closure_front(p, i);
 }
 
 bool is_path_keyword(const Parser& p, uint32_t i) { return keyword_at(p, i) == Kw::Path; }

@@ -11,10 +11,12 @@ namespace zk {
 namespace {
 
 // Past the qualifiers from effective index i, each optional, in this order:
-// `const`, `async`, `unsafe` (or, with `safe`, `safe`), `extern` and an ABI.
+// `const`, `async`, `gen`, `unsafe` (or, with `safe`, `safe`), `extern` and
+// an ABI.
 uint32_t skip_qualifiers(const Parser& p, uint32_t i, bool safe) {
   if (p.is_keyword(i, "const")) i = p.next(i);
   if (p.is_keyword(i, "async")) i = p.next(i);
+  if (p.is_keyword(i, "gen")) i = p.next(i);
   if (p.is_keyword(i, "unsafe") || (safe && p.is_keyword(i, "safe"))) i = p.next(i);
   if (p.is_keyword(i, "extern")) {
     i = p.next(i);
@@ -28,12 +30,17 @@ void copy_qualifiers(Parser& p, bool safe) {
   for (uint32_t stop = skip_qualifiers(p, p.cur(), safe); p.cur() != stop;) p.copy_token();
 }
 
-// `self`, `mut self`, `&self`, `&'a mut self`, each optionally `: Type`.
+// `self`, `mut self`, `&self`, `&'a mut self`, `&pin mut self`, each
+// optionally `: Type`.
 bool at_receiver(const Parser& p) {
   uint32_t i = p.cur();
   if (p.is_punct(i, '&')) {
     i = p.next(i);
     if (p.is_lifetime(i)) i = p.next(p.next(i));
+    if (p.is_keyword(i, "pin")) {
+      uint32_t k = p.next(i);
+      if (p.is_keyword(k, "mut") || p.is_keyword(k, "const")) i = p.next(k);
+    }
   }
   if (p.is_keyword(i, "mut")) i = p.next(i);
   return p.is_keyword(i, "self") && !p.is_op(p.next(i), "::");
@@ -43,6 +50,7 @@ bool parse_receiver(Parser& p) {
   if (p.peek_punct('&')) {
     p.write_op("&");
     if (p.is_lifetime(p.cur())) p.write_lifetime();
+    eat_pinned(p);
   }
   p.eat_keyword("mut");
   p.copy_token();  // self
@@ -168,6 +176,10 @@ bool parse_function_item(Parser& p, ParsedFunction* parsed) {
     if (!parse_outer_attributes(p)) return false;
     parsed->visibility = p.out.size();
     if (!parse_visibility(p)) return false;
+    // `default` (specialization) and `final` before the qualifiers stand
+    // only on a function in an impl or a trait, which the compiler judges.
+    if ((p.peek_keyword("default") || p.peek_keyword("final")) && at_function(p, p.ahead(1)))
+      p.copy_token();
     // `safe` stands only in extern blocks, which declare no body: `fn`
     // refuses it here.
     copy_qualifiers(p, false);

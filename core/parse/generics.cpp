@@ -161,24 +161,34 @@ bool parse_use_bound(Parser& p) {
          p.expect_op(">");
 }
 
+// `[const]`: a bracket group holding `const` alone.
+bool at_maybe_const(const Parser& p, uint32_t i) {
+  if (!p.is_group(i, ZK_BRACKET)) return false;
+  uint32_t k = p.first_unexpected(i + 1, p.tok(i).end);
+  return p.is_keyword(k, "const") && p.first_unexpected(k + 1, p.tok(i).end) == p.tok(i).end;
+}
+
 bool modifier_target(const Parser& p, uint32_t i) {
-  return is_path_segment(p, i) || p.is_op(i, "::") || p.is_punct(i, '?') ||
+  return is_path_segment(p, i) || p.is_op(i, "::") || p.is_punct(i, '?') || p.is_lone(i, '!') ||
          p.is_keyword(i, "for") || p.is_keyword(i, "async");
 }
 
-// `for<..>`, then modifiers (`~const`, `const`, `async`, `?`; all but `?`
-// unstable, left for the compiler to judge), then the trait's path. `async`
-// with nothing to modify is the path, a trait of that name in 2015 code.
+// `for<..>`, then modifiers (`~const`, `[const]`, `const`, `async`, then
+// `?` or `!`; all but `?` unstable, left for the compiler to judge), then
+// the trait's path. `async` with nothing to modify is the path, a trait of
+// that name in 2015 code.
 bool parse_trait_bound(Parser& p) {
   if (p.peek_keyword("for") && !parse_for_binder(p)) return false;
   if (p.peek_punct('~')) {
     p.write_op("~");
     if (!p.expect_keyword("const")) return false;
+  } else if (at_maybe_const(p, p.cur())) {
+    if (!p.group([&] { return p.expect_keyword("const"); })) return false;
   } else {
     p.eat_keyword("const");
   }
   if (p.peek_keyword("async") && modifier_target(p, p.ahead(1))) p.copy_token();
-  if (p.peek_punct('?')) p.write_op("?");
+  if (!p.eat_lone('?')) p.eat_lone('!');
   return parse_path(p, PathMode::Type);
 }
 
@@ -187,6 +197,7 @@ bool parse_trait_bound(Parser& p) {
 bool can_begin_bound(const Parser& p, uint32_t i) {
   if (p.is_lifetime(i) || p.is_punct(i, '?') || p.is_op(i, "::") || p.is_group(i, ZK_PAREN))
     return true;
+  if (p.is_lone(i, '!') || at_maybe_const(p, i)) return true;
   if (p.is_punct(i, '~')) return p.is_keyword(p.next(i), "const");
   if (!p.is_ident(i)) return false;
   if (p.is_keyword(i, "for")) return true;
@@ -220,6 +231,20 @@ bool parse_for_binder(Parser& p) {
   p.copy_token();
   if (!p.peek_punct('<')) return p.fail("expected `<`", AtEnd::Punct);
   return parse_params(p, true);
+}
+
+bool at_generic_params(const Parser& p, uint32_t i) {
+  if (!p.is_punct(i, '<')) return false;
+  uint32_t k = p.next(i);
+  if (p.is_punct(k, '#') || p.is_punct(k, '>') || p.is_keyword(k, "const")) return true;
+  if (p.is_lifetime(k)) {
+    k = p.next(p.next(k));
+  } else if (p.is_ident(k)) {
+    k = p.next(k);
+  } else {
+    return false;
+  }
+  return p.is_punct(k, '>') || p.is_punct(k, ',') || p.is_lone(k, ':') || p.is_lone(k, '=');
 }
 
 bool parse_generic_params(Parser& p) {

@@ -49,6 +49,16 @@ bool Parser::is_op(uint32_t i, std::string_view op) const {
   return true;
 }
 
+bool Parser::is_lone(uint32_t i, std::string_view op) const {
+  if (!is_op(i, op)) return false;
+  uint32_t last = i + 1;
+  if (!is_joint(last) || !is_punct(last + 1)) return true;
+  for (std::string_view longer : {"...", "..=", "<<=", ">>="}) {
+    if (longer.substr(0, 2) == op && longer[2] == toks_[last + 1].ch) return false;
+  }
+  return true;
+}
+
 uint32_t Parser::skip_invisible_slow(uint32_t i) const {
   // An invisible group's tokens follow its opener in the flat view, so
   // stepping past the opener enters it, and running past its last token

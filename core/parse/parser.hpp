@@ -123,6 +123,8 @@ class Parser {
     return is_punct(i, c) &&
            !(is_joint(i) && is_punct(i + 1) && kLongerOps.begin(c, toks_[i + 1].ch));
   }
+  // The same for a two-character operator: `..` that is not `...` or `..=`.
+  bool is_lone(uint32_t i, std::string_view op) const;
   // A non-raw identifier with exactly this text (keywords, contextual ones too).
   bool is_keyword(uint32_t i, std::string_view kw) const {
     return is_ident(i) && !is_raw(i) && text(i) == kw;

@@ -12,8 +12,15 @@ namespace zk {
 
 namespace {
 
+// `(A, B) -> C`, or `(..)` standing for every argument: return type
+// notation (`T::f(..)`, `Tr<f(..): Send>`).
 bool parse_fn_sugar(Parser& p) {
-  if (!p.group([&] { return parse_type_list(p); })) return false;
+  if (!p.group([&] {
+        if (!p.is_lone(p.cur(), "..")) return parse_type_list(p);
+        p.write_op("..");
+        return true;
+      }))
+    return false;
   if (!p.peek_op("->")) return true;
   p.write_op("->");
   TypeShape shape;
@@ -41,14 +48,18 @@ bool parse_segment_args(Parser& p, PathMode mode) {
   return true;
 }
 
-// Writes `::` when the path goes on. A simple path stops before `::{` and
-// `::*`, which belong to a use tree.
+// `::{` or `::*`, which go on a use tree or a delegation's prefix.
+bool at_tree_suffix(const Parser& p) {
+  if (!p.peek_op("::")) return false;
+  uint32_t j = p.ahead(2);
+  return p.is_group(j, ZK_BRACE) || p.is_punct(j, '*');
+}
+
+// Writes `::` when the path goes on. A simple path and a delegation's stop
+// before `::{` and `::*`.
 bool continue_path(Parser& p, PathMode mode) {
   if (!p.peek_op("::")) return false;
-  if (mode == PathMode::Simple) {
-    uint32_t j = p.ahead(2);
-    if (p.is_group(j, ZK_BRACE) || p.is_punct(j, '*')) return false;
-  }
+  if ((mode == PathMode::Simple || mode == PathMode::Delegation) && at_tree_suffix(p)) return false;
   p.write_op("::");
   return true;
 }
@@ -208,7 +219,9 @@ bool parse_path(Parser& p, PathMode mode) {
     p.write_op("<");
     if (!parse_type(p)) return false;
     if (p.eat_keyword("as") && !parse_path(p, PathMode::Type)) return false;
-    if (!p.expect_op(">") || !p.expect_op("::")) return false;
+    if (!p.expect_op(">")) return false;
+    if (mode == PathMode::Delegation && at_tree_suffix(p)) return true;  // `<S as Tr>::{f, g}`
+    if (!p.expect_op("::")) return false;
     return parse_path_rest(p, mode);
   }
   if (p.peek_op("::")) p.write_op("::");

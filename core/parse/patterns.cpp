@@ -107,21 +107,29 @@ bool parse_dots(Parser& p, bool allow_range) {
 
 bool parse_pat(Parser& p, bool allow_range);
 
-// `ref? mut? name`, then `@ pattern` when `allow_at`.
+// `ref? mut? name` or `mut ref mut? name`, then `@ pattern` when
+// `allow_at`.
 bool parse_binding(Parser& p, bool allow_at) {
   bool by_ref = p.eat_keyword("ref");
-  if (p.eat_keyword("mut") && !by_ref && p.peek_keyword("ref"))
-    return p.fail("mutable by-reference bindings are experimental");
+  if (p.eat_keyword("mut") && !by_ref && p.eat_keyword("ref")) p.eat_keyword("mut");
   if (!parse_name(p)) return false;
   if (!allow_at || !p.peek_punct('@')) return true;
   p.write_op("@");
   return parse_pat(p, true);
 }
 
+// A pattern where a guard may follow its alternatives: an element of a
+// list, a field after `:` (`Some(x | y if x > 0)`).
+bool parse_guarded_pattern(Parser& p) {
+  if (!parse_pattern(p)) return false;
+  return !p.eat_keyword("if") || parse_expr(p);
+}
+
 // The comma-separated patterns of a tuple, a slice or a tuple struct.
 bool parse_pattern_list(Parser& p) {
-  return p.group(
-      [&] { return p.list(',', ListRest::Refused, [&](bool*) { return parse_pattern(p); }); });
+  return p.group([&] {
+    return p.list(',', ListRest::Refused, [&](bool*) { return parse_guarded_pattern(p); });
+  });
 }
 
 bool parse_field_pattern(Parser& p) {
@@ -129,9 +137,9 @@ bool parse_field_pattern(Parser& p) {
   if ((p.is_plain_ident(i) || is_tuple_index(p, i)) && p.is_lone(p.next(i), ':')) {
     p.copy_token();
     p.write_op(":");
-    return parse_pattern(p);
+    return parse_guarded_pattern(p);
   }
-  if (p.is_keyword(i, "box")) return p.fail("box pattern syntax is experimental");
+  p.eat_keyword("box");  // `S { box ref x }`
   return parse_binding(p, false);
 }
 
@@ -153,14 +161,10 @@ bool parse_struct_pattern_fields(Parser& p) {
 // After a path: a tuple struct, a struct, a macro invocation, a range, or
 // the path alone.
 bool parse_path_pattern(Parser& p, const RangeContext& cx) {
-  bool qualified = p.peek_punct('<');
   if (!parse_path(p, PathMode::Expr)) return false;
   uint32_t i = p.cur();
-  if (p.is_group(i, ZK_PAREN) || p.is_group(i, ZK_BRACE)) {
-    if (qualified)
-      return p.fail_at(cx.start, "usage of qualified paths in this context is experimental");
+  if (p.is_group(i, ZK_PAREN) || p.is_group(i, ZK_BRACE))
     return p.tok(i).delim == ZK_PAREN ? parse_pattern_list(p) : parse_struct_pattern_fields(p);
-  }
   if (p.is_lone(i, '!')) {
     p.write_op("!");
     return parse_macro_args(p);
@@ -201,6 +205,12 @@ bool parse_pat(Parser& p, bool allow_range) {
     }
     return parse_pat(p, false);
   }
+  if (p.is_keyword(i, "box")) {
+    // Like `&`, `box` takes no range: `box 0..=5` is ambiguous.
+    p.copy_token();
+    return parse_pat(p, false);
+  }
+  if (p.eat_lone('!')) return true;  // the never pattern
   RangeContext cx{allow_range, p.pos, p.out.size()};
   if (p.is_group(i, ZK_PAREN) || p.is_group(i, ZK_BRACKET)) return parse_pattern_list(p);
   if (p.is_punct(i, '.')) {
@@ -223,7 +233,6 @@ bool parse_pat(Parser& p, bool allow_range) {
     if (p.peek_punct('@')) return p.fail("left-hand side of `@` must be a binding");
     return true;
   }
-  if (p.is_keyword(i, "box")) return p.fail("box pattern syntax is experimental");
   if (p.is_keyword(i, "ref") || p.is_keyword(i, "mut")) return parse_binding(p, true);
   if (p.is_plain_ident(i) && p.is_punct(p.next(i), '@')) return parse_binding(p, true);
   if (at_path_start(p, i)) return parse_path_pattern(p, cx);

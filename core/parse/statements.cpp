@@ -50,6 +50,10 @@ bool parse_statement(Parser& p) {
     return p.fail_span(p.span(first), "expected statement after outer attribute");
   }
   if (p.peek_keyword("let")) return parse_let(p);
+  if (p.peek_keyword("super") && p.is_keyword(p.ahead(1), "let")) {
+    p.copy_token();  // `super let`: the binding lives as long as the enclosing one
+    return parse_let(p);
+  }
   if (!at_expression_keyword(p) && at_item(p)) return parse_item(p);
   bool block_like;
   if (!parse_statement_expr(p, &block_like)) return false;

@@ -16,9 +16,12 @@ bool parse_reference(Parser& p) {
   // `&&` is two references: each `&` is written alone.
   p.write_op("&");
   if (p.is_lifetime(p.cur())) p.write_lifetime();
-  p.eat_keyword("mut");
+  if (!eat_pinned(p)) p.eat_keyword("mut");
   return parse_type_no_bounds(p);
 }
+
+// `unsafe<'a> T`: an unsafe binder type, whose inner type may take `+`.
+bool parse_unsafe_binder(Parser& p) { return parse_for_binder(p) && parse_type(p); }
 
 bool parse_raw_pointer(Parser& p) {
   p.write_op("*");
@@ -114,6 +117,16 @@ bool parse_for_type(Parser& p, bool allow_plus) {
 }
 
 }  // namespace
+
+bool eat_pinned(Parser& p) {
+  uint32_t i = p.cur();
+  if (!p.is_keyword(i, "pin")) return false;
+  uint32_t k = p.next(i);
+  if (!p.is_keyword(k, "mut") && !p.is_keyword(k, "const")) return false;
+  p.copy_token();
+  p.copy_token();
+  return true;
+}
 
 // The compiler tells these apart the same way in a function pointer's
 // parameters (where it refuses the patterns itself) and in a 2015-edition
@@ -214,6 +227,7 @@ bool parse_type_shaped(Parser& p, bool allow_plus, TypeShape* shape) {
       p.copy_token();
       return true;
     }
+    if (t == "unsafe" && p.is_punct(p.next(i), '<')) return parse_unsafe_binder(p);
     if (t == "fn" || t == "unsafe" || t == "extern") return parse_fn_pointer(p);
     if (t == "for") return parse_for_type(p, allow_plus);
     if (t == "impl" || at_dyn_trait_object(p, i)) {

@@ -67,6 +67,9 @@ bool at_dyn_trait_object(const Parser& p, uint32_t i);
 bool at_named_param(const Parser& p);
 // Effective index i can begin a type.
 bool can_begin_type(const Parser& p, uint32_t i);
+// `pin mut` or `pin const` after the `&` (and lifetime) of a pinned
+// reference, written if there; `pin` alone is an identifier.
+bool eat_pinned(Parser& p);
 // A string literal token (an ABI).
 bool is_string_literal(const Parser& p, uint32_t i);
 
@@ -74,7 +77,8 @@ bool is_string_literal(const Parser& p, uint32_t i);
 bool can_begin_bound(const Parser& p, uint32_t i);
 bool parse_bound(Parser& p);
 
-// `for<...>` at `for`; unlike generic parameters, `for<>` is kept.
+// `for<...>` at `for` (or `unsafe<...>` at the `unsafe` of an unsafe
+// binder type); unlike generic parameters, `for<>` is kept.
 bool parse_for_binder(Parser& p);
 
 // Moves the lifetimes of a generic parameter or argument list in front of

@@ -38,7 +38,7 @@ TEST(Edition2015, WordsAreIdentifiersInStatementsPatternsAndExpressions) {
        "if async { } else if try { a } while dyn { } for x in async { } match try { }"},
       // Neither edition has these.
       {"async x", "", "unexpected token, expected `;`", "x"},
-      {"let box = 1;", "", "box pattern syntax is experimental", "box"},
+      {"let box = 1;", "", "expected pattern", "="},
   };
   expect_rows(cases, parse_statements);
 }

@@ -561,7 +561,9 @@ TEST(TypesGenerics, Refused) {
 }
 
 TEST(Types, DeepNestingFailsCleanly) {
-  constexpr int kDepth = 20000;
+  // Deeper than the small stack holds even for the smallest frames (the
+  // `<T as <T as ...>>` chain recurses through one small function).
+  constexpr int kDepth = 50000;
   const std::pair<std::string, std::string> shapes[] = {
       {"A<", ">"},      {"&", ""},       {"(", ")"},           {"[", "]"},
       {"fn() -> ", ""}, {"A<B: ", ">"},  {"<T as ", ">::X"},   {"for<T: ", "> Tr"},

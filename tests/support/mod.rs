@@ -21,7 +21,7 @@ pub mod json;
 use std::fmt;
 use std::fs;
 use std::path::{Path, PathBuf};
-use std::process::{Command, Output};
+use std::process::{Command, Output, Stdio};
 
 /// One diagnostic: where its primary span starts and what it says.
 #[derive(Debug, Clone, PartialEq, Eq, PartialOrd, Ord)]
@@ -84,10 +84,80 @@ pub fn cargo(dir: &Path, args: &[&str]) -> Command {
     cmd
 }
 
+/// The same cargo command with the nightly toolchain (through rustup, in a
+/// target directory of its own), or `None` when none is installed.
+pub fn nightly_cargo(dir: &Path, args: &[&str]) -> Option<Command> {
+    // The outer toolchain's choices are not handed down.
+    let clean = |cmd: &mut Command| {
+        for var in [
+            "RUSTUP_TOOLCHAIN",
+            "RUSTC",
+            "RUSTDOC",
+            "CARGO_MAKEFLAGS",
+            "MAKEFLAGS",
+            "MFLAGS",
+        ] {
+            cmd.env_remove(var);
+        }
+    };
+    let mut probe = Command::new("rustup");
+    probe.args(["run", "nightly", "rustc", "--version"]);
+    clean(&mut probe);
+    let found = probe
+        .stdin(Stdio::null())
+        .stdout(Stdio::null())
+        .stderr(Stdio::null())
+        .status()
+        .is_ok_and(|s| s.success());
+    if !found {
+        return None;
+    }
+    let mut cmd = Command::new("rustup");
+    cmd.current_dir(dir)
+        .args(["run", "nightly", "cargo"])
+        .args(args)
+        .arg("--offline")
+        .env(
+            "CARGO_TARGET_DIR",
+            target_dir().with_file_name("e2e-nightly"),
+        )
+        .env("CARGO_TERM_COLOR", "never");
+    clean(&mut cmd);
+    Some(cmd)
+}
+
+/// The count of one kind (`passed`, `failed`, ...) summed over the
+/// `test result:` lines of every test binary cargo ran.
+fn test_count(stdout: &str, kind: &str) -> usize {
+    let mut total = 0;
+    for line in stdout.lines() {
+        let Some(summary) = line.strip_prefix("test result: ") else {
+            continue;
+        };
+        for part in summary.split(';') {
+            let part = part
+                .trim()
+                .trim_start_matches("ok. ")
+                .trim_start_matches("FAILED. ");
+            if let Some((n, name)) = part.split_once(' ') {
+                if name == kind {
+                    total += n.parse::<usize>().unwrap_or(0);
+                }
+            }
+        }
+    }
+    total
+}
+
 /// Runs the fixture crate's own tests, which must all pass, and returns what
 /// cargo printed on standard output.
 pub fn fixture_tests(name: &str) -> String {
-    let out = output(&mut cargo(&fixture_dir(name), &["test"]));
+    fixture_tests_with(name, cargo(&fixture_dir(name), &["test"]))
+}
+
+/// `fixture_tests` with the `cargo test` command given.
+pub fn fixture_tests_with(name: &str, mut cmd: Command) -> String {
+    let out = output(&mut cmd);
     let stdout = String::from_utf8_lossy(&out.stdout).into_owned();
     assert!(
         out.status.success(),
@@ -96,6 +166,18 @@ pub fn fixture_tests(name: &str) -> String {
         String::from_utf8_lossy(&out.stderr)
     );
     stdout
+}
+
+/// Runs a fixture's own tests with `cmd` (a `cargo test`): all must pass,
+/// and at least `expected` of them, so that tests lost (filtered out, or
+/// their module left out) do not go unseen.
+pub fn assert_fixture_tests(name: &str, cmd: Command, expected: usize) {
+    let stdout = fixture_tests_with(name, cmd);
+    let passed = test_count(&stdout, "passed");
+    assert!(
+        passed >= expected && test_count(&stdout, "failed") == 0,
+        "{passed} tests of the {name} fixture passed, expected at least {expected}:\n{stdout}"
+    );
 }
 
 pub fn output(cmd: &mut Command) -> Output {
@@ -128,7 +210,14 @@ pub fn check(dir: &Path) -> Vec<Reported> {
 /// `check` with more arguments for cargo, such as `--features`.
 pub fn check_with(dir: &Path, args: &[&str]) -> Vec<Reported> {
     let mut cmd = cargo(dir, &["check", "--message-format=json"]);
-    let out = output(cmd.args(args));
+    cmd.args(args);
+    check_command(dir, cmd)
+}
+
+/// `check` with the whole command given, a `cargo check
+/// --message-format=json` (of another toolchain, say).
+pub fn check_command(dir: &Path, mut cmd: Command) -> Vec<Reported> {
+    let out = output(&mut cmd);
     let stdout = String::from_utf8_lossy(&out.stdout);
     let stderr = String::from_utf8_lossy(&out.stderr);
     let canonical = |p: &Path| fs::canonicalize(p).unwrap_or_else(|_| p.to_path_buf());
@@ -329,8 +418,15 @@ pub fn difference(expected: &[Diagnostic], reported: &[Reported]) -> Option<Stri
 /// its sources expect.
 pub fn assert_diagnostics(fixture: &str) {
     let dir = fixture_dir(fixture);
+    assert_command_diagnostics(fixture, cargo(&dir, &["check", "--message-format=json"]));
+}
+
+/// `assert_diagnostics` with the `cargo check --message-format=json`
+/// command given.
+pub fn assert_command_diagnostics(fixture: &str, cmd: Command) {
+    let dir = fixture_dir(fixture);
     let expected = expectations(&dir);
-    let reported = check(&dir);
+    let reported = check_command(&dir, cmd);
     if let Some(diff) = difference(&expected, &reported) {
         panic!(
             "fixture {fixture}: the compiler's diagnostics differ from the expectations \

@@ -10,17 +10,9 @@ extern crate zarnick_macros;
 
 use std::fmt::{Debug, Display};
 
-/// Writes a function twice from the same tokens: the first name plain, the
-/// second through `#[corresponds(C)]`. The tokens after the names pass as
-/// single trees, so the attribute reads them as written.
-macro_rules! twin {
-    ($(#[$($a:tt)*])* $c:ident: [$($q:tt)*] fn $plain:ident | $annotated:ident $($rest:tt)*) => {
-        $(#[$($a)*])* $($q)* fn $plain $($rest)*
-        $(#[$($a)*])*
-        #[::zarnick_macros::corresponds($c)]
-        $($q)* fn $annotated $($rest)*
-    };
-}
+// `twin!`: a function written twice from the same tokens, plain and
+// through `#[corresponds]`.
+include!("../../../twin.rs");
 
 pub mod async {
     #[allow(non_upper_case_globals)]
