@@ -18,7 +18,8 @@ namespace zk {
 
 namespace {
 
-struct Expansion {
+// What a zk_result points into, owned until zk_result_free.
+struct ResultStore {
   Writer out;
   std::string message;
 };
@@ -94,23 +95,23 @@ void corresponds(const zk_stream& argument, const zk_stream& item, Writer& out) 
 
 extern "C" void zk_expand(const zk_stream* argument, const zk_stream* item, zk_result* result) {
   *result = zk_result{};
-  zk::Expansion* expansion = nullptr;
+  zk::ResultStore* store = nullptr;
   try {
-    expansion = new zk::Expansion;
-    zk::corresponds(*argument, *item, expansion->out);
-    result->ops = expansion->out.ops.data();
-    result->op_count = static_cast<uint32_t>(expansion->out.ops.size());
-    result->text = expansion->out.text.data();
-    result->text_len = static_cast<uint32_t>(expansion->out.text.size());
-    result->owner = expansion;
+    store = new zk::ResultStore;
+    zk::corresponds(*argument, *item, store->out);
+    result->ops = store->out.ops.data();
+    result->op_count = static_cast<uint32_t>(store->out.ops.size());
+    result->text = store->out.text.data();
+    result->text_len = static_cast<uint32_t>(store->out.text.size());
+    result->owner = store;
     return;
   } catch (const std::bad_alloc&) {
     result->message = "out of memory while expanding `corresponds`";
   } catch (const std::exception& e) {
-    if (expansion) {
+    if (store) {
       try {
-        expansion->message = e.what();
-        result->message = expansion->message.c_str();
+        store->message = e.what();
+        result->message = store->message.c_str();
       } catch (...) {
         result->message = "internal error while expanding `corresponds`";
       }
@@ -122,12 +123,12 @@ extern "C" void zk_expand(const zk_stream* argument, const zk_stream* item, zk_r
   }
   result->failed = 1;
   result->message_len = static_cast<uint32_t>(std::char_traits<char>::length(result->message));
-  result->owner = expansion;
+  result->owner = store;
   result->ops = nullptr;
   result->op_count = 0;
 }
 
 extern "C" void zk_result_free(zk_result* result) {
-  delete static_cast<zk::Expansion*>(result->owner);
+  delete static_cast<zk::ResultStore*>(result->owner);
   *result = zk_result{};
 }

@@ -30,6 +30,14 @@ bool read_name(Parser& p, uint32_t* index) {
   return true;
 }
 
+bool parse_name(Parser& p, uint32_t* index) {
+  uint32_t name;
+  if (!read_name(p, &name)) return false;
+  p.out.tree(p.span(name));
+  if (index) *index = name;
+  return true;
+}
+
 bool parse_argument(Parser& p, uint32_t* index) {
   return parse_whole_stream(p, [&] { return read_identifier(p, index); });
 }

@@ -62,7 +62,7 @@ constexpr Ctx Ctx::AllowLet{4};
 constexpr Ctx Ctx::Arm{8};
 
 // What the reader learnt about an operand or expression.
-enum class Shape : uint8_t {
+enum class ExprKind : uint8_t {
   Other,
   BlockLike,  // complete at the start of a statement
   // A macro call in braces: complete at the start of a statement, but a
@@ -74,10 +74,10 @@ enum class Shape : uint8_t {
   Range,    // a range: nothing more binds to it in the same loop
 };
 
-// Whether an operand of this shape ends the expression in this context.
-bool ends_expression(Ctx ctx, Shape shape) {
+// Whether an operand of this kind ends the expression in this context.
+bool ends_expression(Ctx ctx, ExprKind kind) {
   if (!ctx.has(Ctx::Stmt)) return false;
-  return shape == Shape::BlockLike || (shape == Shape::BraceMacro && !ctx.has(Ctx::Arm));
+  return kind == ExprKind::BlockLike || (kind == ExprKind::BraceMacro && !ctx.has(Ctx::Arm));
 }
 
 enum class OpKind : uint8_t {
@@ -98,15 +98,17 @@ struct BinOp {
   OpKind kind;
 };
 
-bool parse_assoc(Parser& p, uint8_t min_prec, Ctx ctx, Shape* shape);
+bool parse_assoc(Parser& p, uint8_t min_prec, Ctx ctx, ExprKind* kind);
 
 // An expression with no restriction, without the extra frame of parse_expr.
 [[gnu::always_inline]] inline bool expr(Parser& p) {
-  Shape s;
+  ExprKind s;
   return parse_assoc(p, kAssign, Ctx::None, &s);
 }
 
-bool expect_in(Parser& p) { return p.eat_keyword("in") || fail_here(p, "expected `in`"); }
+bool expect_in(Parser& p) {
+  return p.eat_keyword("in") || p.fail("expected `in`", AtEnd::Effective);
+}
 
 // ---- trace -----------------------------------------------------------------
 
@@ -148,12 +150,6 @@ class Traced {
 };
 
 // ---- token tests -----------------------------------------------------------
-
-bool at_single_colon(const Parser& p) { return p.peek_punct(':') && !p.peek_op("::"); }
-
-bool at_assign(const Parser& p) {
-  return p.peek_punct('=') && !p.peek_op("==") && !p.peek_op("=>");
-}
 
 bool is_range_op(const Parser& p, uint32_t i) { return p.is_op(i, ".."); }
 
@@ -298,9 +294,9 @@ bool can_begin_expr(const Parser& p, uint32_t i) {
   }
 }
 
-// The end of a range may be left out; `{` after `..` in a scrutinee is the
-// body that follows, as in `for i in 0.. {}`.
-bool at_range_end(const Parser& p, Ctx ctx) {
+// Whether the end of a range follows, which may be left out: `{` after `..`
+// in a scrutinee is the body that follows, as in `for i in 0.. {}`.
+bool range_end_follows(const Parser& p, Ctx ctx) {
   uint32_t i = p.cur();
   if (!can_begin_expr(p, i)) return false;
   return !(ctx.has(Ctx::NoStruct) && p.is_group(i, ZK_BRACE));
@@ -430,60 +426,41 @@ bool continues_expr(const Parser& p, uint32_t i) {
 // `a, b, c,` up to the end of the group; a token other than `,` after an
 // element is left for the group to record.
 bool parse_expr_list(Parser& p) {
-  while (!p.at_end()) {
-    if (!expr(p)) return false;
-    if (!p.peek_punct(',')) return true;
-    p.write_op(",");
-  }
-  return true;
+  return p.list(',', ListRest::Left, [&](bool*) { return expr(p); });
 }
 
 // `[a, b]` or `[x; N]`.
 bool parse_array(Parser& p) {
-  if (p.at_end()) return true;
-  if (!expr(p)) return false;
-  if (p.peek_punct(';')) {
-    p.write_op(";");
-    return expr(p);
-  }
-  if (!p.peek_punct(',')) return true;
-  p.write_op(",");
-  return parse_expr_list(p);
+  bool first = true;
+  return p.list(',', ListRest::Left, [&](bool* last) {
+    if (!expr(p)) return false;
+    *last = first && p.eat_lone(';');
+    first = false;
+    return !*last || expr(p);
+  });
 }
 
 // ---- paths, struct literals, macro calls ---------------------------------------
 
-bool is_tuple_index(const Parser& p, uint32_t i) {
-  if (!p.is_literal(i)) return false;
-  std::string_view t = p.text(i);
-  for (char c : t) {
-    if (c < '0' || c > '9') return false;
-  }
-  return true;
-}
-
 bool parse_struct_fields(Parser& p) {
-  while (!p.at_end()) {
+  return p.list(',', ListRest::Left, [&](bool* last) {
     if (!parse_outer_attributes(p)) return false;
     uint32_t i = p.cur();
-    if (is_range_op(p, i) && !p.is_op(i, "..=") && !p.is_op(i, "...")) {
+    if (p.is_lone(i, "..")) {
       // With no base it is the rest of a destructuring assignment.
       p.write_op("..");
+      *last = true;
       return p.at_end() || expr(p);
     }
     bool named = p.is_plain_ident(i);
-    if (!named && !is_tuple_index(p, i)) return fail_here(p, "expected identifier");
+    if (!named && !is_tuple_index(p, i)) return p.fail("expected identifier", AtEnd::Effective);
     p.copy_token();
-    if (at_single_colon(p)) {
-      p.write_op(":");
-      if (!expr(p)) return false;
-    } else if (!named) {
-      return p.expect_op(":");
+    if (p.eat_lone(':')) {
+      return expr(p);
     }
-    if (!p.peek_punct(',')) return true;
-    p.write_op(",");
-  }
-  return true;
+    *last = !named;
+    return named || p.expect_op(":");
+  });
 }
 
 // `{ ident:` and `{ ident,` cannot begin a block.
@@ -491,46 +468,46 @@ bool looks_like_struct_body(const Parser& p, uint32_t g) {
   uint32_t stop = p.tok(g).end;
   uint32_t k = p.first_unexpected(g + 1, stop);
   if (k + 1 >= stop || !p.is_ident(k)) return false;
-  return p.is_punct(k + 1, ',') || (p.is_punct(k + 1, ':') && !p.is_op(k + 1, "::"));
+  return p.is_punct(k + 1, ',') || p.is_lone(k + 1, ':');
 }
 
 // What may follow a path: `!` and the arguments of a macro call, or the
 // fields of a struct literal.
-[[gnu::noinline]] bool parse_path_suffix(Parser& p, Ctx ctx, Shape* shape) {
+[[gnu::noinline]] bool parse_path_suffix(Parser& p, Ctx ctx, ExprKind* kind) {
   uint32_t i = p.cur();
-  if (p.is_punct(i, '!') && !p.is_op(i, "!=")) {
+  if (p.is_lone(i, '!')) {
     p.write_op("!");
-    uint32_t g = p.cur();
-    if (!p.is_group(g)) return fail_here(p, "expected one of `(`, `[`, or `{`");
-    *shape = p.tok(g).delim == ZK_BRACE ? Shape::BraceMacro : Shape::Other;
-    p.copy_group_contents();
+    bool braced = false;
+    if (!parse_macro_args(p, &braced)) return false;
+    *kind = braced ? ExprKind::BraceMacro : ExprKind::Other;
     return true;
   }
   if (!p.is_group(i, ZK_BRACE)) return true;
   if (ctx.has(Ctx::NoStruct)) {
-    if (looks_like_struct_body(p, i)) return fail_here(p, "struct literals are not allowed here");
+    if (looks_like_struct_body(p, i))
+      return p.fail("struct literals are not allowed here", AtEnd::Effective);
     return true;
   }
-  *shape = Shape::Other;
+  *kind = ExprKind::Other;
   return p.group([&] { return parse_struct_fields(p); });
 }
 
-bool parse_path_expr(Parser& p, Ctx ctx, Shape* shape) {
+bool parse_path_expr(Parser& p, Ctx ctx, ExprKind* kind) {
   if (!parse_path(p, PathMode::Expr)) return false;
-  *shape = Shape::Path;
-  return parse_path_suffix(p, ctx, shape);
+  *kind = ExprKind::Path;
+  return parse_path_suffix(p, ctx, kind);
 }
 
 // ---- block-like forms ----------------------------------------------------------
 
 bool expect_block(Parser& p) {
-  if (!p.peek_group(ZK_BRACE)) return fail_here(p, "expected `{`");
+  if (!p.peek_group(ZK_BRACE)) return p.fail("expected `{`", AtEnd::Effective);
   return parse_block(p);
 }
 
 // The condition of `if` and `while`: `let` may stand between `&&`.
 bool parse_condition(Parser& p) {
-  Shape s;
+  ExprKind s;
   return parse_assoc(p, kAssign, Ctx::NoStruct | Ctx::AllowLet, &s);
 }
 
@@ -546,7 +523,7 @@ bool parse_condition(Parser& p) {
 
 bool parse_match_arms(Parser& p) {
   if (!parse_inner_attributes(p)) return false;
-  Shape guard;  // a guard may hold `let`, chained with `&&`
+  ExprKind guard;  // a guard may hold `let`, chained with `&&`
   while (!p.at_end()) {
     if (!parse_outer_attributes(p) || !parse_pattern(p)) return false;
     if (p.eat_keyword("if") && !parse_assoc(p, kAssign, Ctx::AllowLet, &guard)) return false;
@@ -562,7 +539,7 @@ bool parse_match_arms(Parser& p) {
     if (p.peek_punct(',')) {
       p.write_op(",");
     } else if (!block_like && !p.at_end()) {
-      return fail_here(p, "expected `,` following `match` arm");
+      return p.fail("expected `,` following `match` arm", AtEnd::Effective);
     }
   }
   return true;
@@ -571,7 +548,7 @@ bool parse_match_arms(Parser& p) {
 [[gnu::noinline]] bool parse_match(Parser& p) {
   p.copy_token();  // match
   if (!parse_expr_no_struct(p)) return false;
-  if (!p.peek_group(ZK_BRACE)) return fail_here(p, "expected `{`");
+  if (!p.peek_group(ZK_BRACE)) return p.fail("expected `{`", AtEnd::Effective);
   return p.group([&] { return parse_match_arms(p); });
 }
 
@@ -591,11 +568,11 @@ bool parse_match_arms(Parser& p) {
 
 [[gnu::noinline]] bool parse_labelled(Parser& p) {
   p.write_lifetime();
-  if (p.peek_op("::")) return fail_here(p, "expected `:`");
+  if (p.peek_op("::")) return p.fail("expected `:`", AtEnd::Effective);
   if (!p.expect_op(":")) return false;
   if (keyword_at(p, p.cur()) == Kw::Loop) return parse_loop(p);
   if (p.peek_group(ZK_BRACE)) return parse_block(p);
-  return fail_here(p, "expected `while`, `for`, `loop` or `{` after a label");
+  return p.fail("expected `while`, `for`, `loop` or `{` after a label", AtEnd::Effective);
 }
 
 // ---- closures and jumps ----------------------------------------------------------
@@ -626,17 +603,15 @@ bool parse_closure_params(Parser& p) {
     p.write_op("||");
     return true;
   }
-  if (!p.expect_op("|")) return false;
-  while (!p.peek_punct('|')) {
+  auto param = [&](bool*) {
     if (!parse_outer_attributes(p) || !parse_pattern_no_alt(p)) return false;
-    if (at_single_colon(p)) {
-      p.write_op(":");
-      if (!parse_type(p)) return false;
-    }
-    if (!p.peek_punct(',')) break;
-    p.write_op(",");
-  }
-  return p.expect_op("|");
+    if (!p.eat_lone(':')) return true;
+    return parse_type(p);
+  };
+  return p.expect_op("|") &&
+         p.list_until(
+             ',', ListRest::Left, [&] { return p.peek_punct('|'); }, param) &&
+         p.expect_op("|");
 }
 
 // The binder and the words of at_closure_front, the parameters, and a
@@ -651,7 +626,7 @@ bool parse_closure_params(Parser& p) {
   if (!p.eat_keyword("move")) p.eat_keyword("use");
   if (!parse_closure_params(p)) return false;
   if (p.eat_op("->")) return parse_type(p) && expect_block(p);
-  Shape s;
+  ExprKind s;
   return parse_assoc(p, kAssign, ctx & Ctx::NoStruct, &s);
 }
 
@@ -663,7 +638,7 @@ bool parse_closure_params(Parser& p) {
   bool is_break = p.peek_keyword("break");
   bool is_become = p.peek_keyword("become");
   if (p.peek_keyword("do")) {
-    if (!p.is_keyword(p.ahead(1), "yeet")) return fail_here(p, "expected expression");
+    if (!p.is_keyword(p.ahead(1), "yeet")) return p.fail("expected expression", AtEnd::Effective);
     p.copy_token();
   }
   p.copy_token();
@@ -679,14 +654,13 @@ bool parse_closure_params(Parser& p) {
 }
 
 // `let pattern = scrutinee` in a condition; the scrutinee stops before `&&`.
-[[gnu::noinline]] bool parse_let_expr(Parser& p, Ctx ctx, Shape* shape) {
+[[gnu::noinline]] bool parse_let_expr(Parser& p, Ctx ctx, ExprKind* kind) {
   p.copy_token();  // let
   if (!parse_pattern(p)) return false;
-  if (!at_assign(p)) return fail_here(p, "expected `=`");
-  p.write_op("=");
-  Shape s;
+  if (!p.eat_lone('=')) return p.fail("expected `=`", AtEnd::Effective);
+  ExprKind s;
   if (!parse_assoc(p, kCompare, ctx & Ctx::NoStruct, &s)) return false;
-  *shape = Shape::Let;
+  *kind = ExprKind::Let;
   return true;
 }
 
@@ -730,7 +704,7 @@ bool at_builtin(const Parser& p, uint32_t i) {
   p.copy_token();  // builtin
   p.write_op("#");
   p.copy_token();
-  if (!p.peek_group(ZK_PAREN)) return fail_here(p, "expected `(`");
+  if (!p.peek_group(ZK_PAREN)) return p.fail("expected `(`", AtEnd::Effective);
   p.copy_group_contents();
   return true;
 }
@@ -739,29 +713,29 @@ bool at_builtin(const Parser& p, uint32_t i) {
 
 // A keyword that begins an expression. The forms live in functions of their
 // own, so that the operand loop's frame stays small on deep nesting.
-bool parse_keyword_expr(Parser& p, Ctx ctx, Shape* shape) {
+bool parse_keyword_expr(Parser& p, Ctx ctx, ExprKind* kind) {
   const ExprKeyword* k = find_expr_keyword(p.text(p.cur()));
   switch (k ? k->kw : Kw::None) {
     case Kw::Literal:
       p.copy_token();
-      *shape = Shape::Literal;
+      *kind = ExprKind::Literal;
       return true;
     case Kw::Path:
-      return parse_path_expr(p, ctx, shape);
+      return parse_path_expr(p, ctx, kind);
     case Kw::If:
-      *shape = Shape::BlockLike;
+      *kind = ExprKind::BlockLike;
       return parse_if(p);
     case Kw::Match:
-      *shape = Shape::BlockLike;
+      *kind = ExprKind::BlockLike;
       return parse_match(p);
     case Kw::Loop:
       if (at_closure_binder(p)) return parse_closure(p, ctx);
-      *shape = Shape::BlockLike;
+      *kind = ExprKind::BlockLike;
       return parse_loop(p);
     case Kw::Block:
       if (at_closure_front(p, p.cur())) return parse_closure(p, ctx);
       p.copy_token();
-      *shape = Shape::BlockLike;
+      *kind = ExprKind::BlockLike;
       return expect_block(p);
     case Kw::Async:
       if (at_closure_front(p, p.cur())) return parse_closure(p, ctx);
@@ -774,23 +748,23 @@ bool parse_keyword_expr(Parser& p, Ctx ctx, Shape* shape) {
     case Kw::Static:
     case Kw::Use:
       if (at_closure_front(p, p.cur())) return parse_closure(p, ctx);
-      return fail_here(p, "expected expression");
+      return p.fail("expected expression", AtEnd::Effective);
     case Kw::Try:
-      *shape = Shape::BlockLike;
+      *kind = ExprKind::BlockLike;
       return parse_try_block(p);
     case Kw::Jump:
       return parse_jump(p, ctx);
     case Kw::Let:
       if (!ctx.has(Ctx::AllowLet))
-        return fail_here(p, "expected expression, found `let` statement");
-      return parse_let_expr(p, ctx, shape);
+        return p.fail("expected expression, found `let` statement", AtEnd::Effective);
+      return parse_let_expr(p, ctx, kind);
     case Kw::Underscore:
       p.copy_token();
       return true;
     case Kw::Box:
-      return fail_here(p, "`box_syntax` has been removed");
+      return p.fail("`box_syntax` has been removed", AtEnd::Effective);
     default:
-      return fail_here(p, "expected expression");
+      return p.fail("expected expression", AtEnd::Effective);
   }
 }
 
@@ -813,37 +787,37 @@ bool at_keyword_form(const Parser& p, uint32_t i, Ctx ctx) {
   return !looks_like_struct_body(p, j);
 }
 
-bool parse_primary(Parser& p, Ctx ctx, Shape* shape) {
-  *shape = Shape::Other;
+bool parse_primary(Parser& p, Ctx ctx, ExprKind* kind) {
+  *kind = ExprKind::Other;
   uint32_t i = p.cur();
-  if (i >= p.end) return fail_here(p, "expected expression");
+  if (i >= p.end) return p.fail("expected expression", AtEnd::Effective);
   switch (p.tok(i).kind) {
     case ZK_LITERAL:
       p.copy_token();
-      *shape = Shape::Literal;
+      *kind = ExprKind::Literal;
       return true;
     case ZK_GROUP:
       if (p.tok(i).delim == ZK_PAREN) return p.group([&] { return parse_expr_list(p); });
       if (p.tok(i).delim == ZK_BRACKET) return p.group([&] { return parse_array(p); });
-      *shape = Shape::BlockLike;
+      *kind = ExprKind::BlockLike;
       return parse_block(p);
     case ZK_IDENT:
       if (p.is_plain_ident(i) && !at_keyword_form(p, i, ctx)) {
         if (p.is_keyword(i, "gen") && at_gen_block(p, i, ctx)) return parse_gen_block(p);
         if (at_builtin(p, i)) return parse_builtin(p);
-        return parse_path_expr(p, ctx, shape);
+        return parse_path_expr(p, ctx, kind);
       }
-      return parse_keyword_expr(p, ctx, shape);
+      return parse_keyword_expr(p, ctx, kind);
     default:
       break;
   }
   if (p.is_punct(i, '|')) return parse_closure(p, ctx);
   if (p.is_lifetime(i)) {
-    *shape = Shape::BlockLike;
+    *kind = ExprKind::BlockLike;
     return parse_labelled(p);
   }
-  if (p.is_op(i, "::") || p.is_punct(i, '<')) return parse_path_expr(p, ctx, shape);
-  return fail_here(p, "expected expression");
+  if (p.is_op(i, "::") || p.is_punct(i, '<')) return parse_path_expr(p, ctx, kind);
+  return p.fail("expected expression", AtEnd::Effective);
 }
 
 // Whether an expression beginning at effective index i begins with a
@@ -871,7 +845,7 @@ bool starts_block_like(const Parser& p, uint32_t i) {
 // when it is block-like (the compiler takes it as a complete statement too)
 // or when nothing follows that would bind to it, unless it begins with a
 // block-like form (`{ 1 } + 2` would end the statement after `{ 1 }`).
-[[gnu::noinline]] bool read_whole_group(Parser& p, Ctx ctx, Shape* shape) {
+[[gnu::noinline]] bool read_whole_group(Parser& p, Ctx ctx, ExprKind* kind) {
   uint32_t g = p.pos;
   while (p.is_group(g, ZK_NONE) && p.tok(g).end == g + 1) ++g;
   if (!p.is_group(g, ZK_NONE)) return false;
@@ -880,7 +854,7 @@ bool starts_block_like(const Parser& p, uint32_t i) {
   const Traced traced(p);  // the group's own operators stay out of the trace
   uint32_t at = p.out.size();
   p.out.open(ZK_PAREN, ZK_CALL_SITE);
-  Shape inner = Shape::Other;
+  ExprKind inner = ExprKind::Other;
   bool whole = p.read_whole_invisible(Parser::WHOLE_EXPR,
                                       [&] { return parse_assoc(p, kAssign, Ctx::None, &inner); });
   traced.drop();
@@ -889,7 +863,7 @@ bool starts_block_like(const Parser& p, uint32_t i) {
     p.pos = saved;
     return false;
   }
-  bool bare = inner == Shape::Path || inner == Shape::Literal;
+  bool bare = inner == ExprKind::Path || inner == ExprKind::Literal;
   if (ctx.has(Ctx::Stmt)) {
     bare = bare || ends_expression(ctx, inner) ||
            (!continues_expr(p, p.cur()) && !starts_block_like(p, p.skip_invisible(g + 1)));
@@ -898,11 +872,11 @@ bool starts_block_like(const Parser& p, uint32_t i) {
     uint32_t n = p.out.size();
     p.out.rotate(at, at + 1, n);
     p.out.truncate(n - 1);
-    *shape = inner;
-    if (inner == Shape::Path) return parse_path_suffix(p, ctx, shape);
+    *kind = inner;
+    if (inner == ExprKind::Path) return parse_path_suffix(p, ctx, kind);
   } else {
     p.out.close();
-    *shape = Shape::Other;
+    *kind = ExprKind::Other;
   }
   return true;
 }
@@ -911,11 +885,11 @@ bool starts_block_like(const Parser& p, uint32_t i) {
 bool parse_prefix_range(Parser& p, Ctx ctx) {
   const Traced range(p);
   uint32_t i = p.cur();
-  if (p.is_op(i, "...")) return fail_here(p, "unexpected token: `...`");
+  if (p.is_op(i, "...")) return p.fail("unexpected token: `...`", AtEnd::Effective);
   bool inclusive = p.is_op(i, "..=");
   p.write_op(inclusive ? "..=" : "..");
-  Shape s;
-  if (at_range_end(p, ctx)) {
+  ExprKind s;
+  if (range_end_follows(p, ctx)) {
     if (!parse_assoc(p, kRange + 1, ctx & Ctx::NoStruct, &s)) return false;
   } else if (inclusive) {
     return p.fail_span(p.span(i), "inclusive range with no end");
@@ -928,17 +902,15 @@ bool parse_prefix_range(Parser& p, Ctx ctx) {
 bool eat_unary(Parser& p) {
   uint32_t i = p.cur();
   if (!p.is_punct(i)) return false;
-  switch (p.tok(i).ch) {
+  auto c = static_cast<char>(p.tok(i).ch);
+  switch (c) {
     case '-':
-      if (p.is_op(i, "->") || p.is_op(i, "-=")) return false;
-      break;
     case '!':
-      if (p.is_op(i, "!=")) return false;
-      break;
     case '*':
-      if (p.is_op(i, "*=")) return false;
+      if (!p.is_lone(i, c)) return false;
       break;
     case '&': {
+      // `&&x` is two references.
       if (p.is_op(i, "&=")) return false;
       p.write_op("&");
       uint32_t k = p.cur();
@@ -954,7 +926,6 @@ bool eat_unary(Parser& p) {
     default:
       return false;
   }
-  char c = static_cast<char>(p.tok(i).ch);
   p.write_op(std::string_view(&c, 1));
   return true;
 }
@@ -983,7 +954,7 @@ bool check_tuple_index(Parser& p, uint32_t k, bool* dot_after) {
     std::string msg = "unexpected token: `";
     msg.append(t);
     msg += '`';
-    return fail_here(p, msg);
+    return p.fail(msg, AtEnd::Effective);
   };
   if (t.size() > 2 && t[0] == '0' && (t[1] == 'x' || t[1] == 'o' || t[1] == 'b')) {
     d = 2;
@@ -1003,7 +974,7 @@ bool check_tuple_index(Parser& p, uint32_t k, bool* dot_after) {
       digits(is_digit);
     }
   }
-  if (d < t.size()) return fail_here(p, "suffixes on a tuple index are invalid");
+  if (d < t.size()) return p.fail("suffixes on a tuple index are invalid", AtEnd::Effective);
   return true;
 }
 
@@ -1020,7 +991,7 @@ bool parse_after_dot(Parser& p, bool* block_like) {
     }
     if (p.is_keyword(k, "match")) {
       p.copy_token();
-      if (!p.peek_group(ZK_BRACE)) return fail_here(p, "expected `{`");
+      if (!p.peek_group(ZK_BRACE)) return p.fail("expected `{`", AtEnd::Effective);
       *block_like = true;
       return p.group([&] { return parse_match_arms(p); });
     }
@@ -1031,11 +1002,11 @@ bool parse_after_dot(Parser& p, bool* block_like) {
       if (dot_after) continue;
       return true;
     }
-    if (!p.is_plain_ident(k)) return fail_here(p, "expected identifier");
+    if (!p.is_plain_ident(k)) return p.fail("expected identifier", AtEnd::Effective);
     p.copy_token();
     bool turbofish = p.eat_op("::");
     if (turbofish) {
-      if (!p.peek_punct('<')) return fail_here(p, "expected `<`");
+      if (!p.peek_punct('<')) return p.fail("expected `<`", AtEnd::Effective);
       if (!parse_generic_args(p)) return false;
     }
     if (p.peek_group(ZK_PAREN)) return p.group([&] { return parse_expr_list(p); });
@@ -1047,16 +1018,16 @@ bool parse_after_dot(Parser& p, bool* block_like) {
 // `?`, `.` and what follows it, calls and indexing, one per turn. After a
 // block-like operand that begins a statement only `?` and `.` continue
 // it, as in `match x {}.len()`.
-bool parse_postfix(Parser& p, Ctx ctx, const Traced& operand, Shape* shape) {
+bool parse_postfix(Parser& p, Ctx ctx, const Traced& operand, ExprKind* kind) {
   for (;;) {
     uint32_t i = p.cur();
     bool block_like = false;
     if (p.is_punct(i, '?')) {
       p.write_op("?");
-    } else if (p.is_punct(i, '.') && !is_range_op(p, i)) {
+    } else if (p.is_lone(i, '.')) {
       p.write_op(".");
       if (!parse_after_dot(p, &block_like)) return false;
-    } else if (ends_expression(ctx, *shape)) {
+    } else if (ends_expression(ctx, *kind)) {
       return true;
     } else if (p.is_group(i, ZK_PAREN)) {
       if (!p.group([&] { return parse_expr_list(p); })) return false;
@@ -1065,36 +1036,36 @@ bool parse_postfix(Parser& p, Ctx ctx, const Traced& operand, Shape* shape) {
     } else {
       return true;
     }
-    *shape = block_like ? Shape::BlockLike : Shape::Other;
+    *kind = block_like ? ExprKind::BlockLike : ExprKind::Other;
     operand.node();
   }
 }
 
 // Prefix operators (a loop), then the operand with its postfix operators.
 // A range may stand as the operand: `&..x`.
-bool parse_prefix(Parser& p, Ctx ctx, Shape* shape) {
+bool parse_prefix(Parser& p, Ctx ctx, ExprKind* kind) {
   const Traced prefix(p);
   uint32_t unary = 0;
   for (;;) {
     const Traced operand(p);
-    bool whole = read_whole_group(p, ctx, shape);
+    bool whole = read_whole_group(p, ctx, kind);
     if (!whole && !p.failed && p.peek_punct('#')) {
       // Outer attributes, then perhaps a whole group: `#[a] $e`.
       if (!parse_outer_attributes(p)) return false;
-      whole = read_whole_group(p, ctx, shape);
+      whole = read_whole_group(p, ctx, kind);
     }
     if (p.failed) return false;  // the group was whole, what followed its path was not
     if (whole) {
-      if (!parse_postfix(p, ctx, operand, shape)) return false;
+      if (!parse_postfix(p, ctx, operand, kind)) return false;
       break;
     }
     if (is_range_op(p, p.cur())) {
       if (!parse_prefix_range(p, ctx)) return false;
-      *shape = unary ? Shape::Other : Shape::Range;
+      *kind = unary ? ExprKind::Other : ExprKind::Range;
       break;
     }
     if (!eat_unary(p)) {
-      if (!parse_primary(p, ctx, shape) || !parse_postfix(p, ctx, operand, shape)) return false;
+      if (!parse_primary(p, ctx, kind) || !parse_postfix(p, ctx, operand, kind)) return false;
       break;
     }
     prefix.open(operand.begin());
@@ -1103,7 +1074,7 @@ bool parse_prefix(Parser& p, Ctx ctx, Shape* shape) {
   }
   if (unary) {
     prefix.close();
-    *shape = Shape::Other;
+    *kind = ExprKind::Other;
   }
   return true;
 }
@@ -1112,7 +1083,7 @@ bool parse_prefix(Parser& p, Ctx ctx, Shape* shape) {
 // output): a loop, as long chains take no stack, though they associate to
 // the right. A range on the right takes nothing more, which ends the chain
 // (`x = a..b = c` is `(x = a..b) = c`).
-bool parse_assignments(Parser& p, Ctx inner, uint32_t left, BinOp op, Shape* rhs) {
+bool parse_assignments(Parser& p, Ctx inner, uint32_t left, BinOp op, ExprKind* rhs) {
   const Traced chain(p);
   for (;;) {
     write_punct_op(p, op.len);
@@ -1120,7 +1091,7 @@ bool parse_assignments(Parser& p, Ctx inner, uint32_t left, BinOp op, Shape* rhs
     left = p.out.size();
     if (!parse_assoc(p, kAssign + 1, inner, rhs)) return false;
     const char* bad = nullptr;  // reported by the caller's loop
-    if (*rhs == Shape::Range || !binop_at(p, p.cur(), &op, &bad) || op.kind != OpKind::Assign)
+    if (*rhs == ExprKind::Range || !binop_at(p, p.cur(), &op, &bad) || op.kind != OpKind::Assign)
       break;
   }
   chain.close();
@@ -1129,34 +1100,35 @@ bool parse_assignments(Parser& p, Ctx inner, uint32_t left, BinOp op, Shape* rhs
 
 // The precedence-climbing loop: left-associative chains continue in it, a
 // chain of assignments in parse_assignments.
-bool parse_assoc(Parser& p, uint8_t min_prec, Ctx ctx, Shape* shape) {
+bool parse_assoc(Parser& p, uint8_t min_prec, Ctx ctx, ExprKind* kind) {
   if (p.too_deep()) return p.fail_too_deep();
   const Traced operation(p);
-  if (!parse_prefix(p, ctx, shape)) return false;
-  if (*shape == Shape::Range) return true;
-  if (ends_expression(ctx, *shape)) return true;
-  bool has_let = *shape == Shape::Let;
+  if (!parse_prefix(p, ctx, kind)) return false;
+  if (*kind == ExprKind::Range) return true;
+  if (ends_expression(ctx, *kind)) return true;
+  bool has_let = *kind == ExprKind::Let;
   bool compared = false;
   const Ctx inner = ctx & Ctx::NoStruct;
   for (;;) {
     BinOp op;
     const char* bad = nullptr;
     if (!binop_at(p, p.cur(), &op, &bad)) {
-      if (bad) return fail_here(p, bad);
+      if (bad) return p.fail(bad, AtEnd::Effective);
       break;
     }
     if (op.prec < min_prec) break;
     if (has_let && op.kind != OpKind::AndAnd) {
-      return fail_here(p, op.kind == OpKind::OrOr
-                              ? "`||` operators are not supported in let chain conditions"
-                              : "expected expression, found `let` statement");
+      return p.fail(op.kind == OpKind::OrOr
+                        ? "`||` operators are not supported in let chain conditions"
+                        : "expected expression, found `let` statement",
+                    AtEnd::Effective);
     }
     if (op.kind == OpKind::Compare && compared) {
-      return fail_here(p, "comparison operators cannot be chained");
+      return p.fail("comparison operators cannot be chained", AtEnd::Effective);
     }
-    *shape = Shape::Other;
+    *kind = ExprKind::Other;
     compared = op.kind == OpKind::Compare;
-    Shape rhs = Shape::Other;
+    ExprKind rhs = ExprKind::Other;
     switch (op.kind) {
       case OpKind::Cast:
         p.copy_token();
@@ -1166,13 +1138,13 @@ bool parse_assoc(Parser& p, uint8_t min_prec, Ctx ctx, Shape* shape) {
       case OpKind::RangeInclusive: {
         uint32_t at = p.cur();
         write_punct_op(p, op.len);
-        if (at_range_end(p, ctx)) {
+        if (range_end_follows(p, ctx)) {
           if (!parse_assoc(p, kRange + 1, inner, &rhs)) return false;
         } else if (op.kind == OpKind::RangeInclusive) {
           return p.fail_span(p.span(at), "inclusive range with no end");
         }
         operation.node();
-        *shape = Shape::Range;
+        *kind = ExprKind::Range;
         return true;  // not associative: nothing more binds here
       }
       case OpKind::Assign:
@@ -1185,35 +1157,31 @@ bool parse_assoc(Parser& p, uint8_t min_prec, Ctx ctx, Shape* shape) {
                          &rhs)) {
           return false;
         }
-        has_let = has_let || rhs == Shape::Let;
+        has_let = has_let || rhs == ExprKind::Let;
         break;
     }
     operation.node();
   }
-  if (has_let) *shape = Shape::Let;
+  if (has_let) *kind = ExprKind::Let;
   return true;
 }
 
 }  // namespace
 
-bool fail_here(Parser& p, std::string_view text) {
-  return p.fail_at(p.at_end() ? p.end : p.pos, text);
-}
-
 bool parse_expr(Parser& p) {
-  Shape s;
+  ExprKind s;
   return parse_assoc(p, kAssign, Ctx::None, &s);
 }
 
 bool parse_expr_no_struct(Parser& p) {
-  Shape s;
+  ExprKind s;
   return parse_assoc(p, kAssign, Ctx::NoStruct, &s);
 }
 
 bool parse_statement_expr(Parser& p, bool* block_like, bool arm) {
-  Shape s;
+  ExprKind s;
   if (!parse_assoc(p, kAssign, arm ? Ctx::Stmt | Ctx::Arm : Ctx::Stmt, &s)) return false;
-  *block_like = s == Shape::BlockLike || s == Shape::BraceMacro;
+  *block_like = s == ExprKind::BlockLike || s == ExprKind::BraceMacro;
   return true;
 }
 
@@ -1229,9 +1197,17 @@ bool at_expression_keyword(const Parser& p) {
 
 bool is_path_keyword(const Parser& p, uint32_t i) { return keyword_at(p, i) == Kw::Path; }
 
+bool is_tuple_index(const Parser& p, uint32_t i) {
+  if (!p.is_literal(i)) return false;
+  for (char c : p.text(i)) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
+
 bool parse_block(Parser& p) {
   if (p.too_deep()) return p.fail_too_deep();
-  if (!p.peek_group(ZK_BRACE)) return fail_here(p, "expected `{`");
+  if (!p.peek_group(ZK_BRACE)) return p.fail("expected `{`", AtEnd::Effective);
   return p.group([&] { return parse_inner_attributes(p) && parse_statements(p); });
 }
 

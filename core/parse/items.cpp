@@ -20,26 +20,6 @@ constexpr const char* kMacroNeedsSemi =
 // The token after i, also when the sequence has ended at i.
 uint32_t step(const Parser& p, uint32_t i) { return i < p.end ? p.next(i) : p.end; }
 
-bool at_colon(const Parser& p, uint32_t i) { return p.is_punct(i, ':') && !p.is_op(i, "::"); }
-
-// `=` that is not `==` or `=>`.
-bool at_eq(const Parser& p, uint32_t i) {
-  return p.is_punct(i, '=') && !p.is_op(i, "==") && !p.is_op(i, "=>");
-}
-
-// The qualifiers that parse_function reads, then `fn`.
-bool at_fn(const Parser& p, uint32_t i) {
-  if (p.is_keyword(i, "const")) i = p.next(i);
-  if (p.is_keyword(i, "async")) i = p.next(i);
-  if (p.is_keyword(i, "gen")) i = p.next(i);
-  if (p.is_keyword(i, "unsafe") || p.is_keyword(i, "safe")) i = p.next(i);
-  if (p.is_keyword(i, "extern")) {
-    i = p.next(i);
-    if (is_string_literal(p, i)) i = p.next(i);
-  }
-  return p.is_keyword(i, "fn");
-}
-
 // `path ! (...)`, `path ! [...]`, `path ! {...}`.
 bool at_macro_call(const Parser& p, uint32_t i) {
   if (p.is_op(i, "::")) i = p.next(p.next(i));
@@ -49,7 +29,7 @@ bool at_macro_call(const Parser& p, uint32_t i) {
     if (!p.is_op(i, "::")) break;
     i = p.next(p.next(i));
   }
-  if (!p.is_punct(i, '!') || p.is_op(i, "!=")) return false;
+  if (!p.is_lone(i, '!')) return false;
   uint32_t g = p.next(i);
   return p.is_group(g) && p.tok(g).delim != ZK_NONE;
 }
@@ -57,14 +37,7 @@ bool at_macro_call(const Parser& p, uint32_t i) {
 bool at_macro_rules(const Parser& p, uint32_t i) {
   if (!p.is_keyword(i, "macro_rules")) return false;
   uint32_t bang = p.next(i);
-  return p.is_punct(bang, '!') && !p.is_op(bang, "!=") && p.is_plain_ident(p.next(bang));
-}
-
-bool parse_name(Parser& p) {
-  uint32_t name;
-  if (!read_name(p, &name)) return false;
-  p.out.tree(p.span(name));
-  return true;
+  return p.is_lone(bang, '!') && p.is_plain_ident(p.next(bang));
 }
 
 // A name or `_` (constants, `as` renames).
@@ -77,7 +50,7 @@ bool parse_item_at(Parser& p, Place place);
 
 // Inner attributes, then items until the group ends.
 bool parse_item_list(Parser& p, Place place) {
-  if (!p.peek_group(ZK_BRACE)) return p.fail_expected("`{`");
+  if (!p.peek_group(ZK_BRACE)) return p.fail("expected `{`");
   return p.group([&] {
     if (!parse_inner_attributes(p)) return false;
     while (!p.at_end()) {
@@ -88,39 +61,27 @@ bool parse_item_list(Parser& p, Place place) {
 }
 
 // A field's default value, `= expr`, if one follows.
-bool parse_field_default(Parser& p) {
-  if (!at_eq(p, p.cur())) return true;
-  p.write_op("=");
-  return parse_expr(p);
-}
+bool parse_field_default(Parser& p) { return !p.eat_lone('=') || parse_expr(p); }
 
 // `{ attrs vis unsafe name: Type = default, ... }`, `unsafe` and the
 // default being optional.
 bool parse_named_fields(Parser& p) {
   return p.group([&] {
-    while (!p.at_end()) {
+    return p.list(',', ListRest::Refused, [&](bool*) {
       if (!parse_outer_attributes(p) || !parse_visibility(p)) return false;
       if (p.peek_keyword("unsafe") && p.is_ident(p.ahead(1))) p.copy_token();
-      if (!parse_name(p) || !p.expect_op(":") || !parse_type(p) || !parse_field_default(p))
-        return false;
-      if (p.at_end()) break;
-      if (!p.expect_op(",")) return false;
-    }
-    return true;
+      return parse_name(p) && p.expect_op(":") && parse_type(p) && parse_field_default(p);
+    });
   });
 }
 
 // `( attrs vis Type = default, ... )`
 bool parse_tuple_fields(Parser& p) {
   return p.group([&] {
-    while (!p.at_end()) {
-      if (!parse_outer_attributes(p) || !parse_visibility(p) || !parse_type(p) ||
-          !parse_field_default(p))
-        return false;
-      if (p.at_end()) break;
-      if (!p.expect_op(",")) return false;
-    }
-    return true;
+    return p.list(',', ListRest::Refused, [&](bool*) {
+      return parse_outer_attributes(p) && parse_visibility(p) && parse_type(p) &&
+             parse_field_default(p);
+    });
   });
 }
 
@@ -134,14 +95,14 @@ bool parse_struct(Parser& p) {
   if (!parse_where_clause(p)) return false;
   if (p.eat_op(";")) return true;
   if (!p.peek_group(ZK_BRACE))
-    return p.fail_expected("`where`, `{`, `(`, or `;` after struct name");
+    return p.fail("expected `where`, `{`, `(`, or `;` after struct name");
   return parse_named_fields(p);
 }
 
 bool parse_union(Parser& p) {
   p.copy_token();
   if (!parse_name(p) || !parse_generic_params(p) || !parse_where_clause(p)) return false;
-  if (!p.peek_group(ZK_BRACE)) return p.fail_expected("`{`");
+  if (!p.peek_group(ZK_BRACE)) return p.fail("expected `{`");
   return parse_named_fields(p);
 }
 
@@ -152,23 +113,15 @@ bool parse_variant(Parser& p) {
   } else if (p.peek_group(ZK_BRACE)) {
     if (!parse_named_fields(p)) return false;
   }
-  if (!at_eq(p, p.cur())) return true;
-  p.write_op("=");
-  return parse_expr(p);
+  return !p.eat_lone('=') || parse_expr(p);
 }
 
 bool parse_enum(Parser& p) {
   p.copy_token();
   if (!parse_name(p) || !parse_generic_params(p) || !parse_where_clause(p)) return false;
-  if (!p.peek_group(ZK_BRACE)) return p.fail_expected("`{`");
-  return p.group([&] {
-    while (!p.at_end()) {
-      if (!parse_variant(p)) return false;
-      if (p.at_end()) break;
-      if (!p.expect_op(",")) return false;
-    }
-    return true;
-  });
+  if (!p.peek_group(ZK_BRACE)) return p.fail("expected `{`");
+  return p.group(
+      [&] { return p.list(',', ListRest::Refused, [&](bool*) { return parse_variant(p); }); });
 }
 
 // `const unsafe auto trait Name<..>: Bounds where .. { .. }`, each of the
@@ -178,12 +131,10 @@ bool parse_trait(Parser& p) {
   p.eat_keyword("unsafe");
   p.eat_keyword("auto");
   if (!p.expect_keyword("trait") || !parse_name(p) || !parse_generic_params(p)) return false;
-  if (at_eq(p, p.cur())) {
-    p.write_op("=");
+  if (p.eat_lone('=')) {
     return parse_type_bounds(p) && parse_where_clause(p) && p.expect_op(";");
   }
-  if (at_colon(p, p.cur())) {
-    p.write_op(":");
+  if (p.eat_lone(':')) {
     if (!parse_type_bounds(p)) return false;
   }
   return parse_where_clause(p) && parse_item_list(p, Place::Trait);
@@ -216,13 +167,11 @@ bool parse_impl(Parser& p) {
 bool parse_type_alias(Parser& p) {
   p.copy_token();
   if (!parse_name(p) || !parse_generic_params(p)) return false;
-  if (at_colon(p, p.cur())) {
-    p.write_op(":");
+  if (p.eat_lone(':')) {
     if (!parse_type_bounds(p)) return false;
   }
   if (!parse_where_clause(p)) return false;
-  if (at_eq(p, p.cur())) {
-    p.write_op("=");
+  if (p.eat_lone('=')) {
     if (!parse_type(p) || !parse_where_clause(p)) return false;
   }
   return p.expect_op(";");
@@ -231,8 +180,7 @@ bool parse_type_alias(Parser& p) {
 bool parse_const(Parser& p) {
   p.copy_token();
   if (!parse_name_or_underscore(p) || !p.expect_op(":") || !parse_type(p)) return false;
-  if (at_eq(p, p.cur())) {
-    p.write_op("=");
+  if (p.eat_lone('=')) {
     if (!parse_expr(p)) return false;
   }
   return p.expect_op(";");
@@ -243,8 +191,7 @@ bool parse_static(Parser& p) {
   if (!p.expect_keyword("static")) return false;
   p.eat_keyword("mut");
   if (!parse_name(p) || !p.expect_op(":") || !parse_type(p)) return false;
-  if (at_eq(p, p.cur())) {
-    p.write_op("=");
+  if (p.eat_lone('=')) {
     if (!parse_expr(p)) return false;
   }
   return p.expect_op(";");
@@ -256,17 +203,11 @@ bool parse_use_tree(Parser& p) {
   for (;;) {
     if (p.eat_op("*")) return true;
     if (p.peek_group(ZK_BRACE)) {
-      return p.group([&] {
-        while (!p.at_end()) {
-          if (!parse_use_tree(p)) return false;
-          if (p.at_end()) break;
-          if (!p.expect_op(",")) return false;
-        }
-        return true;
-      });
+      return p.group(
+          [&] { return p.list(',', ListRest::Refused, [&](bool*) { return parse_use_tree(p); }); });
     }
     uint32_t i = p.cur();
-    if (!p.is_plain_ident(i) && !is_path_keyword(p, i)) return p.fail_expected("identifier");
+    if (!p.is_plain_ident(i) && !is_path_keyword(p, i)) return p.fail("expected identifier");
     p.copy_token();
     if (!p.eat_op("::")) break;
   }
@@ -284,7 +225,7 @@ bool parse_mod(Parser& p) {
   p.copy_token();  // mod
   if (!parse_name(p)) return false;
   if (p.eat_op(";")) return true;
-  if (!p.peek_group(ZK_BRACE)) return p.fail_expected("`;` or `{`");
+  if (!p.peek_group(ZK_BRACE)) return p.fail("expected `;` or `{`");
   return parse_item_list(p, Place::Free);
 }
 
@@ -308,12 +249,8 @@ bool parse_macro_rules(Parser& p) {
   uint32_t start = p.pos;
   p.copy_token();
   p.write_op("!");
-  if (!parse_name(p)) return false;
-  uint32_t g = p.cur();
-  if (!p.is_group(g) || p.tok(g).delim == ZK_NONE)
-    return p.fail_expected("one of `(`, `[`, or `{`");
-  bool braced = p.tok(g).delim == ZK_BRACE;
-  p.copy_group_contents();
+  bool braced = false;
+  if (!parse_name(p) || !parse_macro_args(p, &braced)) return false;
   return braced || p.eat_op(";") || p.fail_at(start, kMacroNeedsSemi);
 }
 
@@ -324,9 +261,9 @@ bool parse_macro_definition(Parser& p) {
   if (!parse_name(p)) return false;
   if (p.peek_group(ZK_PAREN)) {
     p.copy_group_contents();
-    if (!p.peek_group(ZK_BRACE)) return p.fail_expected("`{`");
+    if (!p.peek_group(ZK_BRACE)) return p.fail("expected `{`");
   } else if (!p.peek_group(ZK_BRACE)) {
-    return p.fail_expected("one of `(` or `{`");
+    return p.fail("expected one of `(` or `{`");
   }
   p.copy_group_contents();
   return true;
@@ -342,13 +279,10 @@ bool at_reuse(const Parser& p, uint32_t i) {
 
 // The names after `prefix::{` of a delegation: `f, g as h, self`.
 bool parse_reuse_suffixes(Parser& p) {
-  while (!p.at_end()) {
+  return p.list(',', ListRest::Refused, [&](bool*) {
     if (!p.eat_keyword("self") && !parse_name(p)) return false;
-    if (p.eat_keyword("as") && !parse_name(p)) return false;
-    if (p.at_end()) break;
-    if (!p.expect_op(",")) return false;
-  }
-  return true;
+    return !p.eat_keyword("as") || parse_name(p);
+  });
 }
 
 // A delegation: `reuse path as name`, `reuse prefix::{f, g}` or
@@ -387,7 +321,7 @@ bool parse_restricted_trait(Parser& p) {
   bool ok = p.group([&] {
     if (p.eat_keyword("in")) return parse_path(p, PathMode::Simple);
     if (p.eat_keyword("crate") || p.eat_keyword("self") || p.eat_keyword("super")) return true;
-    return p.fail_expected("one of `crate`, `self`, `super` or `in`");
+    return p.fail("expected one of `crate`, `self`, `super` or `in`");
   });
   return ok && parse_trait(p);
 }
@@ -397,8 +331,8 @@ bool parse_macro_item(Parser& p) {
   uint32_t start = p.pos;
   if (!parse_path(p, PathMode::Simple)) return false;
   p.write_op("!");
-  bool braced = p.peek_group(ZK_BRACE);
-  p.copy_group_contents();
+  bool braced = false;
+  if (!parse_macro_args(p, &braced)) return false;
   return braced || p.eat_op(";") || p.fail_at(start, kMacroNeedsSemi);
 }
 
@@ -430,7 +364,7 @@ bool parse_free_keyword_item(Parser& p, uint32_t i) {
     // Qualifiers out of order: the function reader says where.
     return parse_function(p, FnBody::Optional);
   }
-  return p.fail_expected("item");
+  return p.fail("expected item");
 }
 
 // `default` (specialization) or `final` before an item that may take one;
@@ -439,7 +373,7 @@ bool at_item_modifier(const Parser& p, uint32_t i, Place place) {
   bool is_default = p.is_keyword(i, "default");
   if (place == Place::Extern || (!is_default && !p.is_keyword(i, "final"))) return false;
   uint32_t n = step(p, i);
-  if (at_fn(p, n) || p.is_keyword(n, "const") || p.is_keyword(n, "type")) return true;
+  if (at_function(p, n) || p.is_keyword(n, "const") || p.is_keyword(n, "type")) return true;
   return is_default && (p.is_keyword(n, "impl") || at_reuse(p, n) ||
                         (p.is_keyword(n, "unsafe") && p.is_keyword(step(p, n), "impl")));
 }
@@ -457,7 +391,7 @@ bool parse_item_at(Parser& p, Place place) {
     i = n;
     n = step(p, i);
   }
-  if (at_fn(p, i)) return parse_function(p, FnBody::Optional);
+  if (at_function(p, i)) return parse_function(p, FnBody::Optional);
   if (place != Place::Extern && at_reuse(p, i)) return parse_reuse(p);
   if (place == Place::Free && at_macro_rules(p, i)) {
     if (has_vis) return p.fail_at(vis_at, "can't qualify macro_rules invocation with `pub`");
@@ -482,7 +416,7 @@ bool parse_item_at(Parser& p, Place place) {
       if (p.is_keyword(i, "type")) return parse_type_alias(p);
       break;
   }
-  if (i >= p.end) return p.fail_expected("item");
+  if (i >= p.end) return p.fail("expected item");
   return p.fail("non-item in item list");
 }
 
@@ -490,7 +424,7 @@ bool parse_item_at(Parser& p, Place place) {
 
 bool at_item(const Parser& p) {
   uint32_t i = p.cur();
-  if (p.is_keyword(i, "pub") || at_fn(p, i) || at_macro_rules(p, i)) return true;
+  if (p.is_keyword(i, "pub") || at_function(p, i) || at_macro_rules(p, i)) return true;
   if (!p.is_ident(i) || p.is_raw(i)) return false;
   std::string_view kw = p.text(i);
   uint32_t n = p.next(i);
@@ -503,7 +437,7 @@ bool at_item(const Parser& p) {
   if (kw == "use") return !p.is_punct(n, '|');
   if (kw == "const") return p.is_plain_ident(n) || p.is_keyword(n, "_") || at_trait_or_impl(p, n);
   if (kw == "macro") return p.is_plain_ident(n);
-  if (kw == "final") return at_fn(p, n);
+  if (kw == "final") return at_function(p, n);
   if (at_reuse(p, i)) return true;
   if (kw == "static") return p.is_keyword(n, "mut") || p.is_plain_ident(n);
   if (kw == "unsafe") {
@@ -512,7 +446,7 @@ bool at_item(const Parser& p) {
   }
   if (kw == "union") return p.is_plain_ident(n);
   if (kw == "auto") return p.is_keyword(n, "trait");
-  if (kw == "default") return at_fn(p, n);
+  if (kw == "default") return at_function(p, n);
   return false;
 }
 

@@ -12,16 +12,11 @@ namespace zk {
 
 namespace {
 
-// `(..)` standing for every argument: return type notation (`T::f(..)`,
-// `Tr<f(..): Send>`).
-bool at_all_arguments(const Parser& p) {
-  uint32_t i = p.cur();
-  return p.is_op(i, "..") && !p.is_op(i, "...") && !p.is_op(i, "..=");
-}
-
+// `(A, B) -> C`, or `(..)` standing for every argument: return type
+// notation (`T::f(..)`, `Tr<f(..): Send>`).
 bool parse_fn_sugar(Parser& p) {
   if (!p.group([&] {
-        if (!at_all_arguments(p)) return parse_type_list(p);
+        if (!p.is_lone(p.cur(), "..")) return parse_type_list(p);
         p.write_op("..");
         return true;
       }))
@@ -69,9 +64,6 @@ bool continue_path(Parser& p, PathMode mode) {
   return true;
 }
 
-bool peek_assignment_eq(const Parser& p) { return p.peek_punct('=') && !p.peek_op("=="); }
-bool peek_single_colon(const Parser& p) { return p.peek_punct(':') && !p.peek_op("::"); }
-
 // A value argument: a type or a const argument (also the right side of an
 // equality constraint).
 bool parse_arg_value(Parser& p) {
@@ -96,12 +88,10 @@ bool parse_generic_arg(Parser& p) {
   if (!p.is_plain_ident(i) || at_dyn_trait_object(p, i)) return parse_type(p);
   p.copy_token();
   if (!parse_segment_args(p, PathMode::Type)) return false;
-  if (peek_assignment_eq(p)) {
-    p.write_op("=");
+  if (p.eat_lone('=')) {
     return parse_arg_value(p);
   }
-  if (peek_single_colon(p)) {
-    p.write_op(":");
+  if (p.eat_lone(':')) {
     return parse_type_bounds(p);
   }
   if (continue_path(p, PathMode::Type) &&
@@ -140,7 +130,7 @@ bool expect_path_segment(Parser& p) {
     msg += '`';
     return p.fail(msg);
   }
-  return fail_expected_here(p, "identifier");
+  return p.fail("expected identifier", AtEnd::Effective);
 }
 
 bool parse_path_after_name(Parser& p, PathMode mode) {
@@ -158,7 +148,7 @@ bool at_args_start(const Parser& p, uint32_t i) {
 bool at_const_arg(const Parser& p, uint32_t i) {
   if (p.is_literal(i) || p.is_keyword(i, "true") || p.is_keyword(i, "false")) return true;
   if (p.is_group(i, ZK_BRACE)) return true;
-  return p.is_punct(i, '-') && !p.is_op(i, "->") && p.is_literal(p.next(i));
+  return p.is_lone(i, '-') && p.is_literal(p.next(i));
 }
 
 bool parse_const_arg(Parser& p) {
@@ -192,17 +182,23 @@ bool read_whole_const(Parser& p) {
   });
 }
 
+bool parse_macro_args(Parser& p, bool* braced) {
+  // The position looks through invisible groups: a group there is delimited.
+  uint32_t g = p.cur();
+  if (!p.is_group(g)) return p.fail("expected one of `(`, `[`, or `{`", AtEnd::Effective);
+  if (braced) *braced = p.tok(g).delim == ZK_BRACE;
+  p.copy_group_contents();
+  return true;
+}
+
 bool finish_path_type(Parser& p, bool allow_plus, TypeShape* shape) {
   uint32_t i = p.cur();
-  if (p.is_punct(i, '!') && !p.is_op(i, "!=")) {
+  if (p.is_lone(i, '!')) {
     p.write_op("!");
-    uint32_t g = p.cur();
-    if (!p.is_group(g)) return p.fail("expected one of `(`, `[`, or `{`");
-    p.copy_group_contents();
     *shape = TypeShape::Other;
-    return true;
+    return parse_macro_args(p);
   }
-  if (allow_plus && p.is_punct(i, '+') && !p.is_op(i, "+=")) {
+  if (allow_plus && p.is_lone(i, '+')) {
     p.write_op("+");
     *shape = TypeShape::Other;
     return parse_type_bounds(p);
@@ -211,8 +207,7 @@ bool finish_path_type(Parser& p, bool allow_plus, TypeShape* shape) {
   return true;
 }
 
-bool at_path_start(const Parser& p) {
-  uint32_t i = p.cur();
+bool at_path_start(const Parser& p, uint32_t i) {
   return is_path_segment(p, i) || p.is_op(i, "::") || p.is_punct(i, '<');
 }
 
@@ -238,7 +233,7 @@ bool parse_generic_args(Parser& p) {
   if (p.too_deep()) return p.fail_too_deep();
   p.write_op("<");
   LifetimesFirst order(p.out);
-  while (!p.peek_punct('>')) {
+  auto arg = [&](bool*) {
     uint32_t start = p.out.size();
     // A lifetime followed by `+` begins a trait object instead.
     bool lifetime = p.is_lifetime(p.cur()) && !p.is_punct(p.ahead(2), '+');
@@ -247,13 +242,15 @@ bool parse_generic_args(Parser& p) {
     } else if (!parse_generic_arg(p)) {
       return false;
     }
-    bool comma = p.eat_op(",");
-    order.item(start, lifetime, comma);
-    if (!comma) break;
-  }
+    order.item(start, lifetime, p.peek_punct(','));
+    return true;
+  };
+  if (!p.list_until(
+          ',', ListRest::Left, [&] { return p.peek_punct('>'); }, arg))
+    return false;
   // The first `>` of `>>`, `>=` or `>>=` closes this list and is written
   // alone; the rest stays for the reader outside.
-  if (!p.peek_punct('>')) return fail_punct(p, "expected `,` or `>`");
+  if (!p.peek_punct('>')) return p.fail("expected `,` or `>`", AtEnd::Punct);
   order.finish();
   p.write_op(">");
   return true;

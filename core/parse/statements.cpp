@@ -13,7 +13,7 @@ namespace {
 bool end_statement(Parser& p, bool is_let) {
   if (p.eat_op(";")) return true;
   if (p.at_end()) return !is_let || p.expect_op(";");
-  return fail_here(p, "unexpected token, expected `;`");
+  return p.fail("unexpected token, expected `;`", AtEnd::Effective);
 }
 
 const char kOrPatternInLet[] = "`let` bindings require top-level or-patterns in parentheses";
@@ -22,18 +22,16 @@ const char kOrPatternInLet[] = "`let` bindings require top-level or-patterns in 
 // optional (`else` only after an initializer).
 bool parse_let(Parser& p) {
   p.copy_token();  // let
-  if (p.peek_punct('|')) return fail_here(p, kOrPatternInLet);
+  if (p.peek_punct('|')) return p.fail(kOrPatternInLet, AtEnd::Effective);
   if (!parse_pattern_no_alt(p)) return false;
-  if (p.peek_punct('|')) return fail_here(p, kOrPatternInLet);
-  if (p.peek_punct(':') && !p.peek_op("::")) {
-    p.write_op(":");
+  if (p.peek_punct('|')) return p.fail(kOrPatternInLet, AtEnd::Effective);
+  if (p.eat_lone(':')) {
     if (!parse_type(p)) return false;
   }
-  if (p.peek_punct('=') && !p.peek_op("==") && !p.peek_op("=>")) {
-    p.write_op("=");
+  if (p.eat_lone('=')) {
     if (!parse_expr(p)) return false;
     if (p.eat_keyword("else")) {
-      if (!p.peek_group(ZK_BRACE)) return fail_here(p, "expected `{`");
+      if (!p.peek_group(ZK_BRACE)) return p.fail("expected `{`", AtEnd::Effective);
       if (!parse_block(p)) return false;
     }
   }
@@ -46,7 +44,8 @@ bool parse_statement(Parser& p) {
   uint32_t first = p.cur();
   bool attributed = p.peek_punct('#') && !p.is_punct(p.ahead(1), '!');
   if (!parse_outer_attributes(p)) return false;
-  if (p.peek_punct('#')) return fail_here(p, "an inner attribute is not permitted in this context");
+  if (p.peek_punct('#'))
+    return p.fail("an inner attribute is not permitted in this context", AtEnd::Effective);
   if (attributed && (p.at_end() || p.peek_punct(';'))) {
     return p.fail_span(p.span(first), "expected statement after outer attribute");
   }

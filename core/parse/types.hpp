@@ -73,13 +73,6 @@ bool eat_pinned(Parser& p);
 // A string literal token (an ABI).
 bool is_string_literal(const Parser& p, uint32_t i);
 
-// Like Parser::expect_op's fault: a missing punctuation character is never
-// reported as the end of input.
-bool fail_punct(Parser& p, std::string_view msg);
-// "expected `what`" as Parser::fail_expected places it, except that past
-// the last token (empty invisible groups included) the input has ended.
-bool fail_expected_here(Parser& p, std::string_view what);
-
 // Type bounds: one bound, and whether one can begin at effective index i.
 bool can_begin_bound(const Parser& p, uint32_t i);
 bool parse_bound(Parser& p);
@@ -96,9 +89,9 @@ bool parse_for_binder(Parser& p);
 class LifetimesFirst {
  public:
   explicit LifetimesFirst(Writer& out) : out_(out) {}
-  // Items are reported in order; `start` is the output position where the
-  // item (its attributes included) began, and the item ends at the current
-  // output position, its comma included.
+  // Items are reported in order, once read: `start` is the output position
+  // where the item (its attributes included) began; it ends at the current
+  // output position, with its comma when `comma` (the list writes it next).
   void item(uint32_t start, bool lifetime, bool comma);
   // Reorders the written items; call before writing the closing `>`.
   void finish();

@@ -202,9 +202,9 @@ class FileRun {
       if (ok) break;
       r_.items_ok = false;
       Problem pr{path_, 0, 0, "", "", ""};
-      if (!p.error.messages.empty()) {
-        pr.message = p.error.messages[0].text;
-        locate(lexed, lines, p.error.messages[0].start, 0, 0, pr);
+      if (p.failed) {
+        pr.message = p.error.text;
+        locate(lexed, lines, p.error.span, 0, 0, pr);
       } else {
         pr.message = "failed without a message";
         lines.locate(0, pr);

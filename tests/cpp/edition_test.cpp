@@ -152,13 +152,12 @@ TEST(Edition2015, ParametersWrittenAsATypeAlone) {
 }
 
 TEST(Edition2015, ReportTakesTheCallSitesEditionAtTheErrorsPlace) {
-  // The path and its `!` with the start span, the braces and the literal
-  // with the end span, every made token in the call site's hygiene and
-  // edition: in 2015 code, `::core` would name a module of the crate root.
-  ParseError error{{{"first", ZK_REF(ZK_ITEM, 0, ZK_SPAN), ZK_REF(ZK_ITEM, 1, ZK_CLOSE)},
-                    {"second", ZK_CALL_SITE, ZK_CALL_SITE}}};
+  // Every token at the error's place, every made token in the call site's
+  // hygiene and edition: in 2015 code, `::core` would name a module of the
+  // crate root.
   Writer out;
-  report_stream(error, out);
+  report_message("first", ZK_REF(ZK_ITEM, 1, ZK_CLOSE), out);
+  report_message("second", ZK_CALL_SITE, out);
   ASSERT_EQ(out.size(), 20u);
   for (uint32_t k = 0; k < out.size(); ++k) {
     SCOPED_TRACE(k);
@@ -168,8 +167,8 @@ TEST(Edition2015, ReportTakesTheCallSitesEditionAtTheErrorsPlace) {
   }
   Lexed item = lex_or_throw("a ( b )");
   EXPECT_EQ(render_detailed(out, item),
-            ":~@0 :@0 core@0 :~@0 :@0 compile_error@0 !@0 {@1) \"first\"@1) } :~@cs :@cs core@cs "
-            ":~@cs :@cs compile_error@cs !@cs {@cs \"second\"@cs }");
+            ":~@1) :@1) core@1) :~@1) :@1) compile_error@1) !@1) {@1) \"first\"@1) } :~@cs :@cs "
+            "core@cs :~@cs :@cs compile_error@cs !@cs {@cs \"second\"@cs }");
 }
 
 }  // namespace

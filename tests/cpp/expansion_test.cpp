@@ -81,14 +81,11 @@ TEST(Argument, FaultHidesAnyFaultOfTheItem) {
 }
 
 TEST(Report, WritesEightTreesPerMessageInOrder) {
-  ParseError error{{{"first", ZK_REF(ZK_ITEM, 0, ZK_SPAN), ZK_REF(ZK_ITEM, 1, ZK_CLOSE)},
-                    {"second", ZK_CALL_SITE, ZK_CALL_SITE}}};
   Writer out;
-  report_stream(error, out);
+  report_stream(ParseError{"first", ZK_REF(ZK_ITEM, 1, ZK_CLOSE)}, out);
+  report_message("second", ZK_CALL_SITE, out);
   Lexed item = lex_or_throw("a ( b )");
-  EXPECT_EQ(
-      render_detailed(out, item),
-      ":~@0 :@0 core@0 :~@0 :@0 compile_error@0 !@0 {@1) \"first\"@1) } " + report("second", "cs"));
+  EXPECT_EQ(render_detailed(out, item), report("first", "1)") + " " + report("second", "cs"));
 }
 
 TEST(Expansion, AddsTheThreeAttributesAfterTheOuterOnes) {

@@ -480,8 +480,7 @@ std::string fault(const std::string& source) {
     zk_stream view = lexed.view();
     Writer out;
     Parser p(view, ZK_ITEM, out);
-    fault =
-        parse_whole_stream(p, [&] { return parse_expr(p); }) ? "" : p.error.messages.front().text;
+    fault = parse_whole_stream(p, [&] { return parse_expr(p); }) ? "" : p.error.text;
   });
   return fault;
 }

@@ -230,6 +230,7 @@ TEST(Patterns, Refusals) {
       {"A || B", "", "unexpected token `||` in pattern", "|"},
       {"m!", "", "unexpected end of input, expected one of `(`, `[`, or `{`", ""},
       {"m! x", "", "expected one of `(`, `[`, or `{`", "x"},
+      {"m! ⟪⟫", "", "unexpected end of input, expected one of `(`, `[`, or `{`", ""},
       {"S { .., }", "", "expected `}`", ","},
       {"S { .., x }", "", "expected `}`", ","},
       {"S { #[a] .. }", "", "expected identifier, found `..`", "."},

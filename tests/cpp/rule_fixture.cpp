@@ -16,10 +16,9 @@ RuleRun run_rule(const Lexed& lexed, Rule rule) {
     run.written = render_written(out, lexed);
     run.detailed = render_detailed(out, lexed);
   } else {
-    const ErrorMessage& m = p.error.messages.front();
-    run.message = m.text;
-    run.at = span_origin(m.start);
-    run.at_text = span_text(m.start, lexed);
+    run.message = p.error.text;
+    run.at = span_origin(p.error.span);
+    run.at_text = span_text(p.error.span, lexed);
   }
   return run;
 }
@@ -35,8 +34,7 @@ std::string bound(std::string_view source, Rule rule) {
   Parser p(view, ZK_ITEM, out);
   ExprTrace trace;
   p.trace = &trace;
-  if (!parse_whole_stream(p, [&] { return rule(p); }))
-    return "error: " + p.error.messages.front().text;
+  if (!parse_whole_stream(p, [&] { return rule(p); })) return "error: " + p.error.text;
   std::string s;
   std::vector<uint8_t> open;
   bool glue = true;

@@ -494,6 +494,8 @@ TEST(Types, Refused) {
       {"Tr<A = >", "", "expected type", ">", "4"},
       {"Tr<A::B = u8>", "", "expected `,` or `>`", "=", "6"},
       {"Tr<'a: 'b>", "", "expected `,` or `>`", ":", "4"},
+      // The compiler lexes `=>` as one token, which is no `=`.
+      {"Tr<A=>u8>", "", "expected `,` or `>`", "=", "3"},
       {"<T as Tr>", "", "expected `::`", "", "cs"},
       {"<T as Tr", "", "expected `>`", "", "cs"},
       {"<T>", "", "expected `::`", "", "cs"},
@@ -511,6 +513,7 @@ TEST(Types, Refused) {
       {"Fn() ->", "", "unexpected end of input, expected type", "", "cs"},
       {"m!", "", "unexpected end of input, expected one of `(`, `[`, or `{`", "", "cs"},
       {"m! x", "", "expected one of `(`, `[`, or `{`", "x", "2"},
+      {"m! ⟪⟫", "", "unexpected end of input, expected one of `(`, `[`, or `{`", "", "cs"},
       {"for", "", "expected `<`", "", "cs"},
       {"for<T", "", "expected `,` or `>`", "", "cs"},
       {"impl Sized + use<1>", "", "expected lifetime or type parameter", "1", "5"},
@@ -541,6 +544,8 @@ TEST(TypesGenerics, Refused) {
       {"<T: Copy Send>", "", "expected `,` or `>`", "Send", "4"},
       {"<'a: 'b 'c>", "", "expected `,` or `>`", "'", "6"},
       {"<T = >", "", "expected type", ">", "3"},
+      {"<T=>u8>", "", "expected `,` or `>`", "=", "2"},
+      {"<const N: u8=>1>", "", "expected `,` or `>`", "=", "5"},
   };
   check(params, parse_generic_params);
   const RuleCase where[] = {
@@ -549,6 +554,7 @@ TEST(TypesGenerics, Refused) {
       {"where 'a", "", "expected `:`", "", "cs"},
       {"where ,", "", "unexpected token", ",", "1"},
       {"where T: Copy,,", "", "unexpected token", ",", "5"},
+      {"where T=>U", "", "expected `:`", "=", "2"},
       {"where for<'a>", "", "unexpected end of input, expected type", "", "cs"},
   };
   check(where, parse_where_clause);
