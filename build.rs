@@ -1,169 +1,118 @@
-//! Builds the C++ core under core/ into a static archive and links it, with a
-//! static C++ runtime, into the proc-macro shared object.
+//! Builds the C++ core under core/ with the `cc` crate into a static archive
+//! and links it into the proc-macro, with the C++ runtime its compiler uses.
 //!
-//! This is most of a clean build of the crate, and every C++ translation unit
-//! first spends some 0.6 s on the standard headers, so the sources are
-//! compiled as a few unity units: one per job Cargo gives the script (no more
-//! units than sources), each including a share of the sources of about equal
-//! size.
-//! Sources that clash when compiled together are compiled one by one (an
-//! error under ZARNICK_WERROR=1, as in the project's own checks).
-//! ZARNICK_UNITS sets the number of units, to measure other splits.
+//! The compiler, archiver and their flags are the ones `cc` finds: CXX, AR,
+//! CXXFLAGS and CXXSTDLIB, each also as HOST_<VAR>, <VAR>_<target> or
+//! <VAR>_<target_with_underscores> (a proc-macro is built for the host, so
+//! HOST_CXX chooses the compiler when CXX names a cross compiler), and
+//! Visual Studio's compiler found through its installation on Windows.
 //!
-//! Cargo reruns this script on any change under core/, so
-//! objects are kept in OUT_DIR and recompiled only when a source or header
-//! they include, the compiler or the flags changed.
+//! Every C++ translation unit first spends a good part of its time on the
+//! standard headers, so the sources are compiled as a fixed number of unity
+//! units, written to OUT_DIR: the same split, and so the same archive,
+//! whatever job count Cargo runs with. On Unix the units compile side by
+//! side as Cargo's jobserver allows (mod `jobserver`: `cc`'s own parallel
+//! compile needs the jobserver and libc crates, which cost a clean build
+//! more than the parallel compile saves), elsewhere one after another.
+//! ZARNICK_UNITS sets another number of units, to measure other splits;
+//! ZARNICK_WERROR=1 makes warnings errors, as in the project's own checks.
 
 use std::env;
-use std::ffi::OsString;
-use std::fs::{self, File};
+use std::fs;
 use std::path::{Path, PathBuf};
-use std::process::{self, Child, Command, Stdio};
-use std::time::SystemTime;
+use std::process::{self, Command, Output, Stdio};
 
-// Fixed whatever the Cargo profile. -Og: the core is about a seventh of an
-// expansion's cost (the rest is the compiler's token streams and the host
-// layer), and each step up costs a clean build far more than it saves: -O1
-// compiles 1.3 to 1.6 times as long for 28% fewer instructions in the core
-// (3% of an expansion), -O2 1.7 to 2.5 times as long for 36% fewer
-// (scripts/bench.sh, benches/core.cpp).
-const FLAGS: &[&str] = &[
-    "-std=c++20",
-    "-Og",
-    "-fPIC",
-    "-fvisibility=hidden",
-    "-fno-plt",
-    "-ffunction-sections",
-    "-fdata-sections",
-    "-Wall",
-    "-Wextra",
-    "-I",
-    "core",
-];
-
-/// One compiler run: `sources` included into `input` (or `input` itself).
-struct Unit {
-    input: PathBuf,
-    object: PathBuf,
-    depfile: PathBuf,
-    log: PathBuf,
-    sources: Vec<PathBuf>,
-}
+/// Units compiled side by side. With `ZARNICK_UNITS=1..4 scripts/bench.sh
+/// build`, the clean build of a crate of 20 wrappers at two jobs took 5.3,
+/// 4.1, 5.8 and 4.7 s; at the default job count four units saved 0.3 s over
+/// two, for twice the CPU spent on the headers.
+const UNITS: usize = 2;
 
 fn main() {
-    println!("cargo:rerun-if-changed=build.rs");
     println!("cargo:rerun-if-changed=core");
-    for var in ["CXX", "CXXFLAGS", "AR", "ZARNICK_WERROR", "ZARNICK_UNITS"] {
+    let target = env::var("TARGET").unwrap_or_else(|_| fail("cargo sets TARGET"));
+    for var in ["CXX", "CXXFLAGS", "AR", "ARFLAGS", "CXXSTDLIB"] {
+        for name in lookup_order(var, &target) {
+            println!("cargo:rerun-if-env-changed={name}");
+        }
+    }
+    for var in ["CRATE_CC_NO_DEFAULTS", "ZARNICK_WERROR", "ZARNICK_UNITS"] {
         println!("cargo:rerun-if-env-changed={var}");
     }
 
+    let manifest = PathBuf::from(env::var_os("CARGO_MANIFEST_DIR").expect("cargo sets it"));
     let out_dir = PathBuf::from(env::var_os("OUT_DIR").expect("cargo sets OUT_DIR"));
-    let obj_dir = out_dir.join("obj");
-    let cxx = tool("CXX", "c++");
-    let ar = tool("AR", "ar");
-    let werror = env::var_os("ZARNICK_WERROR").is_some_and(|v| v == "1");
-
-    let mut flags: Vec<OsString> = FLAGS.iter().map(OsString::from).collect();
-    if werror {
-        flags.push("-Werror".into());
-    }
-    if let Some(extra) = env::var_os("CXXFLAGS") {
-        let Some(extra) = extra.to_str() else {
-            fail("CXXFLAGS is not valid UTF-8");
-        };
-        flags.extend(extra.split_whitespace().map(OsString::from));
-    }
-
-    let mut sources = Vec::new();
-    walk(Path::new("core"), &mut sources);
+    let core = manifest.join("core");
+    let sources = sources(&core);
     if sources.is_empty() {
         fail("no C++ sources under core/");
     }
-    let jobs = number("NUM_JOBS").unwrap_or(1);
-    let count = number("ZARNICK_UNITS").unwrap_or(jobs).min(sources.len());
-    if let Err(e) = fs::create_dir_all(&obj_dir) {
-        fail(&format!("cannot create {}: {e}", obj_dir.display()));
+    let count = env::var("ZARNICK_UNITS")
+        .ok()
+        .and_then(|v| v.parse().ok())
+        .filter(|&n| n > 0)
+        .unwrap_or(UNITS);
+    let units = unity_units(&sources, count, &out_dir);
+
+    let mut build = cc::Build::new();
+    build
+        .cpp(true)
+        .include(&core)
+        // Fixed whatever the Cargo profile: see `optimisation`.
+        .debug(false)
+        .warnings(true)
+        .extra_warnings(true)
+        .warnings_into_errors(env::var("ZARNICK_WERROR").is_ok_and(|v| v == "1"))
+        .use_plt(false);
+    let compiler = find_compiler(&build, &target);
+    let msvc = compiler.is_like_msvc();
+    build.opt_level_str(optimisation(msvc));
+    if msvc {
+        // cl takes `-flag` for `/flag`. /EHsc: C++ exceptions, none from C.
+        build.flag("-std:c++17").flag("-EHsc");
+    } else {
+        build.flag("-std=c++17").flag("-fvisibility=hidden");
     }
 
-    // Anything that changes the code the compiler emits invalidates every object.
-    let stamp_path = obj_dir.join("stamp");
-    let stamp = format!("{cxx:?} {flags:?}");
-    let same_stamp = fs::read_to_string(&stamp_path).is_ok_and(|s| s == stamp);
-    if !same_stamp {
-        // A failed build must not leave an old stamp that vouches for new objects.
-        let _ = fs::remove_file(&stamp_path);
-    }
+    let compiler = find_compiler(&build, &target);
+    let library = probe(&compiler, &target, &out_dir);
+    let runtime = runtime(&compiler, &target, library);
 
-    let runtime = Command::new(&cxx)
-        .arg("-print-file-name=libstdc++.a")
-        .stderr(Stdio::null())
-        .output();
-    let units = unity_units(&sources, count, &obj_dir);
-    let mut failed = compile_all(&cxx, &flags, &units, same_stamp, jobs);
-    let mut objects: Vec<&Path> = units.iter().map(|u| u.object.as_path()).collect();
-    let singles: Vec<Unit>;
-    if failed.iter().any(|&i| units[i].sources.len() > 1) {
-        // Unity-unsafe sources (two helpers of the same name, say): still a
-        // build for users; a failure for the project's own checks.
-        if werror {
-            report(&units, &failed);
-            fail("the C++ sources do not compile as unity units");
-        }
-        println!("cargo:warning=the C++ sources do not compile as unity units; compiling them one by one");
-        singles = sources.iter().map(|s| single_unit(s, &obj_dir)).collect();
-        failed = compile_all(&cxx, &flags, &singles, same_stamp, jobs);
-        objects = singles.iter().map(|u| u.object.as_path()).collect();
-        if !failed.is_empty() {
-            report(&singles, &failed);
-            fail("C++ compilation failed");
-        }
-    } else if !failed.is_empty() {
-        report(&units, &failed);
-        fail("C++ compilation failed");
+    // `cc` archives the objects and tells Cargo how to link them.
+    for object in compile_units(&compiler, &units) {
+        build.object(object);
     }
-    if let Err(e) = fs::write(&stamp_path, &stamp) {
-        fail(&format!("cannot write {}: {e}", stamp_path.display()));
-    }
-
-    let archive = out_dir.join("libzarnick_core.a");
-    let _ = fs::remove_file(&archive);
-    let mut cmd = Command::new(&ar);
-    cmd.arg("crs").arg(&archive).args(&objects);
-    match cmd.status() {
-        Ok(s) if s.success() => {}
-        Ok(s) => fail(&format!(
-            "`{}` failed creating the core archive: {s}",
-            ar.to_string_lossy()
-        )),
-        Err(e) => fail(&format!("cannot run `{}`: {e}", ar.to_string_lossy())),
-    }
-
-    println!("cargo:rustc-link-search=native={}", out_dir.display());
-    println!("cargo:rustc-link-lib=static=zarnick_core");
-    match runtime.ok().and_then(|out| static_runtime(&out.stdout)) {
-        Some(dir) => {
-            println!("cargo:rustc-link-search=native={}", dir.display());
-            println!("cargo:rustc-link-lib=static=stdc++");
+    match &runtime {
+        Runtime::Cc => {}
+        Runtime::Shared(name) => {
+            build.cpp_link_stdlib(Some(name.as_str()));
         }
-        None => {
-            println!(
-                "cargo:warning=no static libstdc++ found by `{} -print-file-name=libstdc++.a`; \
-                 linking the shared C++ runtime instead",
-                cxx.to_string_lossy()
-            );
-            println!("cargo:rustc-link-lib=dylib=stdc++");
+        Runtime::Static(_) => {
+            build.cpp_link_stdlib(None);
         }
+    }
+    if let Err(e) = build.try_compile("zarnick_core") {
+        fail(&format!("archiving the C++ core failed: {e}"));
+    }
+    if let Runtime::Static(dir) = runtime {
+        println!("cargo:rustc-link-search=native={}", dir.display());
+        println!("cargo:rustc-link-lib=static=stdc++");
     }
 }
 
-fn tool(var: &str, default: &str) -> OsString {
-    env::var_os(var)
-        .filter(|v| !v.is_empty())
-        .unwrap_or_else(|| default.into())
-}
-
-fn number(var: &str) -> Option<usize> {
-    env::var(var).ok()?.parse().ok().filter(|&n| n > 0)
+/// The optimisation level, fixed whatever the Cargo profile. -Og: the core is
+/// about a seventh of an expansion's cost (the rest is the compiler's token
+/// streams and the host layer), and each step up costs a clean build far
+/// more than it saves: -O1 compiles 1.3 to 1.6 times as long for 28% fewer
+/// instructions in the core (3% of an expansion), -O2 1.7 to 2.5 times as
+/// long for 36% fewer (scripts/bench.sh, benches/core.cpp). MSVC has no such
+/// level; `1` (/O1) is its lightest optimising one.
+fn optimisation(msvc: bool) -> &'static str {
+    if msvc {
+        "1"
+    } else {
+        "g"
+    }
 }
 
 fn fail(message: &str) -> ! {
@@ -171,222 +120,431 @@ fn fail(message: &str) -> ! {
     process::exit(1);
 }
 
-/// Collects the C++ sources below `dir`, in sorted order.
-fn walk(dir: &Path, sources: &mut Vec<PathBuf>) {
-    let entries = fs::read_dir(dir).unwrap_or_else(|e| fail(&format!("{}: {e}", dir.display())));
-    let mut paths = Vec::new();
-    for entry in entries {
-        let entry = entry.unwrap_or_else(|e| fail(&format!("{}: {e}", dir.display())));
-        // Editor lock files and other hidden entries are not sources.
-        if !entry.file_name().to_string_lossy().starts_with('.') {
-            paths.push(entry.path());
-        }
-    }
-    paths.sort();
-    for path in paths {
-        if path.is_dir() {
-            walk(&path, sources);
-        } else if path.extension().is_some_and(|e| e == "cpp") {
-            sources.push(path);
-        }
+/// The names `cc` reads for `var`, first match wins. The build script of a
+/// proc-macro always runs with TARGET set to the host.
+fn lookup_order(var: &str, target: &str) -> [String; 4] {
+    let host = env::var("HOST").unwrap_or_default();
+    let kind = if host == target { "HOST" } else { "TARGET" };
+    [
+        format!("{var}_{target}"),
+        format!("{var}_{}", target.replace('-', "_")),
+        format!("{kind}_{var}"),
+        var.to_string(),
+    ]
+}
+
+/// The variable that chose the compiler, as it would be named to a user.
+fn chosen_by(target: &str) -> String {
+    let order = lookup_order("CXX", target);
+    match order.iter().find(|name| env::var_os(name).is_some()) {
+        Some(name) => format!("set by {name}"),
+        None => "the default; CXX or HOST_CXX chooses another".to_string(),
     }
 }
 
-fn single_unit(source: &Path, obj_dir: &Path) -> Unit {
-    let stem = obj_dir.join(source.strip_prefix("core").unwrap_or(source));
-    Unit {
-        input: source.to_path_buf(),
-        object: stem.with_extension("o"),
-        depfile: stem.with_extension("d"),
-        log: stem.with_extension("log"),
-        sources: vec![source.to_path_buf()],
-    }
+/// The compiler and every flag of the build, found without `cc`'s report of
+/// each variable it reads, so that a failure here says only what failed.
+fn find_compiler(build: &cc::Build, target: &str) -> cc::Tool {
+    build
+        .clone()
+        .cargo_metadata(false)
+        .try_get_compiler()
+        .unwrap_or_else(|e| no_compiler(target, None, &e.to_string()))
 }
 
-/// Splits the sources into `count` units of about equal size: the largest
-/// first, each to the smallest unit so far.
-fn unity_units(sources: &[PathBuf], count: usize, obj_dir: &Path) -> Vec<Unit> {
-    if count >= sources.len() {
-        return sources.iter().map(|s| single_unit(s, obj_dir)).collect();
-    }
-    let mut sized: Vec<(u64, &PathBuf)> = sources
-        .iter()
-        .map(|s| (fs::metadata(s).map_or(0, |m| m.len()), s))
-        .collect();
-    sized.sort_by_key(|s| std::cmp::Reverse(s.0));
-    let mut groups: Vec<(u64, Vec<PathBuf>)> = vec![(0, Vec::new()); count];
-    for (size, source) in sized {
-        let smallest = groups.iter_mut().min_by_key(|g| g.0).expect("count > 0");
-        smallest.0 += size;
-        smallest.1.push(source.clone());
-    }
-    let manifest = PathBuf::from(env::var_os("CARGO_MANIFEST_DIR").expect("cargo sets it"));
-    let mut units = Vec::new();
-    for (i, (_, mut group)) in groups.into_iter().enumerate() {
-        group.sort();
-        let stem = obj_dir.join(format!("unit{i}-of-{count}"));
-        let input = stem.with_extension("cpp");
-        let mut text = String::new();
-        for source in &group {
-            text.push_str(&format!(
-                "#include \"{}\"\n",
-                manifest.join(source).display()
-            ));
-        }
-        // Rewritten only when it changes, so that its object stays fresh.
-        if fs::read_to_string(&input).map_or(true, |old| old != text) {
-            if let Err(e) = fs::write(&input, &text) {
-                fail(&format!("cannot write {}: {e}", input.display()));
+/// One line that names the compiler and what chose it, then the compiler's
+/// own first error, if it said one.
+fn no_compiler(target: &str, compiler: Option<&Path>, reason: &str) -> ! {
+    let tried = match compiler {
+        Some(path) => format!("tried `{}` ({})", path.display(), chosen_by(target)),
+        None => format!("found none ({})", chosen_by(target)),
+    };
+    eprintln!("error: the C++ core needs a C++17 compiler; {tried}: {reason}");
+    process::exit(1);
+}
+
+/// The C++ sources below `core`, by their path from it with `/` (which an
+/// include takes on every system), in order: each list is sorted once, as
+/// every sort costs this script's own compile a good deal.
+fn sources(core: &Path) -> Vec<(String, u64)> {
+    let mut found = Vec::new();
+    let mut dirs = vec![core.to_path_buf()];
+    while let Some(dir) = dirs.pop() {
+        let entries =
+            fs::read_dir(&dir).unwrap_or_else(|e| fail(&format!("{}: {e}", dir.display())));
+        for entry in entries {
+            let entry = entry.unwrap_or_else(|e| fail(&format!("{}: {e}", dir.display())));
+            let path = entry.path();
+            // Editor lock files and other hidden entries are not sources.
+            if entry.file_name().to_string_lossy().starts_with('.') {
+                continue;
+            }
+            if path.is_dir() {
+                dirs.push(path);
+            } else if path.extension().is_some_and(|e| e == "cpp") {
+                let relative = path.strip_prefix(core).unwrap_or(&path);
+                let size = fs::metadata(&path).map_or(0, |m| m.len());
+                found.push((relative.to_string_lossy().replace('\\', "/"), size));
             }
         }
-        units.push(Unit {
-            input,
-            object: stem.with_extension("o"),
-            depfile: stem.with_extension("d"),
-            log: stem.with_extension("log"),
-            sources: group,
-        });
+    }
+    found.sort_unstable();
+    // Sources under platform/ last, so that the system headers they include
+    // (and their macros) follow every other source in its unit.
+    let (platform, mut rest): (Vec<_>, Vec<_>) = found
+        .into_iter()
+        .partition(|(name, _)| name.starts_with("platform/"));
+    rest.extend(platform);
+    rest
+}
+
+/// Writes the sources to `count` unity units in OUT_DIR: runs of the list,
+/// each closed once it holds its share of the bytes.
+fn unity_units(sources: &[(String, u64)], count: usize, out_dir: &Path) -> Vec<PathBuf> {
+    let total: u64 = sources.iter().map(|s| s.1).sum();
+    let count = count.min(sources.len()) as u64;
+    let mut texts = vec![String::new()];
+    let mut written = 0;
+    for (name, size) in sources {
+        // The next unit starts once this one has reached its share.
+        if written * count >= total * texts.len() as u64 && (texts.len() as u64) < count {
+            texts.push(String::new());
+        }
+        texts
+            .last_mut()
+            .expect("one unit")
+            .push_str(&format!("#include \"{name}\"\n"));
+        written += size;
+    }
+    let mut units = Vec::new();
+    for (i, text) in texts.iter().enumerate() {
+        let unit = out_dir.join(format!("core-unit{i}.cpp"));
+        if let Err(e) = fs::write(&unit, text) {
+            fail(&format!("cannot write {}: {e}", unit.display()));
+        }
+        units.push(unit);
     }
     units
 }
 
-/// The directory of the compiler's static C++ runtime, from the output of
-/// `-print-file-name`; without the file the compiler echoes the bare name.
-fn static_runtime(stdout: &[u8]) -> Option<PathBuf> {
-    let path = PathBuf::from(std::str::from_utf8(stdout).ok()?.trim());
-    if !path.is_absolute() || !path.is_file() {
+/// The C++ library a compiler uses with its flags, as its headers say.
+#[derive(Clone, Copy, PartialEq, Eq)]
+enum Library {
+    Gnu,
+    Llvm,
+    Other,
+}
+
+/// Preprocesses a small file with the compiler and every flag of the build:
+/// a missing compiler, or one without C++17, fails here with one line rather
+/// than once per unit with thousands; and the headers tell which library the
+/// flags chose.
+fn probe(compiler: &cc::Tool, target: &str, out_dir: &Path) -> Library {
+    const PROBE: &str = r#"#if defined(_MSVC_LANG)
+#if _MSVC_LANG < 201703L
+#error "C++17 or later is needed (/std:c++17)"
+#endif
+#elif __cplusplus < 201703L
+#error "C++17 or later is needed (-std=c++17)"
+#endif
+#include <cstddef>
+#if defined(_LIBCPP_VERSION)
+zarnick-library: llvm
+#elif defined(__GLIBCXX__)
+zarnick-library: gnu
+#endif
+"#;
+    let file = out_dir.join("probe.cpp");
+    if let Err(e) = fs::write(&file, PROBE) {
+        fail(&format!("cannot write {}: {e}", file.display()));
+    }
+    let mut cmd = compiler.to_command();
+    cmd.arg("-E").arg(&file).stdin(Stdio::null());
+    let out = match cmd.output() {
+        Ok(out) => out,
+        Err(e) => no_compiler(
+            target,
+            Some(compiler.path()),
+            &format!("cannot run it: {e}"),
+        ),
+    };
+    if !out.status.success() {
+        let reason = format!("it failed ({}):\n{}", out.status, first_error(&out));
+        no_compiler(target, Some(compiler.path()), &reason);
+    }
+    let stdout = String::from_utf8_lossy(&out.stdout);
+    if stdout.contains("zarnick-library: gnu") {
+        Library::Gnu
+    } else if stdout.contains("zarnick-library: llvm") {
+        Library::Llvm
+    } else {
+        Library::Other
+    }
+}
+
+/// The compiler's first error line, or its first line of output.
+fn first_error(out: &Output) -> String {
+    let text =
+        String::from_utf8_lossy(&out.stderr).into_owned() + &String::from_utf8_lossy(&out.stdout);
+    let mut lines = text.lines().map(str::trim_end).filter(|l| !l.is_empty());
+    let first = lines.clone().next().unwrap_or("(no output)");
+    lines
+        .find(|l| l.contains("error"))
+        .unwrap_or(first)
+        .to_string()
+}
+
+/// How the C++ runtime is linked.
+enum Runtime {
+    /// What `cc` chooses: CXXSTDLIB if set, else the platform's shared
+    /// runtime (libc++ on Apple and the BSDs, libstdc++ on the other Unix
+    /// systems, nothing on MSVC).
+    Cc,
+    /// This shared runtime in place of `cc`'s choice.
+    Shared(String),
+    /// libstdc++.a from this directory: the proc-macro then needs no C++
+    /// runtime of the system's when the compiler loads it.
+    Static(PathBuf),
+}
+
+fn runtime(compiler: &cc::Tool, target: &str, library: Library) -> Runtime {
+    let by_user = lookup_order("CXXSTDLIB", target)
+        .iter()
+        .any(|name| env::var_os(name).is_some());
+    if by_user {
+        return Runtime::Cc;
+    }
+    match library {
+        // libc++ headers want libc++, whatever the platform's default is.
+        Library::Llvm => Runtime::Shared("c++".to_string()),
+        Library::Gnu if target.contains("-linux-gnu") => match static_libstdcxx(compiler) {
+            Some(dir) => Runtime::Static(dir),
+            None => {
+                println!(
+                    "cargo:warning=`{}` has no libstdc++.a; the macro needs the shared libstdc++",
+                    compiler.path().display()
+                );
+                Runtime::Cc
+            }
+        },
+        _ => Runtime::Cc,
+    }
+}
+
+/// The directory of the compiler's libstdc++.a, asked with the build's
+/// flags (`-m32` chooses another one); without the file the compiler
+/// echoes the bare name.
+fn static_libstdcxx(compiler: &cc::Tool) -> Option<PathBuf> {
+    let out = compiler
+        .to_command()
+        .arg("-print-file-name=libstdc++.a")
+        .stdin(Stdio::null())
+        .stderr(Stdio::null())
+        .output()
+        .ok()?;
+    let path = PathBuf::from(String::from_utf8(out.stdout).ok()?.trim());
+    if !out.status.success() || !path.is_absolute() || !path.is_file() {
         return None;
     }
     let dir = path.parent()?;
     Some(dir.canonicalize().unwrap_or_else(|_| dir.to_path_buf()))
 }
 
-fn modified(path: &Path) -> Option<SystemTime> {
-    fs::metadata(path).ok()?.modified().ok()
-}
-
-/// Whether the object is newer than everything its last compile read.
-fn fresh(unit: &Unit) -> bool {
-    let (Some(built), Ok(text)) = (modified(&unit.object), fs::read_to_string(&unit.depfile))
-    else {
-        return false;
-    };
-    let deps = prerequisites(&text);
-    !deps.is_empty()
-        && deps
-            .iter()
-            .all(|d| modified(Path::new(d)).is_some_and(|t| t < built))
-}
-
-/// The prerequisites of the single rule in a compiler-written depfile.
-fn prerequisites(text: &str) -> Vec<String> {
-    let mut words = Vec::new();
-    let mut word = String::new();
-    let mut chars = text.chars();
-    while let Some(c) = chars.next() {
-        match c {
-            '\\' => match chars.next() {
-                Some('\n') | Some('\r') | None => {}
-                Some(e @ (' ' | '#' | '\\')) => word.push(e),
-                Some(other) => {
-                    word.push('\\');
-                    word.push(other);
-                }
-            },
-            '$' => {
-                // `$$` is a `$`.
-                chars.next();
-                word.push('$');
+/// Compiles each unit to an object beside it, as many at once as the
+/// jobserver gives tokens for; fails with the compiler's output of every
+/// unit that did not compile.
+fn compile_units(compiler: &cc::Tool, units: &[PathBuf]) -> Vec<PathBuf> {
+    let objects: Vec<PathBuf> = units.iter().map(|u| u.with_extension("o")).collect();
+    let commands: Vec<Command> = units
+        .iter()
+        .zip(&objects)
+        .map(|(unit, object)| {
+            let mut cmd = compiler.to_command();
+            if compiler.is_like_msvc() {
+                let mut output = std::ffi::OsString::from("-Fo");
+                output.push(object);
+                cmd.arg(output);
+            } else {
+                cmd.arg("-o").arg(object);
             }
-            c if c.is_whitespace() => {
-                if !word.is_empty() {
-                    words.push(std::mem::take(&mut word));
-                }
-            }
-            c => word.push(c),
-        }
-    }
-    if !word.is_empty() {
-        words.push(word);
-    }
-    match words.iter().position(|w| w.ends_with(':')) {
-        Some(target) => words.split_off(target + 1),
-        None => Vec::new(),
-    }
-}
-
-/// Compiles the stale units, up to `jobs` compilers at once; returns the
-/// indices of those that failed.
-fn compile_all(
-    cxx: &OsString,
-    flags: &[OsString],
-    units: &[Unit],
-    same_stamp: bool,
-    jobs: usize,
-) -> Vec<usize> {
-    let stale: Vec<usize> = (0..units.len())
-        .filter(|&i| !same_stamp || !fresh(&units[i]))
+            cmd.arg("-c").arg(unit).stdin(Stdio::null());
+            cmd
+        })
         .collect();
-    let mut failed = Vec::new();
-    for batch in stale.chunks(jobs.max(1)) {
-        let started = SystemTime::now();
-        let children: Vec<(usize, std::io::Result<Child>)> = batch
-            .iter()
-            .map(|&i| (i, spawn(cxx, flags, &units[i])))
-            .collect();
-        for (i, child) in children {
-            let unit = &units[i];
-            let ok = match child.and_then(|mut c| c.wait()) {
-                Ok(status) => status.success(),
-                Err(e) => {
-                    let _ = fs::write(&unit.log, format!("cannot run the C++ compiler: {e}\n"));
-                    false
-                }
-            };
-            if !ok {
-                failed.push(i);
-                continue;
-            }
-            // Dated from the start, so a source edited mid-compile counts as newer.
-            let _ = File::options()
-                .write(true)
-                .open(&unit.object)
-                .and_then(|f| f.set_modified(started));
-            if let Ok(log) = fs::read_to_string(&unit.log) {
-                for line in log.lines() {
+    let outputs = jobserver::run_all(commands);
+    let mut failed = false;
+    for (unit, output) in units.iter().zip(outputs) {
+        match output {
+            Ok(out) if out.status.success() => {
+                // Warnings, as `cc` shows them.
+                for line in String::from_utf8_lossy(&out.stderr).lines() {
                     println!("cargo:warning={line}");
                 }
             }
+            Ok(out) => {
+                failed = true;
+                eprintln!(
+                    "error: compiling {} failed ({}):",
+                    unit.display(),
+                    out.status
+                );
+                eprint!("{}", String::from_utf8_lossy(&out.stderr));
+                eprint!("{}", String::from_utf8_lossy(&out.stdout));
+            }
+            Err(e) => {
+                failed = true;
+                eprintln!("error: cannot run `{}`: {e}", compiler.path().display());
+            }
         }
     }
-    failed
-}
-
-fn spawn(cxx: &OsString, flags: &[OsString], unit: &Unit) -> std::io::Result<Child> {
-    if let Some(dir) = unit.object.parent() {
-        fs::create_dir_all(dir)?;
+    if failed {
+        fail(&format!(
+            "the C++ core did not compile with `{}`",
+            compiler.path().display()
+        ));
     }
-    Command::new(cxx)
-        .args(flags)
-        .arg("-MMD")
-        .arg("-MF")
-        .arg(&unit.depfile)
-        .arg("-c")
-        .arg(&unit.input)
-        .arg("-o")
-        .arg(&unit.object)
-        .stdout(Stdio::null())
-        .stderr(File::create(&unit.log)?)
-        .spawn()
+    objects
 }
 
-/// Prints the compiler's output for each failed unit.
-fn report(units: &[Unit], failed: &[usize]) {
-    for &i in failed {
-        let unit = &units[i];
-        eprintln!("error: compiling {} failed", unit.input.display());
-        if let Ok(log) = fs::read_to_string(&unit.log) {
-            eprint!("{log}");
+/// The client side of the jobserver that Cargo hands its build scripts
+/// (CARGO_MAKEFLAGS): a pipe that holds one byte per free job slot beyond
+/// the one each process holds. A command starts only with a byte read from
+/// it and writes that byte back when it ends. This script gives its own slot
+/// back first and takes one again at the end, so that at `-j1` its commands
+/// run one at a time and never wait for a slot that it holds itself.
+mod jobserver {
+    use std::fs::File;
+    use std::io::{self, Read, Write};
+    use std::mem::ManuallyDrop;
+    use std::process::{Command, Output};
+    use std::thread;
+    use std::time::Duration;
+
+    /// Runs every command, at most as many at once as the jobserver has
+    /// slots for (one after another without a jobserver); their outputs,
+    /// in order.
+    pub fn run_all(commands: Vec<Command>) -> Vec<io::Result<Output>> {
+        let Some(pipe) = Pipe::from_env().filter(|p| p.release(b'+').is_ok()) else {
+            return commands.into_iter().map(|mut c| c.output()).collect();
+        };
+        let pipe = &pipe;
+        let mut outputs: Vec<Option<io::Result<Output>>> = Vec::new();
+        thread::scope(|scope| {
+            let mut running = Vec::new();
+            for (i, mut command) in commands.into_iter().enumerate() {
+                outputs.push(None);
+                match pipe.acquire() {
+                    Ok(token) => running.push((
+                        i,
+                        scope.spawn(move || {
+                            let output = command.output();
+                            let _ = pipe.release(token);
+                            output
+                        }),
+                    )),
+                    // A pipe that cannot be read gives no slots: this one
+                    // runs here, in the slot given back.
+                    Err(_) => outputs[i] = Some(command.output()),
+                }
+            }
+            for (i, thread) in running {
+                outputs[i] = Some(
+                    thread
+                        .join()
+                        .unwrap_or_else(|_| Err(io::Error::other("panicked"))),
+                );
+            }
+        });
+        let _ = pipe.acquire();
+        outputs
+            .into_iter()
+            .map(|o| o.expect("every command ran"))
+            .collect()
+    }
+
+    struct Pipe {
+        // Cargo's descriptors, which this process must not close.
+        read: ManuallyDrop<File>,
+        write: ManuallyDrop<File>,
+    }
+
+    impl Pipe {
+        /// The pipe named by `--jobserver-auth=R,W` (descriptors) or
+        /// `--jobserver-auth=fifo:PATH`, the last one given; `None` if there
+        /// is none, or it is not a pipe.
+        fn from_env() -> Option<Pipe> {
+            let flags = std::env::var("CARGO_MAKEFLAGS").ok()?;
+            let auth = flags
+                .split_whitespace()
+                .filter_map(|w| {
+                    w.strip_prefix("--jobserver-auth=")
+                        .or_else(|| w.strip_prefix("--jobserver-fds="))
+                })
+                .next_back()?;
+            let pipe = if let Some(path) = auth.strip_prefix("fifo:") {
+                let file = File::options().read(true).write(true).open(path).ok()?;
+                Pipe {
+                    write: ManuallyDrop::new(file.try_clone().ok()?),
+                    read: ManuallyDrop::new(file),
+                }
+            } else {
+                let (read, write) = auth.split_once(',')?;
+                Pipe {
+                    read: from_descriptor(read.parse().ok()?)?,
+                    write: from_descriptor(write.parse().ok()?)?,
+                }
+            };
+            let is_pipe = |f: &File| f.metadata().is_ok_and(|m| is_fifo(&m.file_type()));
+            (is_pipe(&pipe.read) && is_pipe(&pipe.write)).then_some(pipe)
         }
+
+        fn acquire(&self) -> io::Result<u8> {
+            let mut token = [0u8; 1];
+            loop {
+                match (&*self.read).read(&mut token) {
+                    Ok(1) => return Ok(token[0]),
+                    Ok(_) => return Err(io::ErrorKind::UnexpectedEof.into()),
+                    Err(e) if e.kind() == io::ErrorKind::Interrupted => {}
+                    // Someone else's non-blocking pipe: wait and try again.
+                    Err(e) if e.kind() == io::ErrorKind::WouldBlock => {
+                        thread::sleep(Duration::from_millis(5))
+                    }
+                    Err(e) => return Err(e),
+                }
+            }
+        }
+
+        fn release(&self, token: u8) -> io::Result<()> {
+            (&*self.write).write_all(&[token])
+        }
+    }
+
+    #[cfg(unix)]
+    fn from_descriptor(fd: i32) -> Option<ManuallyDrop<File>> {
+        use std::os::fd::FromRawFd;
+        if fd < 0 {
+            return None;
+        }
+        // SAFETY: Cargo keeps its jobserver's descriptors open for the build
+        // script; they are only used once checked to be pipes, and never
+        // closed here.
+        Some(ManuallyDrop::new(unsafe { File::from_raw_fd(fd) }))
+    }
+
+    #[cfg(unix)]
+    fn is_fifo(file_type: &std::fs::FileType) -> bool {
+        std::os::unix::fs::FileTypeExt::is_fifo(file_type)
+    }
+
+    // Cargo's jobserver on Windows is a semaphore, not a pipe: no slots
+    // are taken there, and the units compile one after another.
+    #[cfg(not(unix))]
+    fn from_descriptor(_fd: i32) -> Option<ManuallyDrop<File>> {
+        None
+    }
+
+    #[cfg(not(unix))]
+    fn is_fifo(_file_type: &std::fs::FileType) -> bool {
+        false
     }
 }

@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
 # What the macro costs its users, measured side by side in one run against
-# the baselines in benches/ (crates of the same name that switch by path):
+# the baselines in benches/ (crates of the same name that switch by path or
+# by registry):
 #
 #   build   clean `cargo build` of a small user crate (20 wrappers) from an
-#           empty target dir, with this crate and with the identity
-#           attribute, at -j2 and at the default job count: medians of RUNS
-#           alternating runs, and their ratio.
+#           empty target dir, with this crate, the identity attribute and a
+#           syn-based one, alone and beside a small -sys crate that compiles
+#           C with cc (benches/sys), at -j2 and at the default job count:
+#           medians of RUNS alternating runs, their ratios to identity, and
+#           when each unit of ours ran in the last run. The attributes come
+#           from a directory registry, as published crates do
+#           (BUILD_FROM=path: as path dependencies).
 #   expand  `cargo check` of generated crates of N annotated wrappers (N in
 #           SIZES) with this crate, identity and deep copy; the macro crates
 #           prebuilt, only the user crate rebuilt (touched, incremental off).
@@ -50,6 +55,7 @@ path_of() {
     ours) echo "$root" ;;
     identity) echo "$root/benches/identity" ;;
     deep_copy) echo "$root/benches/deep_copy" ;;
+    syn_based) echo "$root/benches/syn_based" ;;
   esac
 }
 
@@ -70,6 +76,17 @@ zarnick_macros = { path = "$(path_of "$3")" }
 EOF
 }
 
+# add_to_registry CRATE_DIR REGISTRY_DIR TARGET_DIR: the crate packaged as
+# for publishing, unpacked into a directory registry with its checksum.
+add_to_registry() {
+  local crate
+  (cd "$1" && cargo package -q --offline --no-verify --allow-dirty --target-dir "$3" >/dev/null)
+  crate=$(ls "$3"/package/*.crate)
+  tar -xzf "$crate" -C "$2"
+  printf '{"files":{},"package":"%s"}' "$(sha256sum "$crate" | cut -d' ' -f1)" \
+    >"$2/$(basename "$crate" .crate)/.cargo-checksum.json"
+}
+
 cores=$(nproc)
 say "machine: $cores cores, $(uname -m), $(rustc --version), $(${CXX:-c++} --version | head -1)"
 say "work folder: $work"
@@ -78,34 +95,74 @@ generator=$work/generate
 ${CXX:-c++} -std=c++20 -O1 -o "$generator" benches/generate/main.cpp
 
 if wants build; then
-  step "build cost: clean \`cargo build\` of a crate of 20 wrappers (median of $runs)"
-  for v in ours identity; do
-    user_crate "$work/small-$v" bench_small "$v"
-    "$generator" 20 >"$work/small-$v/src/lib.rs"
+  # As a user of the published crates builds them (BUILD_FROM=registry, the
+  # default): each attribute packaged into a directory registry of its own,
+  # beside Debian's crate sources for the dependencies, so that Cargo treats
+  # it as it treats a crates.io dependency (not incremental, lints capped).
+  # BUILD_FROM=path: path dependencies, as inside a workspace.
+  from=${BUILD_FROM:-registry}
+  variants=(ours identity syn_based)
+  step "build cost: clean \`cargo build\` of a crate of 20 wrappers, alone and beside a -sys crate built with cc (dependencies from $from; median of $runs)"
+  for v in "${variants[@]}"; do
+    if [[ $from == registry ]]; then
+      mkdir -p "$work/registry-$v"
+      for crate in /usr/share/cargo/registry/*/; do ln -sfn "${crate%/}" "$work/registry-$v/"; done
+      add_to_registry "$(path_of "$v")" "$work/registry-$v" "$work/package-$v"
+      add_to_registry "$root/benches/sys" "$work/registry-$v" "$work/package-sys"
+      macro_dep='"0.1"' sys_dep='"0.1"'
+    else
+      macro_dep="{ path = \"$(path_of "$v")\" }" sys_dep="{ path = \"$root/benches/sys\" }"
+    fi
+    for graph in alone sys; do
+      dir=$work/build-$graph-$v
+      mkdir -p "$dir/src"
+      {
+        printf '[package]\nname = "bench_small"\nversion = "0.1.0"\nedition = "2021"\npublish = false\n\n'
+        printf '[dependencies]\nzarnick_macros = %s\n' "$macro_dep"
+        [[ $graph == alone ]] || printf 'bench_sys = %s\n' "$sys_dep"
+        printf '\n[workspace]\n'
+      } >"$dir/Cargo.toml"
+      "$generator" 20 >"$dir/src/lib.rs"
+    done
   done
   declare -A build_ms
-  for jobs in 2 default; do
-    jflag=()
-    [[ $jobs == default ]] || jflag=(-j "$jobs")
-    for v in ours identity; do : >"$work/build-$v-$jobs"; done
-    for ((r = 0; r < runs; r++)); do
-      for v in ours identity; do
-        rm -rf "$work/small-$v/target"
-        start=$(now_ms)
-        (cd "$work/small-$v" && cargo build -q "${jflag[@]}" --timings >/dev/null 2>"$work/build.log") || {
-          cat "$work/build.log"
-          exit 1
-        }
-        echo $(($(now_ms) - start)) >>"$work/build-$v-$jobs"
+  for graph in alone sys; do
+    for jobs in 2 default; do
+      jflag=()
+      [[ $jobs == default ]] || jflag=(-j "$jobs")
+      for v in "${variants[@]}"; do : >"$work/build-$graph-$v-$jobs.ms"; done
+      for ((r = 0; r < runs; r++)); do
+        for v in "${variants[@]}"; do
+          dir=$work/build-$graph-$v
+          rm -rf "$dir/target" "$dir/Cargo.lock"
+          cargo_flags=()
+          [[ $from == path ]] || cargo_flags=(--config "source.crates-io.replace-with='bench-$v'"
+            --config "source.bench-$v.directory='$work/registry-$v'")
+          start=$(now_ms)
+          (cd "$dir" && cargo build -q --offline "${cargo_flags[@]}" "${jflag[@]}" --timings \
+            >/dev/null 2>"$work/build.log") || {
+            cat "$work/build.log"
+            exit 1
+          }
+          echo $(($(now_ms) - start)) >>"$work/build-$graph-$v-$jobs.ms"
+        done
       done
+      for v in "${variants[@]}"; do build_ms[$v]=$(median <"$work/build-$graph-$v-$jobs.ms"); done
+      line="  $graph, jobs $jobs: ours $(calc "${build_ms[ours]} / 1000") s, identity $(calc "${build_ms[identity]} / 1000") s"
+      line+=", syn-based $(calc "${build_ms[syn_based]} / 1000") s; ours $(calc "${build_ms[ours]} / ${build_ms[identity]}")x"
+      line+=" identity's, syn-based $(calc "${build_ms[syn_based]} / ${build_ms[identity]}")x"
+      say "$line"
+      # Where ours spends it: each unit's start and end in the last run.
+      timing=$(ls -t "$work/build-$graph-ours"/target/cargo-timings/cargo-timing-*.html | head -1)
+      python3 - "$timing" <<'PY'
+import json, re, sys
+html = open(sys.argv[1]).read()
+units = json.loads(re.search(r"const UNIT_DATA = (\[.*?\]);", html, re.S).group(1))
+for u in sorted(units, key=lambda u: u["start"]):
+    end = u["start"] + u["duration"]
+    print(f"      {u['start']:5.2f} - {end:5.2f} s  {u['name']}{u['target']}")
+PY
     done
-    for v in ours identity; do build_ms[$v-$jobs]=$(median <"$work/build-$v-$jobs"); done
-    say "  jobs $jobs: ours $(calc "${build_ms[ours-$jobs]} / 1000") s, identity $(calc "${build_ms[identity-$jobs]} / 1000") s, ratio $(calc "${build_ms[ours-$jobs]} / ${build_ms[identity-$jobs]}" 1)x"
-    # Where ours spends it, from Cargo's timings of the last run.
-    timing=$(ls -t "$work"/small-ours/target/cargo-timings/cargo-timing-*.html | head -1)
-    grep -A200 'const UNIT_DATA' "$timing" | grep -E '"(name|target|duration)"' | paste - - - |
-      sed -E 's/.*"name": "([^"]*)".*"target": "([^"]*)".*"duration": ([0-9.]+).*/\1\2: \3 s/' |
-      sed 's/^/      ours, last run: /'
   done
 fi
 

@@ -34,8 +34,6 @@ ci_crates=(
   memchr bytes futures-util smallvec indexmap serde_json itoa anyhow thiserror
 )
 ci_excludes=(
-  # only compiled with the `specialization` feature, on nightly
-  '*/smallvec-*/src/specialization.rs'
   # text for include!, not a module
   '*/features_check/error.rs'
   '*/syn-*/tests/*'
@@ -55,12 +53,7 @@ while [ $# -gt 0 ]; do
 done
 
 if [ "$mode" = install ]; then
-  export DEBIAN_FRONTEND=noninteractive
-  if ! apt-get install -y --no-install-recommends "${packages[@]}"; then
-    apt-get update
-    apt-get install -y --no-install-recommends "${packages[@]}"
-  fi
-  exit 0
+  exec bash "$(dirname "$0")/install-packages.sh" "${packages[@]}"
 fi
 
 jobs=$(nproc 2>/dev/null || echo 2)

@@ -2,10 +2,13 @@
 # Every test of the project: the C++ core's unit tests (plain and under
 # AddressSanitizer + UndefinedBehaviorSanitizer), formatting and lint checks,
 # and the Rust tests, which drive the real compiler over the fixture crates.
+# Installs what it needs first (quick when all is there).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # Cargo's probes of rustc read standard input: give them none.
 exec </dev/null
+
+bash scripts/install-deps.sh
 
 jobs=$(nproc 2>/dev/null || echo 2)
 export ZARNICK_WERROR=1
@@ -38,17 +41,15 @@ bash scripts/corpus.sh --ci
 step "package"
 bash tools/check-package.sh
 
-# Last: libFuzzer's fork-mode workers can outlive the run, and whatever is
-# left of them is ended before the script exits.
+# Last, in a process group of its own (job control gives each background
+# job one), so that whatever of it outlives the run, and only that, is
+# ended by the group's id.
 step "fuzzing (about a minute)"
 status=0
-setsid -w bash scripts/fuzz.sh --ci </dev/null || status=$?
-pkill -f "build/fuzz/expand_fuzzer" 2>/dev/null || true
-# Once, after a fuzzing run on this kind of machine, /dev/null was found
-# replaced by a regular file; say so and mend it rather than leave the
-# machine broken for whatever runs next.
-if [ ! -c /dev/null ]; then
-  echo "test: /dev/null is no longer a device; restoring it" >&2
-  rm -f /dev/null && mknod -m 666 /dev/null c 1 3 || true
-fi
+set -m
+bash scripts/fuzz.sh --ci &
+fuzzing=$!
+set +m
+trap 'kill -- -"$fuzzing" 2>/dev/null || true' EXIT
+wait "$fuzzing" || status=$?
 exit "$status"

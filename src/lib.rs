@@ -5,7 +5,7 @@
 //! documentation that links to the C function's manual page, and a search
 //! alias so that looking up the C name in the documentation finds the wrapper.
 //!
-//! The expansion itself is done by a core written in C++ (under `src/`), which
+//! The expansion itself is done by a core written in C++ (under `core/`), which
 //! is compiled by the build script and linked into this crate.
 
 mod host;
@@ -20,11 +20,15 @@ use proc_macro::TokenStream;
 ///
 /// * `#[doc = ""]`, an empty line, so that the link starts a paragraph of its
 ///   own after the function's documentation;
-/// * `#[doc = "This corresponds to [`NAME`](https://www.zarnick.org/docs/manmaster/man3/NAME.html)."]`,
-///   a link to the C function's manual page;
+/// * `#[doc = " This corresponds to [`NAME`](https://www.zarnick.org/docs/manmaster/man3/NAME.html)."]`,
+///   a link to the C function's manual page, with the leading space of a
+///   `///` line so that rustdoc unindents the function's own lines as before;
 /// * `#[doc(alias = "NAME")]`, so that a documentation search for `NAME`
 ///   finds the wrapper. It is left out when the function itself is named
 ///   `NAME`, since the compiler refuses an alias equal to the item's name.
+///
+/// A C function named like a Rust keyword is written as a raw identifier,
+/// `#[corresponds(r#move)]`; `NAME` is then `move`, without the `r#`.
 ///
 /// ```
 /// use std::ffi::{c_char, CStr};

@@ -4,6 +4,10 @@
 
 mod support;
 
+use std::fs;
+use std::path::Path;
+use std::process::Command;
+
 use support::json::{self, Json};
 use support::{parse_expectations, Diagnostic};
 
@@ -25,6 +29,43 @@ fn good_arguments() {
 #[test]
 fn good_items() {
     support::assert_diagnostics("good_items");
+}
+
+/// The reader takes no `=>` for the `=` of a default, a constraint or a
+/// predicate, nor a `:` of `::` for a colon: the compiler lexes each as one
+/// token wherever it stands and refuses these items at it, before a macro
+/// could see them.
+#[test]
+fn longer_operators_are_one_token_to_the_compiler() {
+    let dir = Path::new(env!("CARGO_TARGET_TMPDIR")).join("longer_operators");
+    fs::create_dir_all(&dir).unwrap();
+    let rustc = std::env::var_os("RUSTC").unwrap_or_else(|| "rustc".into());
+    for (source, column, token) in [
+        ("fn f<T=>u8>() {}", 7, "=>"),
+        ("fn f<const N: u8=>1>() {}", 17, "=>"),
+        ("fn f<I: Iterator<Item=>u8>>() {}", 22, "=>"),
+        ("fn f<T>() where T=>u8 {}", 18, "=>"),
+        ("struct S<T::u8>(T);", 11, "::"),
+    ] {
+        let file = dir.join("lib.rs");
+        fs::write(&file, source).unwrap();
+        let out = support::output(
+            Command::new(&rustc)
+                .args(["--edition=2021", "--crate-type=lib", "--emit=metadata"])
+                .args(["--error-format=short", "-o"])
+                .arg(dir.join("lib.rmeta"))
+                .arg(&file),
+        );
+        let stderr = String::from_utf8_lossy(&out.stderr);
+        let first = stderr.lines().next().unwrap_or("");
+        let at = format!("lib.rs:1:{column}: error: ");
+        assert!(
+            !out.status.success()
+                && first.contains(&at)
+                && first.contains(&format!("found `{token}`")),
+            "{source}: {stderr}"
+        );
+    }
 }
 
 #[test]

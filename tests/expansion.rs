@@ -15,6 +15,15 @@
 //! literal is dropped, as is every one in a generic argument (where an
 //! expression other than a path, literal or block goes in braces), and the
 //! others (a visibility, a block, a whole item) are read through.
+//!
+//! Each line is counted from the nearest of the fixture's `// @name`
+//! markers at or above it, so that an edit in the fixture moves only the
+//! expectations up to the next marker below it: under the case's own marker
+//! a line is written as its distance below the marker, under another as
+//! `name` (the marker's own line) or `name+distance`. Columns are the
+//! compiler's. The row `added NAME SPAN` stands for the three attributes
+//! added for the C function `NAME`, every token with the call-site span
+//! `SPAN`; `added NAME SPAN without alias` for the first two only.
 
 mod support;
 
@@ -23,6 +32,8 @@ use std::sync::OnceLock;
 
 struct Case {
     name: &'static str,
+    /// The marker the case's lines are counted from.
+    at: &'static str,
     expected: &'static str,
 }
 
@@ -56,6 +67,118 @@ fn records() -> &'static BTreeMap<String, String> {
         records.extend(current);
         records
     })
+}
+
+/// The fixture's markers, `// @name` at the end of a line, as (line, name)
+/// in source order.
+fn markers() -> &'static [(usize, String)] {
+    static MARKERS: OnceLock<Vec<(usize, String)>> = OnceLock::new();
+    MARKERS.get_or_init(|| {
+        let path = support::fixture_dir("expansion").join("src/main.rs");
+        let source =
+            std::fs::read_to_string(&path).unwrap_or_else(|e| panic!("{}: {e}", path.display()));
+        let mut markers: Vec<(usize, String)> = Vec::new();
+        for (index, line) in source.lines().enumerate() {
+            let Some((_, name)) = line.rsplit_once("// @") else {
+                continue;
+            };
+            if name.is_empty()
+                || !name
+                    .chars()
+                    .all(|c| c.is_alphanumeric() || "_!".contains(c))
+            {
+                continue;
+            }
+            assert!(
+                markers.iter().all(|(_, seen)| seen != name),
+                "the fixture has two markers @{name}"
+            );
+            markers.push((index + 1, name.to_string()));
+        }
+        markers
+    })
+}
+
+/// A recording with the lines of its spans counted from the nearest marker
+/// at or above them, those under the marker `own` as bare distances.
+fn relative(record: &str, own: &str) -> String {
+    let line = |number: usize| match markers().iter().rev().find(|(at, _)| *at <= number) {
+        Some((at, name)) if name == own => (number - at).to_string(),
+        Some((at, name)) if *at == number => name.clone(),
+        Some((at, name)) => format!("{name}+{}", number - at),
+        None => number.to_string(),
+    };
+    let position = |text: &str| {
+        let (line, column) = text.split_once(':')?;
+        Some((line.parse::<usize>().ok()?, column.parse::<usize>().ok()?))
+    };
+    let span = |word: &str| {
+        let Some(((l1, c1), (l2, c2))) = word
+            .split_once('-')
+            .and_then(|(start, end)| Some((position(start)?, position(end)?)))
+        else {
+            return word.to_string();
+        };
+        format!("{}:{c1}-{}:{c2}", line(l1), line(l2))
+    };
+    let mut text = String::new();
+    for row in record.lines() {
+        let tokens = row.trim_start();
+        text.push_str(&row[..row.len() - tokens.len()]);
+        // A row ends with its token's span, a group's row also holds its
+        // delimiters' spans, and a literal may hold spaces.
+        if tokens.starts_with("group ") {
+            let words: Vec<String> = tokens.split(' ').map(span).collect();
+            text.push_str(&words.join(" "));
+        } else {
+            let (head, last) = tokens.rsplit_once(' ').unwrap_or(("", tokens));
+            text.push_str(&format!("{head} {}", span(last)));
+        }
+        text.push('\n');
+    }
+    text
+}
+
+/// The rendering of the three attributes added for the C function `name`,
+/// every token with the call-site span `at`; the alias is left out when the
+/// C name is the function's own.
+fn added(name: &str, at: &str, alias: bool) -> String {
+    let value = |value: &str| format!("  punct = alone {at}\n  literal {value} {at}\n");
+    let link = format!(
+        "\" This corresponds to [`{name}`](https://www.zarnick.org/docs/manmaster/man3/{name}.html).\""
+    );
+    let mut contents = vec![value("\"\""), value(&link)];
+    if alias {
+        contents.push(format!(
+            "  group () {at} open {at} close {at}\n    ident alias {at}\n    \
+             punct = alone {at}\n    literal \"{name}\" {at}\n"
+        ));
+    }
+    contents
+        .iter()
+        .map(|c| {
+            format!("punct # alone {at}\ngroup [] {at} open {at} close {at}\n  ident doc {at}\n{c}")
+        })
+        .collect()
+}
+
+/// A case's expected rendering with its `added` rows written out.
+fn expected(case: &Case) -> String {
+    let mut text = String::new();
+    for row in case.expected.trim_start_matches('\n').lines() {
+        let Some(added_row) = row.strip_prefix("added ") else {
+            text.push_str(row);
+            text.push('\n');
+            continue;
+        };
+        let (name, span, alias) = match added_row.split(' ').collect::<Vec<_>>()[..] {
+            [name, span] => (name, span, true),
+            [name, span, "without", "alias"] => (name, span, false),
+            _ => panic!("{}: malformed row `{row}`", case.name),
+        };
+        text.push_str(&added(name, span, alias));
+    }
+    text
 }
 
 /// A line diff of `expected` against `actual`, both as lists of lines.
@@ -103,12 +226,21 @@ fn check(cases: &[Case]) {
             ));
             continue;
         };
-        let expected: Vec<&str> = case.expected.trim_start_matches('\n').lines().collect();
+        if markers().iter().all(|(_, name)| name != case.at) {
+            failures.push_str(&format!(
+                "{}: no marker @{} in the fixture\n",
+                case.name, case.at
+            ));
+            continue;
+        }
+        let (expected, actual) = (expected(case), relative(actual, case.at));
+        let expected: Vec<&str> = expected.lines().collect();
         let actual: Vec<&str> = actual.lines().collect();
         if expected != actual {
             failures.push_str(&format!(
-                "{} (- expected, + expanded):\n{}\n",
+                "{} (- expected, + expanded, lines from @{}):\n{}\n",
                 case.name,
+                case.at,
                 diff(&expected, &actual)
             ));
         }
@@ -152,221 +284,123 @@ fn recordings_show_the_tokens_as_handed_over() {
 const WRITTEN: &[Case] = &[
     Case {
         name: "bare",
+        at: "bare",
         expected: r#"
-punct # alone 13:1-13:23
-group [] 13:1-13:23 open 13:1-13:23 close 13:1-13:23
-  ident doc 13:1-13:23
-  punct = alone 13:1-13:23
-  literal "" 13:1-13:23
-punct # alone 13:1-13:23
-group [] 13:1-13:23 open 13:1-13:23 close 13:1-13:23
-  ident doc 13:1-13:23
-  punct = alone 13:1-13:23
-  literal "This corresponds to [`strlen`](https://www.zarnick.org/docs/manmaster/man3/strlen.html)." 13:1-13:23
-punct # alone 13:1-13:23
-group [] 13:1-13:23 open 13:1-13:23 close 13:1-13:23
-  ident doc 13:1-13:23
-  group () 13:1-13:23 open 13:1-13:23 close 13:1-13:23
-    ident alias 13:1-13:23
-    punct = alone 13:1-13:23
-    literal "strlen" 13:1-13:23
-ident fn 15:1-15:3
-ident bare 15:4-15:8
-group () 15:8-15:10 open 15:8-15:10 close 15:8-15:10
-group {} 15:11-15:13 open 15:11-15:13 close 15:11-15:13
+added strlen 0:1-0:23
+ident fn 2:1-2:3
+ident bare 2:4-2:8
+group () 2:8-2:10 open 2:8-2:10 close 2:8-2:10
+group {} 2:11-2:13 open 2:11-2:13 close 2:11-2:13
 "#,
     },
     Case {
         name: "attributed",
+        at: "attributed",
         expected: r#"
-punct # alone 17:1-17:14
-group [] 17:1-17:14 open 17:1-17:14 close 17:1-17:14
-  ident doc 17:1-17:14
-  punct = alone 17:1-17:14
-  literal " Adds one." 17:1-17:14
-punct # alone 18:1-18:4
-group [] 18:1-18:4 open 18:1-18:4 close 18:1-18:4
-  ident doc 18:1-18:4
-  punct = alone 18:1-18:4
-  literal "" 18:1-18:4
-punct # alone 19:1-19:26
-group [] 19:1-19:26 open 19:1-19:26 close 19:1-19:26
-  ident doc 19:1-19:26
-  punct = alone 19:1-19:26
-  literal " Saturates at the top." 19:1-19:26
-punct # alone 20:1-20:2
-group [] 20:2-20:10 open 20:2-20:10 close 20:2-20:10
-  ident inline 20:3-20:9
-punct # alone 22:1-22:20
-group [] 22:1-22:20 open 22:1-22:20 close 22:1-22:20
-  ident doc 22:1-22:20
-  punct = alone 22:1-22:20
-  literal "" 22:1-22:20
-punct # alone 22:1-22:20
-group [] 22:1-22:20 open 22:1-22:20 close 22:1-22:20
-  ident doc 22:1-22:20
-  punct = alone 22:1-22:20
-  literal "This corresponds to [`abs`](https://www.zarnick.org/docs/manmaster/man3/abs.html)." 22:1-22:20
-punct # alone 22:1-22:20
-group [] 22:1-22:20 open 22:1-22:20 close 22:1-22:20
-  ident doc 22:1-22:20
-  group () 22:1-22:20 open 22:1-22:20 close 22:1-22:20
-    ident alias 22:1-22:20
-    punct = alone 22:1-22:20
-    literal "abs" 22:1-22:20
-ident pub 24:1-24:4
-group () 24:4-24:11 open 24:4-24:11 close 24:4-24:11
-  ident crate 24:5-24:10
-ident fn 24:12-24:14
-ident attributed 24:15-24:25
-group () 24:25-24:33 open 24:25-24:33 close 24:25-24:33
-  ident x 24:26-24:27
-  punct : alone 24:27-24:28
-  ident i32 24:29-24:32
-punct - joint 24:34-24:35
-punct > alone 24:35-24:36
-ident i32 24:37-24:40
-group {} 24:41-26:2 open 24:41-26:2 close 24:41-26:2
-  ident x 25:5-25:6
-  punct . alone 25:6-25:7
-  ident saturating_add 25:7-25:21
-  group () 25:21-25:24 open 25:21-25:24 close 25:21-25:24
-    literal 1 25:22-25:23
+punct # alone 1:1-1:14
+group [] 1:1-1:14 open 1:1-1:14 close 1:1-1:14
+  ident doc 1:1-1:14
+  punct = alone 1:1-1:14
+  literal " Adds one." 1:1-1:14
+punct # alone 2:1-2:4
+group [] 2:1-2:4 open 2:1-2:4 close 2:1-2:4
+  ident doc 2:1-2:4
+  punct = alone 2:1-2:4
+  literal "" 2:1-2:4
+punct # alone 3:1-3:26
+group [] 3:1-3:26 open 3:1-3:26 close 3:1-3:26
+  ident doc 3:1-3:26
+  punct = alone 3:1-3:26
+  literal " Saturates at the top." 3:1-3:26
+punct # alone 4:1-4:2
+group [] 4:2-4:10 open 4:2-4:10 close 4:2-4:10
+  ident inline 4:3-4:9
+added abs 6:1-6:20
+ident pub 8:1-8:4
+group () 8:4-8:11 open 8:4-8:11 close 8:4-8:11
+  ident crate 8:5-8:10
+ident fn 8:12-8:14
+ident attributed 8:15-8:25
+group () 8:25-8:33 open 8:25-8:33 close 8:25-8:33
+  ident x 8:26-8:27
+  punct : alone 8:27-8:28
+  ident i32 8:29-8:32
+punct - joint 8:34-8:35
+punct > alone 8:35-8:36
+ident i32 8:37-8:40
+group {} 8:41-10:2 open 8:41-10:2 close 8:41-10:2
+  ident x 9:5-9:6
+  punct . alone 9:6-9:7
+  ident saturating_add 9:7-9:21
+  group () 9:21-9:24 open 9:21-9:24 close 9:21-9:24
+    literal 1 9:22-9:23
 "#,
     },
     Case {
         name: "raw",
+        at: "raw",
         expected: r#"
-punct # alone 28:1-28:24
-group [] 28:1-28:24 open 28:1-28:24 close 28:1-28:24
-  ident doc 28:1-28:24
-  punct = alone 28:1-28:24
-  literal "" 28:1-28:24
-punct # alone 28:1-28:24
-group [] 28:1-28:24 open 28:1-28:24 close 28:1-28:24
-  ident doc 28:1-28:24
-  punct = alone 28:1-28:24
-  literal "This corresponds to [`r#match`](https://www.zarnick.org/docs/manmaster/man3/r#match.html)." 28:1-28:24
-punct # alone 28:1-28:24
-group [] 28:1-28:24 open 28:1-28:24 close 28:1-28:24
-  ident doc 28:1-28:24
-  group () 28:1-28:24 open 28:1-28:24 close 28:1-28:24
-    ident alias 28:1-28:24
-    punct = alone 28:1-28:24
-    literal "r#match" 28:1-28:24
-ident fn 30:1-30:3
-ident raw 30:4-30:7
-group () 30:7-30:9 open 30:7-30:9 close 30:7-30:9
-group {} 30:10-30:12 open 30:10-30:12 close 30:10-30:12
+added match 0:1-0:24
+ident fn 2:1-2:3
+ident raw 2:4-2:7
+group () 2:7-2:9 open 2:7-2:9 close 2:7-2:9
+group {} 2:10-2:12 open 2:10-2:12 close 2:10-2:12
 "#,
     },
     Case {
         name: "non_ascii",
+        at: "non_ascii",
         expected: r#"
-punct # alone 32:1-32:22
-group [] 32:1-32:22 open 32:1-32:22 close 32:1-32:22
-  ident doc 32:1-32:22
-  punct = alone 32:1-32:22
-  literal "" 32:1-32:22
-punct # alone 32:1-32:22
-group [] 32:1-32:22 open 32:1-32:22 close 32:1-32:22
-  ident doc 32:1-32:22
-  punct = alone 32:1-32:22
-  literal "This corresponds to [`größe`](https://www.zarnick.org/docs/manmaster/man3/größe.html)." 32:1-32:22
-punct # alone 32:1-32:22
-group [] 32:1-32:22 open 32:1-32:22 close 32:1-32:22
-  ident doc 32:1-32:22
-  group () 32:1-32:22 open 32:1-32:22 close 32:1-32:22
-    ident alias 32:1-32:22
-    punct = alone 32:1-32:22
-    literal "größe" 32:1-32:22
-ident fn 34:1-34:3
-ident non_ascii 34:4-34:13
-group () 34:13-34:15 open 34:13-34:15 close 34:13-34:15
-group {} 34:16-34:18 open 34:16-34:18 close 34:16-34:18
+added größe 0:1-0:22
+ident fn 2:1-2:3
+ident non_ascii 2:4-2:13
+group () 2:13-2:15 open 2:13-2:15 close 2:13-2:15
+group {} 2:16-2:18 open 2:16-2:18 close 2:16-2:18
 "#,
     },
     Case {
         name: "combining",
+        at: "combining",
         expected: r#"
-punct # alone 38:1-38:19
-group [] 38:1-38:19 open 38:1-38:19 close 38:1-38:19
-  ident doc 38:1-38:19
-  punct = alone 38:1-38:19
-  literal "" 38:1-38:19
-punct # alone 38:1-38:19
-group [] 38:1-38:19 open 38:1-38:19 close 38:1-38:19
-  ident doc 38:1-38:19
-  punct = alone 38:1-38:19
-  literal "This corresponds to [`x\u{301}`](https://www.zarnick.org/docs/manmaster/man3/x\u{301}.html)." 38:1-38:19
-punct # alone 38:1-38:19
-group [] 38:1-38:19 open 38:1-38:19 close 38:1-38:19
-  ident doc 38:1-38:19
-  group () 38:1-38:19 open 38:1-38:19 close 38:1-38:19
-    ident alias 38:1-38:19
-    punct = alone 38:1-38:19
-    literal "x\u{301}" 38:1-38:19
-ident fn 40:1-40:3
-ident combining 40:4-40:13
-group () 40:13-40:15 open 40:13-40:15 close 40:13-40:15
-group {} 40:16-40:18 open 40:16-40:18 close 40:16-40:18
+added x\u{301} 0:1-0:19
+ident fn 2:1-2:3
+ident combining 2:4-2:13
+group () 2:13-2:15 open 2:13-2:15 close 2:13-2:15
+group {} 2:16-2:18 open 2:16-2:18 close 2:16-2:18
 "#,
     },
     Case {
         name: "getpid",
+        at: "getpid",
         expected: r#"
-punct # alone 42:1-42:23
-group [] 42:1-42:23 open 42:1-42:23 close 42:1-42:23
-  ident doc 42:1-42:23
-  punct = alone 42:1-42:23
-  literal "" 42:1-42:23
-punct # alone 42:1-42:23
-group [] 42:1-42:23 open 42:1-42:23 close 42:1-42:23
-  ident doc 42:1-42:23
-  punct = alone 42:1-42:23
-  literal "This corresponds to [`getpid`](https://www.zarnick.org/docs/manmaster/man3/getpid.html)." 42:1-42:23
-ident pub 44:1-44:4
-ident fn 44:5-44:7
-ident getpid 44:8-44:14
-group () 44:14-44:16 open 44:14-44:16 close 44:14-44:16
-punct - joint 44:17-44:18
-punct > alone 44:18-44:19
-ident u32 44:20-44:23
-group {} 44:24-46:2 open 44:24-46:2 close 44:24-46:2
-  ident std 45:5-45:8
-  punct : joint 45:8-45:9
-  punct : alone 45:9-45:10
-  ident process 45:10-45:17
-  punct : joint 45:17-45:18
-  punct : alone 45:18-45:19
-  ident id 45:19-45:21
-  group () 45:21-45:23 open 45:21-45:23 close 45:21-45:23
+added getpid 0:1-0:23 without alias
+ident pub 2:1-2:4
+ident fn 2:5-2:7
+ident getpid 2:8-2:14
+group () 2:14-2:16 open 2:14-2:16 close 2:14-2:16
+punct - joint 2:17-2:18
+punct > alone 2:18-2:19
+ident u32 2:20-2:23
+group {} 2:24-4:2 open 2:24-4:2 close 2:24-4:2
+  ident std 3:5-3:8
+  punct : joint 3:8-3:9
+  punct : alone 3:9-3:10
+  ident process 3:10-3:17
+  punct : joint 3:17-3:18
+  punct : alone 3:18-3:19
+  ident id 3:19-3:21
+  group () 3:21-3:23 open 3:21-3:23 close 3:21-3:23
 "#,
     },
     Case {
         name: "whole_item",
+        at: "whole_item",
         expected: r#"
-punct # alone 108:5-108:28
-group [] 108:5-108:28 open 108:5-108:28 close 108:5-108:28
-  ident doc 108:5-108:28
-  punct = alone 108:5-108:28
-  literal "" 108:5-108:28
-punct # alone 108:5-108:28
-group [] 108:5-108:28 open 108:5-108:28 close 108:5-108:28
-  ident doc 108:5-108:28
-  punct = alone 108:5-108:28
-  literal "This corresponds to [`toupper`](https://www.zarnick.org/docs/manmaster/man3/toupper.html)." 108:5-108:28
-punct # alone 108:5-108:28
-group [] 108:5-108:28 open 108:5-108:28 close 108:5-108:28
-  ident doc 108:5-108:28
-  group () 108:5-108:28 open 108:5-108:28 close 108:5-108:28
-    ident alias 108:5-108:28
-    punct = alone 108:5-108:28
-    literal "toupper" 108:5-108:28
-ident fn 110:5-110:7
-ident whole_item 110:8-110:18
-group () 110:18-110:20 open 110:18-110:20 close 110:18-110:20
-group {} 110:21-110:23 open 110:21-110:23 close 110:21-110:23
+added toupper 0:5-0:28
+ident fn 2:5-2:7
+ident whole_item 2:8-2:18
+group () 2:18-2:20 open 2:18-2:20 close 2:18-2:20
+group {} 2:21-2:23 open 2:21-2:23 close 2:21-2:23
 "#,
     },
 ];
@@ -376,347 +410,227 @@ group {} 110:21-110:23 open 110:21-110:23 close 110:21-110:23
 const SUBSTITUTED: &[Case] = &[
     Case {
         name: "vis_pub",
+        at: "with_vis!",
         expected: r#"
-punct # alone 57:9-57:31
-group [] 57:9-57:31 open 57:9-57:31 close 57:9-57:31
-  ident doc 57:9-57:31
-  punct = alone 57:9-57:31
-  literal "" 57:9-57:31
-punct # alone 57:9-57:31
-group [] 57:9-57:31 open 57:9-57:31 close 57:9-57:31
-  ident doc 57:9-57:31
-  punct = alone 57:9-57:31
-  literal "This corresponds to [`strlen`](https://www.zarnick.org/docs/manmaster/man3/strlen.html)." 57:9-57:31
-punct # alone 57:9-57:31
-group [] 57:9-57:31 open 57:9-57:31 close 57:9-57:31
-  ident doc 57:9-57:31
-  group () 57:9-57:31 open 57:9-57:31 close 57:9-57:31
-    ident alias 57:9-57:31
-    punct = alone 57:9-57:31
-    literal "strlen" 57:9-57:31
-ident pub 67:11-67:14
-ident fn 59:12-59:14
-ident vis_pub 67:15-67:22
-group () 59:20-59:22 open 59:20-59:22 close 59:20-59:22
-group {} 59:23-59:25 open 59:23-59:25 close 59:23-59:25
+added strlen 0:9-0:31
+ident pub vis_pub:11-vis_pub:14
+ident fn 2:12-2:14
+ident vis_pub vis_pub:15-vis_pub:22
+group () 2:20-2:22 open 2:20-2:22 close 2:20-2:22
+group {} 2:23-2:25 open 2:23-2:25 close 2:23-2:25
 "#,
     },
     Case {
         name: "vis_empty",
+        at: "with_vis!",
         expected: r#"
-punct # alone 57:9-57:31
-group [] 57:9-57:31 open 57:9-57:31 close 57:9-57:31
-  ident doc 57:9-57:31
-  punct = alone 57:9-57:31
-  literal "" 57:9-57:31
-punct # alone 57:9-57:31
-group [] 57:9-57:31 open 57:9-57:31 close 57:9-57:31
-  ident doc 57:9-57:31
-  punct = alone 57:9-57:31
-  literal "This corresponds to [`strlen`](https://www.zarnick.org/docs/manmaster/man3/strlen.html)." 57:9-57:31
-punct # alone 57:9-57:31
-group [] 57:9-57:31 open 57:9-57:31 close 57:9-57:31
-  ident doc 57:9-57:31
-  group () 57:9-57:31 open 57:9-57:31 close 57:9-57:31
-    ident alias 57:9-57:31
-    punct = alone 57:9-57:31
-    literal "strlen" 57:9-57:31
-ident fn 59:12-59:14
-ident vis_empty 68:11-68:20
-group () 59:20-59:22 open 59:20-59:22 close 59:20-59:22
-group {} 59:23-59:25 open 59:23-59:25 close 59:23-59:25
+added strlen 0:9-0:31
+ident fn 2:12-2:14
+ident vis_empty vis_empty:11-vis_empty:20
+group () 2:20-2:22 open 2:20-2:22 close 2:20-2:22
+group {} 2:23-2:25 open 2:23-2:25 close 2:23-2:25
 "#,
     },
     Case {
         name: "with_block",
+        at: "with_block!",
         expected: r#"
-punct # alone 72:9-72:28
-group [] 72:9-72:28 open 72:9-72:28 close 72:9-72:28
-  ident doc 72:9-72:28
-  punct = alone 72:9-72:28
-  literal "" 72:9-72:28
-punct # alone 72:9-72:28
-group [] 72:9-72:28 open 72:9-72:28 close 72:9-72:28
-  ident doc 72:9-72:28
-  punct = alone 72:9-72:28
-  literal "This corresponds to [`abs`](https://www.zarnick.org/docs/manmaster/man3/abs.html)." 72:9-72:28
-punct # alone 72:9-72:28
-group [] 72:9-72:28 open 72:9-72:28 close 72:9-72:28
-  ident doc 72:9-72:28
-  group () 72:9-72:28 open 72:9-72:28 close 72:9-72:28
-    ident alias 72:9-72:28
-    punct = alone 72:9-72:28
-    literal "abs" 72:9-72:28
-ident fn 74:9-74:11
-ident with_block 74:12-74:22
-group () 74:22-74:24 open 74:22-74:24 close 74:22-74:24
-punct - joint 74:25-74:26
-punct > alone 74:26-74:27
-ident i32 74:28-74:31
-group {} 82:13-82:18 open 82:13-82:18 close 82:13-82:18
-  literal 7 82:15-82:16
+added abs 0:9-0:28
+ident fn 2:9-2:11
+ident with_block 2:12-2:22
+group () 2:22-2:24 open 2:22-2:24 close 2:22-2:24
+punct - joint 2:25-2:26
+punct > alone 2:26-2:27
+ident i32 2:28-2:31
+group {} with_block:13-with_block:18 open with_block:13-with_block:18 close with_block:13-with_block:18
+  literal 7 with_block:15-with_block:16
 "#,
     },
     Case {
         name: "with_expr",
+        at: "with_expr!",
         expected: r#"
-punct # alone 86:9-86:28
-group [] 86:9-86:28 open 86:9-86:28 close 86:9-86:28
-  ident doc 86:9-86:28
-  punct = alone 86:9-86:28
-  literal "" 86:9-86:28
-punct # alone 86:9-86:28
-group [] 86:9-86:28 open 86:9-86:28 close 86:9-86:28
-  ident doc 86:9-86:28
-  punct = alone 86:9-86:28
-  literal "This corresponds to [`abs`](https://www.zarnick.org/docs/manmaster/man3/abs.html)." 86:9-86:28
-punct # alone 86:9-86:28
-group [] 86:9-86:28 open 86:9-86:28 close 86:9-86:28
-  ident doc 86:9-86:28
-  group () 86:9-86:28 open 86:9-86:28 close 86:9-86:28
-    ident alias 86:9-86:28
-    punct = alone 86:9-86:28
-    literal "abs" 86:9-86:28
-ident fn 88:9-88:11
-ident with_expr 88:12-88:21
-group () 88:21-88:23 open 88:21-88:23 close 88:21-88:23
-punct - joint 88:24-88:25
-punct > alone 88:25-88:26
-ident i32 88:27-88:30
-group {} 88:31-90:10 open 88:31-90:10 close 88:31-90:10
-  group () 86:9-86:28 open 86:9-86:28 close 86:9-86:28
-    literal 1 100:12-100:13
-    punct + alone 100:14-100:15
-    literal 2 100:16-100:17
-  punct * alone 89:16-89:17
-  literal 2 89:18-89:19
+added abs 0:9-0:28
+ident fn 2:9-2:11
+ident with_expr 2:12-2:21
+group () 2:21-2:23 open 2:21-2:23 close 2:21-2:23
+punct - joint 2:24-2:25
+punct > alone 2:25-2:26
+ident i32 2:27-2:30
+group {} 2:31-4:10 open 2:31-4:10 close 2:31-4:10
+  group () 0:9-0:28 open 0:9-0:28 close 0:9-0:28
+    literal 1 with_expr:12-with_expr:13
+    punct + alone with_expr:14-with_expr:15
+    literal 2 with_expr:16-with_expr:17
+  punct * alone 3:16-3:17
+  literal 2 3:18-3:19
 "#,
     },
     Case {
         name: "vis_crate",
+        at: "with_vis!",
         expected: r#"
-punct # alone 57:9-57:31
-group [] 57:9-57:31 open 57:9-57:31 close 57:9-57:31
-  ident doc 57:9-57:31
-  punct = alone 57:9-57:31
-  literal "" 57:9-57:31
-punct # alone 57:9-57:31
-group [] 57:9-57:31 open 57:9-57:31 close 57:9-57:31
-  ident doc 57:9-57:31
-  punct = alone 57:9-57:31
-  literal "This corresponds to [`strlen`](https://www.zarnick.org/docs/manmaster/man3/strlen.html)." 57:9-57:31
-punct # alone 57:9-57:31
-group [] 57:9-57:31 open 57:9-57:31 close 57:9-57:31
-  ident doc 57:9-57:31
-  group () 57:9-57:31 open 57:9-57:31 close 57:9-57:31
-    ident alias 57:9-57:31
-    punct = alone 57:9-57:31
-    literal "strlen" 57:9-57:31
-ident pub 113:11-113:14
-group () 113:14-113:21 open 113:14-113:21 close 113:14-113:21
-  ident crate 113:15-113:20
-ident fn 59:12-59:14
-ident vis_crate 113:22-113:31
-group () 59:20-59:22 open 59:20-59:22 close 59:20-59:22
-group {} 59:23-59:25 open 59:23-59:25 close 59:23-59:25
+added strlen 0:9-0:31
+ident pub vis_crate:11-vis_crate:14
+group () vis_crate:14-vis_crate:21 open vis_crate:14-vis_crate:21 close vis_crate:14-vis_crate:21
+  ident crate vis_crate:15-vis_crate:20
+ident fn 2:12-2:14
+ident vis_crate vis_crate:22-vis_crate:31
+group () 2:20-2:22 open 2:20-2:22 close 2:20-2:22
+group {} 2:23-2:25 open 2:23-2:25 close 2:23-2:25
 "#,
     },
     Case {
         name: "with_types",
+        at: "with_types!",
         expected: r#"
-punct # alone 119:9-119:28
-group [] 119:9-119:28 open 119:9-119:28 close 119:9-119:28
-  ident doc 119:9-119:28
-  punct = alone 119:9-119:28
-  literal "" 119:9-119:28
-punct # alone 119:9-119:28
-group [] 119:9-119:28 open 119:9-119:28 close 119:9-119:28
-  ident doc 119:9-119:28
-  punct = alone 119:9-119:28
-  literal "This corresponds to [`abs`](https://www.zarnick.org/docs/manmaster/man3/abs.html)." 119:9-119:28
-punct # alone 119:9-119:28
-group [] 119:9-119:28 open 119:9-119:28 close 119:9-119:28
-  ident doc 119:9-119:28
-  group () 119:9-119:28 open 119:9-119:28 close 119:9-119:28
-    ident alias 119:9-119:28
-    punct = alone 119:9-119:28
-    literal "abs" 119:9-119:28
-ident fn 121:9-121:11
-ident with_types 121:12-121:22
-group () 121:22-121:58 open 121:22-121:58 close 121:22-121:58
-  ident _x 121:23-121:25
-  punct : alone 121:25-121:26
-  punct & alone 121:27-121:28
-  group () 119:9-119:28 open 119:9-119:28 close 119:9-119:28
-    ident dyn 126:13-126:16
-    ident std 126:17-126:20
-    punct : joint 126:20-126:21
-    punct : alone 126:21-126:22
-    ident fmt 126:22-126:25
-    punct : joint 126:25-126:26
-    punct : alone 126:26-126:27
-    ident Debug 126:27-126:32
-    punct + alone 126:33-126:34
-    ident Send 126:35-126:39
-  punct , alone 121:32-121:33
-  ident _y 121:34-121:36
-  punct : alone 121:36-121:37
-  ident Box 121:38-121:41
-  punct < alone 121:41-121:42
-  ident dyn 126:13-126:16
-  ident std 126:17-126:20
-  punct : joint 126:20-126:21
-  punct : alone 126:21-126:22
-  ident fmt 126:22-126:25
-  punct : joint 126:25-126:26
-  punct : alone 126:26-126:27
-  ident Debug 126:27-126:32
-  punct + alone 126:33-126:34
-  ident Send 126:35-126:39
-  punct > alone 121:46-121:47
-  punct , alone 121:47-121:48
-  ident z 121:49-121:50
-  punct : alone 121:50-121:51
-  ident u32 126:41-126:44
-punct - joint 121:59-121:60
-punct > alone 121:60-121:61
-group () 119:9-119:28 open 119:9-119:28 close 119:9-119:28
-  group [] 126:46-126:53 open 126:46-126:53 close 126:46-126:53
-    ident u8 126:47-126:49
-    punct ; alone 126:49-126:50
-    literal 2 126:51-126:52
-group {} 121:69-123:10 open 121:69-123:10 close 121:69-123:10
-  group [] 122:13-122:25 open 122:13-122:25 close 122:13-122:25
-    ident z 122:14-122:15
-    ident as 122:16-122:18
-    ident u8 122:19-122:21
-    punct ; alone 122:21-122:22
-    literal 2 122:23-122:24
+added abs 0:9-0:28
+ident fn 2:9-2:11
+ident with_types 2:12-2:22
+group () 2:22-2:58 open 2:22-2:58 close 2:22-2:58
+  ident _x 2:23-2:25
+  punct : alone 2:25-2:26
+  punct & alone 2:27-2:28
+  group () 0:9-0:28 open 0:9-0:28 close 0:9-0:28
+    ident dyn with_types:13-with_types:16
+    ident std with_types:17-with_types:20
+    punct : joint with_types:20-with_types:21
+    punct : alone with_types:21-with_types:22
+    ident fmt with_types:22-with_types:25
+    punct : joint with_types:25-with_types:26
+    punct : alone with_types:26-with_types:27
+    ident Debug with_types:27-with_types:32
+    punct + alone with_types:33-with_types:34
+    ident Send with_types:35-with_types:39
+  punct , alone 2:32-2:33
+  ident _y 2:34-2:36
+  punct : alone 2:36-2:37
+  ident Box 2:38-2:41
+  punct < alone 2:41-2:42
+  ident dyn with_types:13-with_types:16
+  ident std with_types:17-with_types:20
+  punct : joint with_types:20-with_types:21
+  punct : alone with_types:21-with_types:22
+  ident fmt with_types:22-with_types:25
+  punct : joint with_types:25-with_types:26
+  punct : alone with_types:26-with_types:27
+  ident Debug with_types:27-with_types:32
+  punct + alone with_types:33-with_types:34
+  ident Send with_types:35-with_types:39
+  punct > alone 2:46-2:47
+  punct , alone 2:47-2:48
+  ident z 2:49-2:50
+  punct : alone 2:50-2:51
+  ident u32 with_types:41-with_types:44
+punct - joint 2:59-2:60
+punct > alone 2:60-2:61
+group () 0:9-0:28 open 0:9-0:28 close 0:9-0:28
+  group [] with_types:46-with_types:53 open with_types:46-with_types:53 close with_types:46-with_types:53
+    ident u8 with_types:47-with_types:49
+    punct ; alone with_types:49-with_types:50
+    literal 2 with_types:51-with_types:52
+group {} 2:69-4:10 open 2:69-4:10 close 2:69-4:10
+  group [] 3:13-3:25 open 3:13-3:25 close 3:13-3:25
+    ident z 3:14-3:15
+    ident as 3:16-3:18
+    ident u8 3:19-3:21
+    punct ; alone 3:21-3:22
+    literal 2 3:23-3:24
 "#,
     },
     Case {
         name: "with_consts",
+        at: "with_consts!",
         expected: r#"
-punct # alone 138:9-138:28
-group [] 138:9-138:28 open 138:9-138:28 close 138:9-138:28
-  ident doc 138:9-138:28
-  punct = alone 138:9-138:28
-  literal "" 138:9-138:28
-punct # alone 138:9-138:28
-group [] 138:9-138:28 open 138:9-138:28 close 138:9-138:28
-  ident doc 138:9-138:28
-  punct = alone 138:9-138:28
-  literal "This corresponds to [`abs`](https://www.zarnick.org/docs/manmaster/man3/abs.html)." 138:9-138:28
-punct # alone 138:9-138:28
-group [] 138:9-138:28 open 138:9-138:28 close 138:9-138:28
-  ident doc 138:9-138:28
-  group () 138:9-138:28 open 138:9-138:28 close 138:9-138:28
-    ident alias 138:9-138:28
-    punct = alone 138:9-138:28
-    literal "abs" 138:9-138:28
-ident fn 140:9-140:11
-ident with_consts 140:12-140:23
-group () 140:23-140:25 open 140:23-140:25 close 140:23-140:25
-punct - joint 140:26-140:27
-punct > alone 140:27-140:28
-ident usize 140:29-140:34
-group {} 140:35-142:10 open 140:35-142:10 close 140:35-142:10
-  ident N 145:14-145:15
-  punct * alone 141:19-141:20
-  literal 10 141:21-141:23
-  punct + alone 141:24-141:25
-  ident count 141:26-141:31
-  punct : joint 141:31-141:32
-  punct : alone 141:32-141:33
-  punct < alone 141:33-141:34
-  ident N 145:14-145:15
-  punct > alone 141:39-141:40
-  group () 141:40-141:42 open 141:40-141:42 close 141:40-141:42
-  punct + alone 141:43-141:44
-  ident count 141:45-141:50
-  punct : joint 141:50-141:51
-  punct : alone 141:51-141:52
-  punct < alone 141:52-141:53
-  literal 3 145:17-145:18
-  punct > alone 141:57-141:58
-  group () 141:58-141:60 open 141:58-141:60 close 141:58-141:60
-  punct + alone 141:61-141:62
-  ident count 141:63-141:68
-  punct : joint 141:68-141:69
-  punct : alone 141:69-141:70
-  punct < alone 141:70-141:71
-  group {} 145:20-145:29 open 145:20-145:29 close 145:20-145:29
-    ident N 145:22-145:23
-    punct + alone 145:24-145:25
-    literal 1 145:26-145:27
-  punct > alone 141:77-141:78
-  group () 141:78-141:80 open 141:78-141:80 close 141:78-141:80
+added abs 0:9-0:28
+ident fn 2:9-2:11
+ident with_consts 2:12-2:23
+group () 2:23-2:25 open 2:23-2:25 close 2:23-2:25
+punct - joint 2:26-2:27
+punct > alone 2:27-2:28
+ident usize 2:29-2:34
+group {} 2:35-4:10 open 2:35-4:10 close 2:35-4:10
+  ident N with_consts:14-with_consts:15
+  punct * alone 3:19-3:20
+  literal 10 3:21-3:23
+  punct + alone 3:24-3:25
+  ident count 3:26-3:31
+  punct : joint 3:31-3:32
+  punct : alone 3:32-3:33
+  punct < alone 3:33-3:34
+  ident N with_consts:14-with_consts:15
+  punct > alone 3:39-3:40
+  group () 3:40-3:42 open 3:40-3:42 close 3:40-3:42
+  punct + alone 3:43-3:44
+  ident count 3:45-3:50
+  punct : joint 3:50-3:51
+  punct : alone 3:51-3:52
+  punct < alone 3:52-3:53
+  literal 3 with_consts:17-with_consts:18
+  punct > alone 3:57-3:58
+  group () 3:58-3:60 open 3:58-3:60 close 3:58-3:60
+  punct + alone 3:61-3:62
+  ident count 3:63-3:68
+  punct : joint 3:68-3:69
+  punct : alone 3:69-3:70
+  punct < alone 3:70-3:71
+  group {} with_consts:20-with_consts:29 open with_consts:20-with_consts:29 close with_consts:20-with_consts:29
+    ident N with_consts:22-with_consts:23
+    punct + alone with_consts:24-with_consts:25
+    literal 1 with_consts:26-with_consts:27
+  punct > alone 3:77-3:78
+  group () 3:78-3:80 open 3:78-3:80 close 3:78-3:80
 "#,
     },
     Case {
         name: "passed_through",
+        at: "passed_through!",
         expected: r#"
-punct # alone 153:9-153:10
-group [] 153:10-153:43 open 153:10-153:43 close 153:10-153:43
-  ident doc 153:11-153:14
-  group () 153:14-153:42 open 153:14-153:42 close 153:14-153:42
-    ident alias 153:15-153:20
-    group () 153:20-153:41 open 153:20-153:21 close 153:40-153:41
-      literal "copy" 153:21-153:27
-      punct , alone 153:27-153:28
-      literal "duplicate" 153:29-153:40
-punct # alone 151:9-151:31
-group [] 151:9-151:31 open 151:9-151:31 close 151:9-151:31
-  ident doc 151:9-151:31
-  punct = alone 151:9-151:31
-  literal "" 151:9-151:31
-punct # alone 151:9-151:31
-group [] 151:9-151:31 open 151:9-151:31 close 151:9-151:31
-  ident doc 151:9-151:31
-  punct = alone 151:9-151:31
-  literal "This corresponds to [`memcpy`](https://www.zarnick.org/docs/manmaster/man3/memcpy.html)." 151:9-151:31
-punct # alone 151:9-151:31
-group [] 151:9-151:31 open 151:9-151:31 close 151:9-151:31
-  ident doc 151:9-151:31
-  group () 151:9-151:31 open 151:9-151:31 close 151:9-151:31
-    ident alias 151:9-151:31
-    punct = alone 151:9-151:31
-    literal "memcpy" 151:9-151:31
-ident fn 154:9-154:11
-ident passed_through 154:12-154:26
-group () 154:26-154:38 open 154:26-154:38 close 154:26-154:38
-  ident x 154:27-154:28
-  punct : alone 154:28-154:29
-  group [] 154:30-154:37 open 154:30-154:37 close 154:30-154:37
-    ident u8 154:31-154:33
-    punct ; alone 154:33-154:34
-    literal 2 154:35-154:36
-punct - joint 154:39-154:40
-punct > alone 154:40-154:41
-ident Vec 154:42-154:45
-punct < alone 154:45-154:46
-group () 154:46-154:54 open 154:46-154:54 close 154:46-154:54
-  ident u8 154:47-154:49
-  punct , alone 154:49-154:50
-  ident u8 154:51-154:53
-punct > alone 154:54-154:55
-group {} 154:56-156:10 open 154:56-156:10 close 154:56-156:10
-  ident vec 155:13-155:16
-  punct ! alone 155:16-155:17
-  group [] 155:17-155:36 open 155:17-155:36 close 155:17-155:36
-    group () 155:18-155:35 open 155:18-155:35 close 155:18-155:35
-      ident x 155:19-155:20
-      group [] 155:20-155:23 open 155:20-155:21 close 155:22-155:23
-        literal 0 155:21-155:22
-      punct , alone 155:23-155:24
-      ident x 155:25-155:26
-      group [] 155:26-155:29 open 155:26-155:27 close 155:28-155:29
-        literal 1 155:27-155:28
-      punct + alone 155:30-155:31
-      group () 151:9-151:31 open 151:9-151:31 close 151:9-151:31
-        literal 1 159:17-159:18
-        punct + alone 159:19-159:20
-        literal 2 159:21-159:22
+punct # alone 2:9-2:10
+group [] 2:10-2:43 open 2:10-2:43 close 2:10-2:43
+  ident doc 2:11-2:14
+  group () 2:14-2:42 open 2:14-2:42 close 2:14-2:42
+    ident alias 2:15-2:20
+    group () 2:20-2:41 open 2:20-2:21 close 2:40-2:41
+      literal "copy" 2:21-2:27
+      punct , alone 2:27-2:28
+      literal "duplicate" 2:29-2:40
+added memcpy 0:9-0:31
+ident fn 3:9-3:11
+ident passed_through 3:12-3:26
+group () 3:26-3:38 open 3:26-3:38 close 3:26-3:38
+  ident x 3:27-3:28
+  punct : alone 3:28-3:29
+  group [] 3:30-3:37 open 3:30-3:37 close 3:30-3:37
+    ident u8 3:31-3:33
+    punct ; alone 3:33-3:34
+    literal 2 3:35-3:36
+punct - joint 3:39-3:40
+punct > alone 3:40-3:41
+ident Vec 3:42-3:45
+punct < alone 3:45-3:46
+group () 3:46-3:54 open 3:46-3:54 close 3:46-3:54
+  ident u8 3:47-3:49
+  punct , alone 3:49-3:50
+  ident u8 3:51-3:53
+punct > alone 3:54-3:55
+group {} 3:56-5:10 open 3:56-5:10 close 3:56-5:10
+  ident vec 4:13-4:16
+  punct ! alone 4:16-4:17
+  group [] 4:17-4:36 open 4:17-4:36 close 4:17-4:36
+    group () 4:18-4:35 open 4:18-4:35 close 4:18-4:35
+      ident x 4:19-4:20
+      group [] 4:20-4:23 open 4:20-4:21 close 4:22-4:23
+        literal 0 4:21-4:22
+      punct , alone 4:23-4:24
+      ident x 4:25-4:26
+      group [] 4:26-4:29 open 4:26-4:27 close 4:28-4:29
+        literal 1 4:27-4:28
+      punct + alone 4:30-4:31
+      group () 0:9-0:31 open 0:9-0:31 close 0:9-0:31
+        literal 1 passed_through:17-passed_through:18
+        punct + alone passed_through:19-passed_through:20
+        literal 2 passed_through:21-passed_through:22
 "#,
     },
 ];
@@ -726,83 +640,89 @@ group {} 154:56-156:10 open 154:56-156:10 close 154:56-156:10
 const UNCHANGED: &[Case] = &[
     Case {
         name: "control",
+        at: "control",
         expected: r#"
-punct # alone 49:1-49:2
-group [] 49:2-49:10 open 49:2-49:3 close 49:9-49:10
-  ident inline 49:3-49:9
-ident fn 51:1-51:3
-ident control 51:4-51:11
-group () 51:11-51:19 open 51:11-51:12 close 51:18-51:19
-  ident _x 51:12-51:14
-  punct : alone 51:14-51:15
-  ident u8 51:16-51:18
-group {} 51:20-51:22 open 51:20-51:21 close 51:21-51:22
+punct # alone 0:1-0:2
+group [] 0:2-0:10 open 0:2-0:3 close 0:9-0:10
+  ident inline 0:3-0:9
+ident fn 2:1-2:3
+ident control 2:4-2:11
+group () 2:11-2:19 open 2:11-2:12 close 2:18-2:19
+  ident _x 2:12-2:14
+  punct : alone 2:14-2:15
+  ident u8 2:16-2:18
+group {} 2:20-2:22 open 2:20-2:21 close 2:21-2:22
 "#,
     },
     Case {
         name: "vis_pub unchanged",
+        at: "with_vis!",
         expected: r#"
-group none 63:13-63:15 open 63:13-63:15 close 63:13-63:15
-  ident pub 67:11-67:14
-ident fn 63:16-63:18
-ident vis_pub 67:15-67:22
-group () 63:24-63:26 open 63:24-63:25 close 63:25-63:26
-group {} 63:27-63:29 open 63:27-63:28 close 63:28-63:29
+group none 6:13-6:15 open 6:13-6:15 close 6:13-6:15
+  ident pub vis_pub:11-vis_pub:14
+ident fn 6:16-6:18
+ident vis_pub vis_pub:15-vis_pub:22
+group () 6:24-6:26 open 6:24-6:25 close 6:25-6:26
+group {} 6:27-6:29 open 6:27-6:28 close 6:28-6:29
 "#,
     },
     Case {
         name: "vis_empty unchanged",
+        at: "with_vis!",
         expected: r#"
-group none 63:13-63:15 open 63:13-63:15 close 63:13-63:15
-ident fn 63:16-63:18
-ident vis_empty 68:11-68:20
-group () 63:24-63:26 open 63:24-63:25 close 63:25-63:26
-group {} 63:27-63:29 open 63:27-63:28 close 63:28-63:29
+group none 6:13-6:15 open 6:13-6:15 close 6:13-6:15
+ident fn 6:16-6:18
+ident vis_empty vis_empty:11-vis_empty:20
+group () 6:24-6:26 open 6:24-6:25 close 6:25-6:26
+group {} 6:27-6:29 open 6:27-6:28 close 6:28-6:29
 "#,
     },
     Case {
         name: "with_block unchanged",
+        at: "with_block!",
         expected: r#"
-ident fn 78:13-78:15
-ident with_block 78:16-78:26
-group () 78:26-78:28 open 78:26-78:27 close 78:27-78:28
-punct - joint 78:29-78:30
-punct > alone 78:30-78:31
-ident i32 78:32-78:35
-group none 78:36-78:38 open 78:36-78:38 close 78:36-78:38
-  group {} 82:13-82:18 open 82:13-82:14 close 82:17-82:18
-    literal 7 82:15-82:16
+ident fn 6:13-6:15
+ident with_block 6:16-6:26
+group () 6:26-6:28 open 6:26-6:27 close 6:27-6:28
+punct - joint 6:29-6:30
+punct > alone 6:30-6:31
+ident i32 6:32-6:35
+group none 6:36-6:38 open 6:36-6:38 close 6:36-6:38
+  group {} with_block:13-with_block:18 open with_block:13-with_block:14 close with_block:17-with_block:18
+    literal 7 with_block:15-with_block:16
 "#,
     },
     Case {
         name: "with_expr unchanged",
+        at: "with_expr!",
         expected: r#"
-ident fn 94:13-94:15
-ident with_expr 94:16-94:25
-group () 94:25-94:27 open 94:25-94:26 close 94:26-94:27
-punct - joint 94:28-94:29
-punct > alone 94:29-94:30
-ident i32 94:31-94:34
-group {} 94:35-96:14 open 94:35-94:36 close 96:13-96:14
-  group none 95:17-95:19 open 95:17-95:19 close 95:17-95:19
-    literal 1 100:12-100:13
-    punct + alone 100:14-100:15
-    literal 2 100:16-100:17
-  punct * alone 95:20-95:21
-  literal 2 95:22-95:23
+ident fn 8:13-8:15
+ident with_expr 8:16-8:25
+group () 8:25-8:27 open 8:25-8:26 close 8:26-8:27
+punct - joint 8:28-8:29
+punct > alone 8:29-8:30
+ident i32 8:31-8:34
+group {} 8:35-10:14 open 8:35-8:36 close 10:13-10:14
+  group none 9:17-9:19 open 9:17-9:19 close 9:17-9:19
+    literal 1 with_expr:12-with_expr:13
+    punct + alone with_expr:14-with_expr:15
+    literal 2 with_expr:16-with_expr:17
+  punct * alone 9:20-9:21
+  literal 2 9:22-9:23
 "#,
     },
     Case {
         name: "vis_crate unchanged",
+        at: "with_vis!",
         expected: r#"
-group none 63:13-63:15 open 63:13-63:15 close 63:13-63:15
-  ident pub 113:11-113:14
-  group () 113:14-113:21 open 113:14-113:15 close 113:20-113:21
-    ident crate 113:15-113:20
-ident fn 63:16-63:18
-ident vis_crate 113:22-113:31
-group () 63:24-63:26 open 63:24-63:25 close 63:25-63:26
-group {} 63:27-63:29 open 63:27-63:28 close 63:28-63:29
+group none 6:13-6:15 open 6:13-6:15 close 6:13-6:15
+  ident pub vis_crate:11-vis_crate:14
+  group () vis_crate:14-vis_crate:21 open vis_crate:14-vis_crate:15 close vis_crate:20-vis_crate:21
+    ident crate vis_crate:15-vis_crate:20
+ident fn 6:16-6:18
+ident vis_crate vis_crate:22-vis_crate:31
+group () 6:24-6:26 open 6:24-6:25 close 6:25-6:26
+group {} 6:27-6:29 open 6:27-6:28 close 6:28-6:29
 "#,
     },
 ];

@@ -8,24 +8,28 @@
 
 mod support;
 
-/// Every diagnostic of one cargo command on the fixture, as the compiler
-/// rendered it, in order of position and text; and whether it succeeded.
+/// Every diagnostic of one cargo command on the fixture (`check` or
+/// `clippy`, with options), as the compiler rendered it, in order of
+/// position and text; and whether it succeeded.
 fn rendered(command: &[&str], features: &[&str]) -> (bool, Vec<String>) {
     let dir = support::fixture_dir("fidelity");
     let features = features.join(",");
     let mut args = command.to_vec();
+    args.push("--message-format=json");
     if !features.is_empty() {
         args.extend(["--features", &features]);
     }
-    let outcome = support::diagnostics(&dir, &args);
-    let mut reported: Vec<_> = outcome
-        .reported
+    let mut reported: Vec<_> = support::check_command(&dir, support::cargo(&dir, &args))
         .into_iter()
         .map(|r| (r.diagnostic, r.rendered))
         .collect();
     reported.sort();
+    // The command failed exactly when there are errors.
+    let success = reported
+        .iter()
+        .all(|(d, _)| d.message.starts_with("warning: "));
     (
-        outcome.success,
+        success,
         reported.into_iter().map(|(_, text)| text).collect(),
     )
 }
@@ -44,7 +48,9 @@ fn same_with_and_without(command: &[&str], features: &[&str]) -> (bool, Vec<Stri
 
 #[test]
 fn twins_compute_the_same() {
-    support::fixture_tests_pass("fidelity", &["--features", "annotated"], 7);
+    let dir = support::fixture_dir("fidelity");
+    let test = support::cargo(&dir, &["test", "--features", "annotated"]);
+    support::assert_fixture_tests("fidelity", test, 7);
 }
 
 /// Under `#![deny(warnings)]`, which clippy's lints obey too.

@@ -13,5 +13,6 @@ const FIXTURE_TESTS: usize = 64;
 
 #[test]
 fn every_syntactic_form_keeps_its_meaning() {
-    support::fixture_tests_pass("grammar", &[], FIXTURE_TESTS);
+    let dir = support::fixture_dir("grammar");
+    support::assert_fixture_tests("grammar", support::cargo(&dir, &["test"]), FIXTURE_TESTS);
 }

@@ -1,5 +1,9 @@
 //! The generated documentation of the demo crate: every wrapper's page
-//! carries the link line, and rustdoc's search index knows each C name.
+//! carries the link line, and rustdoc's search index knows each C name. And
+//! a function's own documentation renders and tests as it would without
+//! the attribute (the fixture tests/e2e/documentation).
+
+mod support;
 
 use std::path::{Path, PathBuf};
 use std::process::Command;
@@ -66,4 +70,86 @@ fn every_wrapper_links_its_manual_page_and_is_found_by_its_c_name() {
         let entry = format!("{}{name}", (b'a' + name.len() as u8 - 1) as char);
         assert!(index.contains(&entry), "search index lacks {name}");
     }
+}
+
+/// The contents of the documentation block of an item's page.
+fn docblock(html: &str) -> &str {
+    let open = "<div class=\"docblock\">";
+    let start = html.find(open).expect("a documentation block") + open.len();
+    let len = html[start..]
+        .find("</div></details>")
+        .expect("the end of the block");
+    &html[start..start + len]
+}
+
+/// rustdoc unindents a doc block by its least indented line: the link line
+/// must not make that margin zero, which would turn the function's own
+/// indented lines into code blocks, and so into doctests.
+#[test]
+fn own_documentation_renders_and_tests_as_without_the_attribute() {
+    let dir = support::fixture_dir("documentation");
+    let out = support::output(&mut support::cargo(&dir, &["test", "--doc"]));
+    let stdout = String::from_utf8_lossy(&out.stdout);
+    assert!(
+        out.status.success() && stdout.contains("test result: ok. 2 passed; 0 failed"),
+        "doctests of the documentation fixture:\n{stdout}\n{}",
+        String::from_utf8_lossy(&out.stderr)
+    );
+
+    let out = support::output(&mut support::cargo(&dir, &["doc", "--no-deps"]));
+    assert!(
+        out.status.success(),
+        "{}",
+        String::from_utf8_lossy(&out.stderr)
+    );
+    let pages = support::target_dir().join("doc").join("e2e_documentation");
+    let read = |page: &str| {
+        std::fs::read_to_string(pages.join(page)).unwrap_or_else(|e| panic!("{page}: {e}"))
+    };
+    let (plain, annotated) = (read("fn.plain.html"), read("fn.annotated.html"));
+    let plain = docblock(&plain);
+    assert!(
+        plain.contains("<p>Indented by four spaces after the blank line"),
+        "{plain}"
+    );
+    let link = "\n<p>This corresponds to <a href=\"https://www.zarnick.org/docs/manmaster/man3/\
+                twice.html\"><code>twice</code></a>.</p>\n";
+    let annotated = docblock(&annotated);
+    assert!(annotated.ends_with(link), "{annotated}");
+    assert_eq!(&annotated[..annotated.len() - link.len()], plain);
+}
+
+/// A C name that is a Rust keyword comes as a raw identifier: without its
+/// `r#` in the link (where `#` would begin a fragment) and in the alias
+/// (which a search for the name must find).
+#[test]
+fn raw_names_link_and_alias_without_their_prefix() {
+    let dir = support::fixture_dir("documentation");
+    let out = support::output(&mut support::cargo(&dir, &["doc", "--no-deps"]));
+    assert!(
+        out.status.success(),
+        "{}",
+        String::from_utf8_lossy(&out.stderr)
+    );
+    let doc = support::target_dir().join("doc");
+    for (page, name) in [("fn.move_cursor.html", "move"), ("fn.box.html", "box")] {
+        let html = std::fs::read_to_string(doc.join("e2e_documentation").join(page))
+            .unwrap_or_else(|e| panic!("{page}: {e}"));
+        let block = docblock(&html);
+        assert!(
+            block.contains(&format!(
+                "This corresponds to <a href=\"https://www.zarnick.org/docs/manmaster/man3/\
+                 {name}.html\"><code>{name}</code></a>."
+            )),
+            "{page}: {block}"
+        );
+        assert!(!block.contains("r#"), "{page}: {block}");
+    }
+    // As in the demo's test: the index stores a name after a letter for
+    // its length.
+    let index = search_index(&doc);
+    assert!(
+        index.contains("dmove"),
+        "the search index lacks the alias `move`"
+    );
 }

@@ -14,7 +14,14 @@ fi
 
 cd "$root"
 version="$(sed -n 's/^version = "\(.*\)"$/\1/p' Cargo.toml | head -n1)"
-cargo package --allow-dirty --no-verify --target-dir "$tmp/package-target" -p zarnick_macros
+# A warning here (a target left out of the package, say) fails the check.
+cargo package --allow-dirty --no-verify --target-dir "$tmp/package-target" -p zarnick_macros \
+  2>"$tmp/package.log" || { cat "$tmp/package.log" >&2; exit 1; }
+if grep -q '^warning' "$tmp/package.log"; then
+  grep '^warning' "$tmp/package.log" >&2
+  echo "error: cargo package warned" >&2
+  exit 1
+fi
 crate="$tmp/package-target/package/zarnick_macros-$version.crate"
 [[ -f "$crate" ]] || { echo "error: $crate was not produced" >&2; exit 1; }
 
@@ -29,7 +36,7 @@ while IFS= read -r file; do
     echo "error: $file is not in the package" >&2
     missing=1
   fi
-done < <(find build.rs src -type f \( -name '*.rs' -o -name '*.cpp' -o -name '*.hpp' -o -name '*.h' \) -not -path '*/.*')
+done < <(find build.rs src core -type f \( -name '*.rs' -o -name '*.cpp' -o -name '*.hpp' -o -name '*.h' \) -not -path '*/.*')
 [[ $missing -eq 0 ]] || exit 1
 
 user="$tmp/user"

@@ -4,6 +4,7 @@
 #include <exception>
 #include <new>
 #include <string>
+#include <string_view>
 
 #include "emit/writer.hpp"
 #include "expand/doc_site.hpp"
@@ -17,20 +18,20 @@ namespace zk {
 
 namespace {
 
-struct Expansion {
+// What a zk_result points into, owned until zk_result_free.
+struct ResultStore {
   Writer out;
   std::string message;
 };
 
-std::string rendered_name(const Parser& arg, uint32_t ident) {
-  std::string name = arg.is_raw(ident) ? "r#" : "";
-  name.append(arg.text(ident));
-  return name;
-}
-
-// `#[doc = ""] #[doc = "This corresponds to ..."] #[doc(alias = "name")]`,
-// every token with the call-site span.
-void write_documentation(Writer& out, const std::string& name, bool with_alias) {
+// `#[doc = ""] #[doc = " This corresponds to ..."] #[doc(alias = "name")]`,
+// every token with the call-site span. The name is the C function's, so a
+// raw identifier (`r#move` for a C `move`) stands without its `r#`, which
+// in a link's target would begin a fragment. The link line's leading space
+// is the one a `///` line has: rustdoc takes the least indented line of a
+// doc block as its margin, and a line without it would turn the function's
+// own indented lines into code blocks.
+void write_documentation(Writer& out, std::string_view name, bool with_alias) {
   auto doc_line = [&](std::string_view value) {
     out.punct('#', false, ZK_CALL_SITE);
     out.open(ZK_BRACKET, ZK_CALL_SITE);
@@ -40,7 +41,7 @@ void write_documentation(Writer& out, const std::string& name, bool with_alias) 
     out.close();
   };
   doc_line("");
-  std::string link = "This corresponds to [`";
+  std::string link = " This corresponds to [`";
   link += name;
   link += "`](";
   link += DOC_SITE_BASE;
@@ -79,9 +80,9 @@ void corresponds(const zk_stream& argument, const zk_stream& item, Writer& out) 
     report_stream(fn.error, out);
     return;
   }
-  std::string name = rendered_name(arg, ident);
-  // The compiler refuses an alias equal to the item's own name; compared as
-  // it does, the argument as written against the name without `r#`.
+  std::string_view name = arg.text(ident);
+  // The compiler refuses an alias equal to the item's own name, both
+  // without `r#`.
   bool with_alias = name != fn.text(parsed.name);
   uint32_t written = out.size();
   write_documentation(out, name, with_alias);
@@ -94,23 +95,23 @@ void corresponds(const zk_stream& argument, const zk_stream& item, Writer& out) 
 
 extern "C" void zk_expand(const zk_stream* argument, const zk_stream* item, zk_result* result) {
   *result = zk_result{};
-  zk::Expansion* expansion = nullptr;
+  zk::ResultStore* store = nullptr;
   try {
-    expansion = new zk::Expansion;
-    zk::corresponds(*argument, *item, expansion->out);
-    result->ops = expansion->out.ops.data();
-    result->op_count = static_cast<uint32_t>(expansion->out.ops.size());
-    result->text = expansion->out.text.data();
-    result->text_len = static_cast<uint32_t>(expansion->out.text.size());
-    result->owner = expansion;
+    store = new zk::ResultStore;
+    zk::corresponds(*argument, *item, store->out);
+    result->ops = store->out.ops.data();
+    result->op_count = static_cast<uint32_t>(store->out.ops.size());
+    result->text = store->out.text.data();
+    result->text_len = static_cast<uint32_t>(store->out.text.size());
+    result->owner = store;
     return;
   } catch (const std::bad_alloc&) {
     result->message = "out of memory while expanding `corresponds`";
   } catch (const std::exception& e) {
-    if (expansion) {
+    if (store) {
       try {
-        expansion->message = e.what();
-        result->message = expansion->message.c_str();
+        store->message = e.what();
+        result->message = store->message.c_str();
       } catch (...) {
         result->message = "internal error while expanding `corresponds`";
       }
@@ -122,12 +123,12 @@ extern "C" void zk_expand(const zk_stream* argument, const zk_stream* item, zk_r
   }
   result->failed = 1;
   result->message_len = static_cast<uint32_t>(std::char_traits<char>::length(result->message));
-  result->owner = expansion;
+  result->owner = store;
   result->ops = nullptr;
   result->op_count = 0;
 }
 
 extern "C" void zk_result_free(zk_result* result) {
-  delete static_cast<zk::Expansion*>(result->owner);
+  delete static_cast<zk::ResultStore*>(result->owner);
   *result = zk_result{};
 }

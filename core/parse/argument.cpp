@@ -22,6 +22,22 @@ bool read_identifier(Parser& p, uint32_t* index) {
   return true;
 }
 
+bool read_name(Parser& p, uint32_t* index) {
+  uint32_t i = p.cur();
+  if (!p.is_plain_ident(i)) return read_identifier(p, index);
+  *index = i;
+  p.pos = i + 1;
+  return true;
+}
+
+bool parse_name(Parser& p, uint32_t* index) {
+  uint32_t name;
+  if (!read_name(p, &name)) return false;
+  p.out.tree(p.span(name));
+  if (index) *index = name;
+  return true;
+}
+
 bool parse_argument(Parser& p, uint32_t* index) {
   return parse_whole_stream(p, [&] { return read_identifier(p, index); });
 }

@@ -13,6 +13,13 @@ namespace zk {
 // began, before any invisible group was entered.
 bool read_identifier(Parser& p, uint32_t* index);
 
+// The same for a name in the item (of a function, a binding, a field...),
+// where the words that are identifiers in 2015-edition code are accepted:
+// the compiler has read the item in its edition already.
+bool read_name(Parser& p, uint32_t* index);
+// read_name, then writes the name; `*index`, when asked for, is its token.
+bool parse_name(Parser& p, uint32_t* index = nullptr);
+
 // The whole argument stream as one identifier; `*index` is its token.
 bool parse_argument(Parser& p, uint32_t* index);
 

@@ -20,8 +20,7 @@ bool parse_attribute_content(Parser& p) {
     p.copy_tree();
     return true;
   }
-  if (p.peek_op("=") && !p.peek_op("==") && !p.peek_op("=>")) {
-    p.write_op("=");
+  if (p.eat_lone('=')) {
     return parse_expr(p);
   }
   return true;
@@ -30,7 +29,7 @@ bool parse_attribute_content(Parser& p) {
 bool parse_attribute(Parser& p, bool inner) {
   p.write_op("#");
   if (inner) p.write_op("!");
-  if (!p.peek_group(ZK_BRACKET)) return p.fail_expected("square brackets");
+  if (!p.peek_group(ZK_BRACKET)) return p.fail("expected square brackets");
   return p.group([&] { return parse_attribute_content(p); });
 }
 

@@ -2,19 +2,29 @@
 
 namespace zk {
 
-void report_stream(const ParseError& error, Writer& out) {
-  for (const ErrorMessage& m : error.messages) {
-    out.punct(':', true, m.start);
-    out.punct(':', false, m.start);
-    out.ident("core", false, m.start);
-    out.punct(':', true, m.start);
-    out.punct(':', false, m.start);
-    out.ident("compile_error", false, m.start);
-    out.punct('!', false, m.start);
-    out.open(ZK_BRACE, m.end);
-    out.string(m.text, m.end);
-    out.close();
+void report_message(std::string_view text, zk_ref span, Writer& out) {
+  uint32_t first = out.size();
+  out.punct(':', true, span);
+  out.punct(':', false, span);
+  out.ident("core", false, span);
+  out.punct(':', true, span);
+  out.punct(':', false, span);
+  out.ident("compile_error", false, span);
+  out.punct('!', false, span);
+  out.open(ZK_BRACE, span);
+  out.string(text, span);
+  out.close();
+  // In the call site's edition (this crate's) a leading `::` names the
+  // extern prelude; in the received span's edition it may be 2015's crate
+  // root, which has no `core`. Only the hygiene and edition move: the
+  // compiler still points at the span's location.
+  for (uint32_t k = first; k < out.size(); ++k) {
+    if (out.ops[k].op != ZK_OUT_CLOSE) out.at_call_site(k);
   }
+}
+
+void report_stream(const ParseError& error, Writer& out) {
+  report_message(error.text, error.span, out);
 }
 
 }  // namespace zk

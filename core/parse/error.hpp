@@ -3,29 +3,24 @@
 #pragma once
 
 #include <string>
-#include <vector>
+#include <string_view>
 
 #include "emit/writer.hpp"
 #include "host/view.h"
 
 namespace zk {
 
-struct ErrorMessage {
-  std::string text;
-  zk_ref start;
-  zk_ref end;
-};
-
+// One message at one span: a parse stops at its first fault, so it never
+// has more to say.
 struct ParseError {
-  std::vector<ErrorMessage> messages;  // never empty once made
-
-  static ParseError at(zk_ref span, std::string text) {
-    return ParseError{{ErrorMessage{std::move(text), span, span}}};
-  }
+  std::string text;
+  zk_ref span = ZK_CALL_SITE;
 };
 
-// Appends `::core::compile_error! { "text" }` for each message: the path and
-// `!` carry the start span, the braces and the literal the end span.
+// Appends `::core::compile_error! { "text" }`, every token with `span`. A
+// report of several messages is their invocations one after the other.
+void report_message(std::string_view text, zk_ref span, Writer& out);
+// The failure report of `error`.
 void report_stream(const ParseError& error, Writer& out);
 
 }  // namespace zk

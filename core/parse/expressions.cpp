@@ -8,33 +8,54 @@
 // which construct a token belongs to.
 #include "parse/expressions.hpp"
 
+#include <iterator>
+#include <string>
+
 #include "parse/grammar.hpp"
 #include "parse/grouping.hpp"
-#include "parse/keywords.hpp"
 #include "parse/parser.hpp"
+#include "parse/types.hpp"
 
 namespace zk {
-
-std::vector<ExprSpan>* expr_trace = nullptr;
 
 namespace {
 
 // Restrictions in force where an expression is read.
-enum Ctx : uint8_t {
-  kNoStruct = 1,  // no struct literal at the top (scrutinees, `for` iterators)
-  kStmt = 2,      // begins a statement or a match arm body
-  kAllowLet = 4,  // a condition, where `let` may stand between `&&`
-  kArm = 8,       // with kStmt: a match arm body
+class Ctx {
+ public:
+  static const Ctx None;
+  static const Ctx NoStruct;  // no struct literal at the top (scrutinees, `for` iterators)
+  static const Ctx Stmt;      // begins a statement or a match arm body
+  static const Ctx AllowLet;  // a condition, where `let` may stand between `&&`
+  static const Ctx Arm;       // with Stmt: a match arm body
   // Under a scrutinee's restriction, at the first token of a range's end or
   // a `break` value, where a `{` ends it instead of beginning a block.
-  kBraceEnds = 16,
+  static const Ctx BraceEnds;
   // At the first token of a `break` value, where a label would be the
   // `break`'s own.
-  kBreakValue = 32,
+  static const Ctx BreakValue;
+
+  constexpr Ctx operator|(Ctx o) const { return Ctx(bits_ | o.bits_); }
+  // Without the restrictions of `o`.
+  constexpr Ctx operator-(Ctx o) const { return Ctx(bits_ & ~o.bits_); }
+  // Only those of `o` that are in force.
+  constexpr Ctx operator&(Ctx o) const { return Ctx(bits_ & o.bits_); }
+  constexpr bool has(Ctx o) const { return (bits_ & o.bits_) != 0; }
+
+ private:
+  explicit constexpr Ctx(unsigned bits) : bits_(static_cast<uint8_t>(bits)) {}
+  uint8_t bits_;
 };
+constexpr Ctx Ctx::None{0};
+constexpr Ctx Ctx::NoStruct{1};
+constexpr Ctx Ctx::Stmt{2};
+constexpr Ctx Ctx::AllowLet{4};
+constexpr Ctx Ctx::Arm{8};
+constexpr Ctx Ctx::BraceEnds{16};
+constexpr Ctx Ctx::BreakValue{32};
 
 // What the reader learnt about an operand or expression.
-enum class Form : uint8_t {
+enum class ExprKind : uint8_t {
   Other,
   BlockLike,  // complete at the start of a statement
   // A macro call in braces: complete at the start of a statement, but a
@@ -46,19 +67,23 @@ enum class Form : uint8_t {
   Range,    // a range: nothing more binds to it in the same loop
 };
 
-struct Shape {
-  Form form = Form::Other;
-  // Its top-level operator, for substituted fragments: kAtom for none.
-  uint8_t top = kAtom;
-};
-
-// Whether an operand of this shape ends the expression in this context.
-bool ends_expression(uint8_t ctx, Form form) {
-  if (!(ctx & kStmt)) return false;
-  return form == Form::BlockLike || (form == Form::BraceMacro && !(ctx & kArm));
+// Whether an operand of this kind ends the expression in this context.
+bool ends_expression(Ctx ctx, ExprKind kind) {
+  if (!ctx.has(Ctx::Stmt)) return false;
+  return kind == ExprKind::BlockLike || (kind == ExprKind::BraceMacro && !ctx.has(Ctx::Arm));
 }
 
-enum class OpKind : uint8_t { Plain, Compare, Assign, Range, RangeInclusive, Cast, AndAnd, OrOr };
+enum class OpKind : uint8_t {
+  Plain,
+  Compare,
+  Assign,
+  Range,
+  RangeInclusive,
+  Cast,
+  AndAnd,
+  OrOr,
+  None,  // no operator here, nor a shorter one (`=>`, and the refusals)
+};
 
 struct BinOp {
   uint8_t len;  // characters
@@ -66,63 +91,171 @@ struct BinOp {
   OpKind kind;
 };
 
-bool parse_assoc(Parser& p, uint8_t min_prec, uint8_t ctx, Shape* shape);
+// `*top`, when asked for, is the expression's top-level operator (kAtom for
+// none), which decides the grouping of a substituted one.
+bool parse_assoc(Parser& p, uint8_t min_prec, Ctx ctx, ExprKind* kind, uint8_t* top = nullptr);
 
 // An expression with no restriction, without the extra frame of parse_expr.
 [[gnu::always_inline]] inline bool expr(Parser& p) {
-  Shape s;
-  return parse_assoc(p, kAssign, 0, &s);
+  ExprKind s;
+  return parse_assoc(p, kAssign, Ctx::None, &s);
 }
 
-bool expect_in(Parser& p) { return p.eat_keyword("in") || fail_here(p, "expected `in`"); }
+bool expect_in(Parser& p) {
+  return p.eat_keyword("in") || p.fail("expected `in`", AtEnd::Effective);
+}
 
 // ---- trace -----------------------------------------------------------------
 
-constexpr uint32_t kOpen = UINT32_MAX;
+// Records operator expressions that begin where it is made, when a test has
+// installed a trace; otherwise each call only tests the null pointer.
+class Traced {
+ public:
+  explicit Traced(const Parser& p)
+      : p_(p),
+        begin_(p.out.size()),
+        first_(p.trace ? static_cast<uint32_t>(p.trace->nodes.size()) : 0) {}
 
-uint32_t trace_size() { return expr_trace ? static_cast<uint32_t>(expr_trace->size()) : 0; }
-
-void trace_node(uint32_t begin, const Parser& p) {
-  if (expr_trace) expr_trace->push_back({begin, p.out.size()});
-}
-
-void trace_open(uint32_t begin) {
-  if (expr_trace) expr_trace->push_back({begin, kOpen});
-}
-
-// Ends the nodes opened since `first` (the inner ones are closed by then).
-void trace_close_from(uint32_t first, const Parser& p) {
-  if (!expr_trace) return;
-  for (uint32_t k = first; k < expr_trace->size(); ++k) {
-    if ((*expr_trace)[k].end == kOpen) (*expr_trace)[k].end = p.out.size();
+  uint32_t begin() const { return begin_; }
+  // One that ends at the position.
+  void node() const {
+    if (p_.trace) p_.trace->nodes.push_back({begin_, p_.out.size()});
   }
-}
+  // One from `begin` that ends at close(): loops read prefix operators and
+  // chained assignments without nesting, so their ends come together.
+  void open(uint32_t begin) const {
+    if (p_.trace) p_.trace->nodes.push_back({begin, kOpen});
+  }
+  void close() const {
+    if (!p_.trace) return;
+    for (uint32_t k = first_; k < p_.trace->nodes.size(); ++k) {
+      if (p_.trace->nodes[k].end == kOpen) p_.trace->nodes[k].end = p_.out.size();
+    }
+  }
+  // Forgets what was recorded since this was made.
+  void drop() const {
+    if (p_.trace) p_.trace->nodes.resize(first_);
+  }
 
-void trace_truncate(uint32_t n) {
-  if (expr_trace) expr_trace->resize(n);
-}
+ private:
+  static constexpr uint32_t kOpen = UINT32_MAX;
+  const Parser& p_;
+  uint32_t begin_;
+  uint32_t first_;
+};
 
 // ---- token tests -----------------------------------------------------------
 
-bool at_single_colon(const Parser& p) { return p.peek_punct(':') && !p.peek_op("::"); }
-
-bool at_assign(const Parser& p) {
-  return p.peek_punct('=') && !p.peek_op("==") && !p.peek_op("=>");
-}
-
 bool is_range_op(const Parser& p, uint32_t i) { return p.is_op(i, ".."); }
 
-// Keywords that may begin an expression (they are refused later if they
-// cannot), as the compiler's own test has them.
-bool keyword_begins_expr(std::string_view w) {
-  static constexpr std::string_view kWords[] = {
-      "async", "break", "const", "continue", "false", "for",    "if",    "let",
-      "loop",  "match", "move",  "return",   "true",  "unsafe", "while", "self",
-      "Self",  "super", "crate", "do",       "box",   "try",    "yield", "static"};
-  for (std::string_view k : kWords) {
-    if (w == k) return true;
+// The entries of a table by their first character: those that begin with
+// c are table[order[first[c]]] to table[order[first[c] + count[c] - 1]], in
+// the table's order, so that a test at a token looks at a few at most.
+template <size_t N>
+struct ByFirstChar {
+  uint8_t first[256] = {};
+  uint8_t count[256] = {};
+  uint8_t order[N] = {};
+};
+
+template <class Entry, size_t N>
+constexpr ByFirstChar<N> index_by_first_char(const Entry (&table)[N]) {
+  static_assert(N < 256);
+  ByFirstChar<N> t;
+  for (const Entry& e : table) ++t.count[static_cast<uint8_t>(e.text[0])];
+  for (size_t c = 1; c < 256; ++c)
+    t.first[c] = static_cast<uint8_t>(t.first[c - 1] + t.count[c - 1]);
+  uint8_t placed[256] = {};
+  for (size_t k = 0; k < N; ++k) {
+    auto c = static_cast<uint8_t>(table[k].text[0]);
+    t.order[t.first[c] + placed[c]++] = static_cast<uint8_t>(k);
   }
-  return false;
+  return t;
+}
+
+// The first entry beginning with c that `accept` takes, or null.
+template <class Entry, size_t N, class Accept>
+const Entry* find_by_first_char(const Entry (&table)[N], const ByFirstChar<N>& index, uint8_t c,
+                                Accept&& accept) {
+  for (uint32_t j = index.first[c], stop = j + index.count[c]; j < stop; ++j) {
+    const Entry& e = table[index.order[j]];
+    if (accept(e)) return &e;
+  }
+  return nullptr;
+}
+
+// What a keyword begins where an expression is read.
+enum class Kw : uint8_t {
+  None,     // no keyword there
+  Literal,  // true, false
+  Path,     // self, Self, super, crate
+  If,
+  Match,
+  Loop,   // loop, while, for
+  Block,  // unsafe, const
+  Async,
+  Move,
+  Jump,  // return, break, continue
+  Let,
+  Underscore,
+  Box,
+  Try,
+  Static,  // a coroutine closure
+  Use,     // a closure that clones what it captures
+};
+
+// The keywords that matter where an expression is read, with what each
+// begins there and whether it counts as beginning an expression where one
+// may be left out (after `return`, at a range's end): as in the compiler's
+// own test, every one but `_`, `become` and `use`, also those refused
+// later.
+struct ExprKeyword {
+  std::string_view text;
+  Kw kw;
+  bool begins = true;
+};
+
+constexpr ExprKeyword kExprKeywords[] = {
+    {"true", Kw::Literal},   {"false", Kw::Literal},
+    {"self", Kw::Path},      {"Self", Kw::Path},
+    {"super", Kw::Path},     {"crate", Kw::Path},
+    {"if", Kw::If},          {"match", Kw::Match},
+    {"loop", Kw::Loop},      {"while", Kw::Loop},
+    {"for", Kw::Loop},       {"unsafe", Kw::Block},
+    {"const", Kw::Block},    {"async", Kw::Async},
+    {"move", Kw::Move},      {"return", Kw::Jump},
+    {"break", Kw::Jump},     {"continue", Kw::Jump},
+    {"let", Kw::Let},        {"_", Kw::Underscore, false},
+    {"box", Kw::Box},        {"do", Kw::Jump},
+    {"try", Kw::Try},        {"yield", Kw::Jump},
+    {"static", Kw::Static},  {"become", Kw::Jump, false},
+    {"use", Kw::Use, false},
+};
+constexpr auto kExprKeywordIndex = index_by_first_char(kExprKeywords);
+
+const ExprKeyword* find_expr_keyword(std::string_view w) {
+  if (w.empty()) return nullptr;
+  return find_by_first_char(kExprKeywords, kExprKeywordIndex, static_cast<uint8_t>(w[0]),
+                            [&](const ExprKeyword& k) {
+                              if (k.text.size() != w.size()) return false;
+                              for (size_t n = 0; n < w.size(); ++n) {
+                                if (k.text[n] != w[n]) return false;
+                              }
+                              return true;
+                            });
+}
+
+bool keyword_begins_expr(std::string_view w) {
+  const ExprKeyword* k = find_expr_keyword(w);
+  return k && k->begins;
+}
+
+// What the token at effective index i begins as a keyword (Kw::None for any
+// other token).
+Kw keyword_at(const Parser& p, uint32_t i) {
+  if (!p.is_ident(i) || p.is_raw(i)) return Kw::None;
+  const ExprKeyword* k = find_expr_keyword(p.text(i));
+  return k ? k->kw : Kw::None;
 }
 
 bool can_begin_expr(const Parser& p, uint32_t i) {
@@ -132,7 +265,7 @@ bool can_begin_expr(const Parser& p, uint32_t i) {
     case ZK_GROUP:
       return true;
     case ZK_IDENT:
-      return p.is_raw(i) || !is_reserved_word(p.text(i)) || keyword_begins_expr(p.text(i));
+      return p.is_plain_ident(i) || keyword_begins_expr(p.text(i));
     default:
       break;
   }
@@ -156,15 +289,90 @@ bool can_begin_expr(const Parser& p, uint32_t i) {
   }
 }
 
-// The end of a range may be left out; `{` after `..` in a scrutinee is the
-// body that follows, as in `for i in 0.. {}`, unless it begins a substituted
-// expression, which the compiler takes as the end.
-bool at_range_end(const Parser& p, uint8_t ctx) {
+// Whether the end of a range follows, which may be left out: `{` after `..`
+// in a scrutinee is the body that follows, as in `for i in 0.. {}`, unless
+// it begins a substituted expression, which the compiler takes as the end.
+bool range_end_follows(const Parser& p, Ctx ctx) {
   uint32_t i = p.cur();
   if (!can_begin_expr(p, i)) return false;
   if (p.at_fragment()) return true;
-  return !((ctx & kNoStruct) && p.is_group(i, ZK_BRACE));
+  return !(ctx.has(Ctx::NoStruct) && p.is_group(i, ZK_BRACE));
 }
+
+// The restriction on a range's end: none but the scrutinee's, under which a
+// substituted end that begins with `{` keeps it.
+Ctx range_end_ctx(Ctx ctx) {
+  return ctx.has(Ctx::NoStruct) ? Ctx::NoStruct | Ctx::BraceEnds : Ctx::None;
+}
+
+// The binary operators and the tokens refused in their place, the longer
+// texts before the shorter ones that begin them.
+struct OpSpelling {
+  char text[4];  // one to three characters
+  uint8_t prec;
+  OpKind kind;
+  const char* refusal = nullptr;  // with OpKind::None: the compiler's message
+
+  constexpr uint8_t length() const { return text[1] == '\0' ? 1 : text[2] == '\0' ? 2 : 3; }
+  // Whether the text continues a first character with c2 and then c3 (each
+  // '\0' where nothing can continue it).
+  constexpr bool continues(char c2, char c3) const {
+    return text[1] == '\0' || (text[1] == c2 && (text[2] == '\0' || text[2] == c3));
+  }
+};
+
+constexpr OpSpelling kBinOps[] = {
+    {"<<=", kAssign, OpKind::Assign},
+    {"<<", kShift, OpKind::Plain},
+    {"<=", kCompare, OpKind::Compare},
+    {"<-", 0, OpKind::None, "unexpected token: `<-`"},
+    {"<", kCompare, OpKind::Compare},
+    {">>=", kAssign, OpKind::Assign},
+    {">>", kShift, OpKind::Plain},
+    {">=", kCompare, OpKind::Compare},
+    {">", kCompare, OpKind::Compare},
+    {"...", 0, OpKind::None, "unexpected token: `...`"},
+    {"..=", kRange, OpKind::RangeInclusive},
+    {"..", kRange, OpKind::Range},
+    {"==", kCompare, OpKind::Compare},
+    {"=>", 0, OpKind::None},  // a match arm's arrow
+    {"=", kAssign, OpKind::Assign},
+    {"!=", kCompare, OpKind::Compare},
+    {"&&", kAnd, OpKind::AndAnd},
+    {"&=", kAssign, OpKind::Assign},
+    {"&", kBitAnd, OpKind::Plain},
+    {"||", kOr, OpKind::OrOr},
+    {"|=", kAssign, OpKind::Assign},
+    {"|", kBitOr, OpKind::Plain},
+    {"^=", kAssign, OpKind::Assign},
+    {"^", kBitXor, OpKind::Plain},
+    {"+=", kAssign, OpKind::Assign},
+    {"+", kAdd, OpKind::Plain},
+    {"->", 0, OpKind::None, "`->` is not valid syntax for field accesses and method calls"},
+    {"-=", kAssign, OpKind::Assign},
+    {"-", kAdd, OpKind::Plain},
+    {"*=", kAssign, OpKind::Assign},
+    {"*", kMul, OpKind::Plain},
+    {"/=", kAssign, OpKind::Assign},
+    {"/", kMul, OpKind::Plain},
+    {"%=", kAssign, OpKind::Assign},
+    {"%", kMul, OpKind::Plain},
+};
+
+constexpr auto kBinOpIndex = index_by_first_char(kBinOps);
+
+// No text stands after a shorter one that begins it, where it would never
+// be matched.
+constexpr bool longest_first() {
+  for (const OpSpelling& a : kBinOps) {
+    for (const OpSpelling* b = &a + 1; b < std::end(kBinOps); ++b) {
+      std::string_view x = a.text, y = b->text;
+      if (y.size() > x.size() && y.substr(0, x.size()) == x) return false;
+    }
+  }
+  return true;
+}
+static_assert(longest_first(), "kBinOps: put the longer texts first");
 
 // The binary operator at effective index i. False with `*bad` set for
 // tokens that the compiler refuses there.
@@ -174,67 +382,28 @@ bool binop_at(const Parser& p, uint32_t i, BinOp* op, const char** bad) {
     return true;
   }
   if (!p.is_punct(i)) return false;
-  auto c = static_cast<char>(p.tok(i).ch);
-  char c2 = p.is_joint(i) && p.is_punct(i + 1) ? static_cast<char>(p.tok(i + 1).ch) : '\0';
-  char c3 =
-      c2 && p.is_joint(i + 1) && p.is_punct(i + 2) ? static_cast<char>(p.tok(i + 2).ch) : '\0';
-  auto set = [&](uint8_t len, uint8_t prec, OpKind kind) {
-    *op = {len, prec, kind};
-    return true;
-  };
-  switch (c) {
-    case '=':
-      if (c2 == '=') return set(2, kCompare, OpKind::Compare);
-      if (c2 == '>') return false;
-      return set(1, kAssign, OpKind::Assign);
-    case '!':
-      return c2 == '=' && set(2, kCompare, OpKind::Compare);
-    case '<':
-      if (c2 == '<')
-        return c3 == '=' ? set(3, kAssign, OpKind::Assign) : set(2, kShift, OpKind::Plain);
-      if (c2 == '=') return set(2, kCompare, OpKind::Compare);
-      if (c2 == '-') {
-        *bad = "unexpected token: `<-`";
-        return false;
-      }
-      return set(1, kCompare, OpKind::Compare);
-    case '>':
-      if (c2 == '>')
-        return c3 == '=' ? set(3, kAssign, OpKind::Assign) : set(2, kShift, OpKind::Plain);
-      if (c2 == '=') return set(2, kCompare, OpKind::Compare);
-      return set(1, kCompare, OpKind::Compare);
-    case '&':
-      if (c2 == '&') return set(2, kAnd, OpKind::AndAnd);
-      if (c2 == '=') return set(2, kAssign, OpKind::Assign);
-      return set(1, kBitAnd, OpKind::Plain);
-    case '|':
-      if (c2 == '|') return set(2, kOr, OpKind::OrOr);
-      if (c2 == '=') return set(2, kAssign, OpKind::Assign);
-      return set(1, kBitOr, OpKind::Plain);
-    case '^':
-      return c2 == '=' ? set(2, kAssign, OpKind::Assign) : set(1, kBitXor, OpKind::Plain);
-    case '+':
-      return c2 == '=' ? set(2, kAssign, OpKind::Assign) : set(1, kAdd, OpKind::Plain);
-    case '-':
-      if (c2 == '>') {
-        *bad = "`->` is not valid syntax for field accesses and method calls";
-        return false;
-      }
-      return c2 == '=' ? set(2, kAssign, OpKind::Assign) : set(1, kAdd, OpKind::Plain);
-    case '*':
-    case '/':
-    case '%':
-      return c2 == '=' ? set(2, kAssign, OpKind::Assign) : set(1, kMul, OpKind::Plain);
-    case '.':
-      if (c2 != '.') return false;
-      if (c3 == '.') {
-        *bad = "unexpected token: `...`";
-        return false;
-      }
-      return c3 == '=' ? set(3, kRange, OpKind::RangeInclusive) : set(2, kRange, OpKind::Range);
-    default:
-      return false;
+  uint8_t c = p.tok(i).ch;
+  uint32_t n = kBinOpIndex.count[c];
+  if (n == 0) return false;
+  const OpSpelling* e;
+  if (!p.is_joint(i) || !p.is_punct(i + 1)) {
+    // Alone, as most are: only a one-character text, the last of its
+    // first character's.
+    e = &kBinOps[kBinOpIndex.order[kBinOpIndex.first[c] + n - 1]];
+    if (e->text[1] != '\0') return false;
+  } else {
+    auto c2 = static_cast<char>(p.tok(i + 1).ch);
+    char c3 = p.is_joint(i + 1) && p.is_punct(i + 2) ? static_cast<char>(p.tok(i + 2).ch) : '\0';
+    e = find_by_first_char(kBinOps, kBinOpIndex, c,
+                           [&](const OpSpelling& o) { return o.continues(c2, c3); });
+    if (!e) return false;
   }
+  if (e->kind == OpKind::None) {
+    *bad = e->refusal;
+    return false;
+  }
+  *op = {e->length(), e->prec, e->kind};
+  return true;
 }
 
 // Writes the `len` punctuation characters at the position as one operator.
@@ -263,60 +432,41 @@ bool continues_expr(const Parser& p) {
 // `a, b, c,` up to the end of the group; a token other than `,` after an
 // element is left for the group to record.
 bool parse_expr_list(Parser& p) {
-  while (!p.at_end()) {
-    if (!expr(p)) return false;
-    if (!p.peek_punct(',')) return true;
-    p.write_op(",");
-  }
-  return true;
+  return p.list(',', ListRest::Left, [&](bool*) { return expr(p); });
 }
 
 // `[a, b]` or `[x; N]`.
 bool parse_array(Parser& p) {
-  if (p.at_end()) return true;
-  if (!expr(p)) return false;
-  if (p.peek_punct(';')) {
-    p.write_op(";");
-    return expr(p);
-  }
-  if (!p.peek_punct(',')) return true;
-  p.write_op(",");
-  return parse_expr_list(p);
+  bool first = true;
+  return p.list(',', ListRest::Left, [&](bool* last) {
+    if (!expr(p)) return false;
+    *last = first && p.eat_lone(';');
+    first = false;
+    return !*last || expr(p);
+  });
 }
 
 // ---- paths, struct literals, macro calls ---------------------------------------
 
-bool is_tuple_index(const Parser& p, uint32_t i) {
-  if (!p.is_literal(i)) return false;
-  std::string_view t = p.text(i);
-  for (char c : t) {
-    if (c < '0' || c > '9') return false;
-  }
-  return true;
-}
-
 bool parse_struct_fields(Parser& p) {
-  while (!p.at_end()) {
+  return p.list(',', ListRest::Left, [&](bool* last) {
     if (!parse_outer_attributes(p)) return false;
     uint32_t i = p.cur();
-    if (is_range_op(p, i) && !p.is_op(i, "..=") && !p.is_op(i, "...")) {
+    if (p.is_lone(i, "..")) {
       // With no base it is the rest of a destructuring assignment.
       p.write_op("..");
+      *last = true;
       return p.at_end() || expr(p);
     }
     bool named = p.is_plain_ident(i);
-    if (!named && !is_tuple_index(p, i)) return fail_here(p, "expected identifier");
+    if (!named && !is_tuple_index(p, i)) return p.fail("expected identifier", AtEnd::Effective);
     p.copy_token();
-    if (at_single_colon(p)) {
-      p.write_op(":");
-      if (!expr(p)) return false;
-    } else if (!named) {
-      return p.expect_op(":");
+    if (p.eat_lone(':')) {
+      return expr(p);
     }
-    if (!p.peek_punct(',')) return true;
-    p.write_op(",");
-  }
-  return true;
+    *last = !named;
+    return named || p.expect_op(":");
+  });
 }
 
 // `{ ident:` and `{ ident,` cannot begin a block.
@@ -324,49 +474,49 @@ bool looks_like_struct_body(const Parser& p, uint32_t g) {
   uint32_t stop = p.tok(g).end;
   uint32_t k = p.first_unexpected(g + 1, stop);
   if (k + 1 >= stop || !p.is_ident(k)) return false;
-  return p.is_punct(k + 1, ',') || (p.is_punct(k + 1, ':') && !p.is_op(k + 1, "::"));
+  return p.is_punct(k + 1, ',') || p.is_lone(k + 1, ':');
 }
 
 // What may follow a path: `!` and the arguments of a macro call, or the
 // fields of a struct literal.
-[[gnu::noinline]] bool parse_path_suffix(Parser& p, uint8_t ctx, Shape* shape) {
+[[gnu::noinline]] bool parse_path_suffix(Parser& p, Ctx ctx, ExprKind* kind) {
   uint32_t i = p.cur();
-  if (p.is_punct(i, '!') && !p.is_op(i, "!=")) {
+  if (p.is_lone(i, '!')) {
     p.write_op("!");
-    uint32_t g = p.cur();
-    if (!p.is_group(g)) return fail_here(p, "expected one of `(`, `[`, or `{`");
-    shape->form = p.tok(g).delim == ZK_BRACE ? Form::BraceMacro : Form::Other;
-    p.copy_tree();
+    bool braced = false;
+    if (!parse_macro_args(p, &braced)) return false;
+    *kind = braced ? ExprKind::BraceMacro : ExprKind::Other;
     return true;
   }
   if (!p.is_group(i, ZK_BRACE)) return true;
-  if (ctx & kNoStruct) {
-    if (looks_like_struct_body(p, i)) return fail_here(p, "struct literals are not allowed here");
+  if (ctx.has(Ctx::NoStruct)) {
+    if (looks_like_struct_body(p, i))
+      return p.fail("struct literals are not allowed here", AtEnd::Effective);
     return true;
   }
-  shape->form = Form::Other;
+  *kind = ExprKind::Other;
   bool ok = p.group([&] { return parse_struct_fields(p); });
   p.struct_literal = true;
   return ok;
 }
 
-bool parse_path_expr(Parser& p, uint8_t ctx, Shape* shape) {
+bool parse_path_expr(Parser& p, Ctx ctx, ExprKind* kind) {
   if (!parse_path(p, PathMode::Expr)) return false;
-  shape->form = Form::Path;
-  return parse_path_suffix(p, ctx, shape);
+  *kind = ExprKind::Path;
+  return parse_path_suffix(p, ctx, kind);
 }
 
 // ---- block-like forms ----------------------------------------------------------
 
 bool expect_block(Parser& p) {
-  if (!p.peek_group(ZK_BRACE)) return fail_here(p, "expected `{`");
+  if (!p.peek_group(ZK_BRACE)) return p.fail("expected `{`", AtEnd::Effective);
   return parse_block(p);
 }
 
 // The condition of `if` and `while`: `let` may stand between `&&`.
 bool parse_condition(Parser& p) {
-  Shape s;
-  return parse_assoc(p, kAssign, kNoStruct | kAllowLet, &s);
+  ExprKind s;
+  return parse_assoc(p, kAssign, Ctx::NoStruct | Ctx::AllowLet, &s);
 }
 
 // `if c {} else if d {} else {}`, one `else if` per turn of the loop.
@@ -381,17 +531,23 @@ bool parse_condition(Parser& p) {
 
 bool parse_match_arms(Parser& p) {
   if (!parse_inner_attributes(p)) return false;
-  Shape guard;  // a guard may hold `let`, chained with `&&`
+  ExprKind guard;  // a guard may hold `let`, chained with `&&`
   while (!p.at_end()) {
     if (!parse_outer_attributes(p) || !parse_pattern(p)) return false;
-    if (p.eat_keyword("if") && !parse_assoc(p, kAssign, kAllowLet, &guard)) return false;
+    if (p.eat_keyword("if") && !parse_assoc(p, kAssign, Ctx::AllowLet, &guard)) return false;
+    // An arm without a body, as a never pattern may stand (`Err(!),`):
+    // read after any pattern, which the compiler then judges.
+    if (p.peek_punct(',') || p.at_end()) {
+      if (p.peek_punct(',')) p.write_op(",");
+      continue;
+    }
     if (!p.expect_op("=>")) return false;
     bool block_like;
     if (!parse_statement_expr(p, &block_like, true)) return false;
     if (p.peek_punct(',')) {
       p.write_op(",");
     } else if (!block_like && !p.at_end()) {
-      return fail_here(p, "expected `,` following `match` arm");
+      return p.fail("expected `,` following `match` arm", AtEnd::Effective);
     }
   }
   return true;
@@ -400,7 +556,7 @@ bool parse_match_arms(Parser& p) {
 [[gnu::noinline]] bool parse_match(Parser& p) {
   p.copy_token();  // match
   if (!parse_expr_no_struct(p)) return false;
-  if (!p.peek_group(ZK_BRACE)) return fail_here(p, "expected `{`");
+  if (!p.peek_group(ZK_BRACE)) return p.fail("expected `{`", AtEnd::Effective);
   return p.group([&] { return parse_match_arms(p); });
 }
 
@@ -420,22 +576,34 @@ bool parse_match_arms(Parser& p) {
 
 [[gnu::noinline]] bool parse_labelled(Parser& p) {
   p.write_lifetime();
-  if (p.peek_op("::")) return fail_here(p, "expected `:`");
+  if (p.peek_op("::")) return p.fail("expected `:`", AtEnd::Effective);
   if (!p.expect_op(":")) return false;
-  if (p.peek_keyword("loop") || p.peek_keyword("while") || p.peek_keyword("for")) {
-    return parse_loop(p);
-  }
+  if (keyword_at(p, p.cur()) == Kw::Loop) return parse_loop(p);
   if (p.peek_group(ZK_BRACE)) return parse_block(p);
-  return fail_here(p, "expected `while`, `for`, `loop` or `{` after a label");
+  return p.fail("expected `while`, `for`, `loop` or `{` after a label", AtEnd::Effective);
 }
 
 // ---- closures and jumps ----------------------------------------------------------
 
-// `async |x|`, `async move |x|` (and `||`), as opposed to an async block.
-bool at_closure_after_async(const Parser& p) {
-  uint32_t j = p.ahead(1);
-  if (p.is_keyword(j, "move")) j = p.next(j);
-  return p.is_punct(j, '|');
+// The words of a closure before its parameters, in the order rustc takes
+// them: `const`, `static`, `async` and `gen`, `move` or `use`; true when
+// they begin at i and lead to `|` (or `||`), as opposed to a const or
+// async block. A binder `for<..>` may stand before them all.
+bool at_closure_front(const Parser& p, uint32_t i) {
+  if (p.is_keyword(i, "const")) i = p.next(i);
+  if (p.is_keyword(i, "static")) i = p.next(i);
+  if (p.is_keyword(i, "async")) {
+    i = p.next(i);
+    if (p.is_keyword(i, "gen")) i = p.next(i);
+  }
+  if (p.is_keyword(i, "move") || p.is_keyword(i, "use")) i = p.next(i);
+  return p.is_punct(i, '|');
+}
+
+// `for<'a> |x: &'a u8| ..`: `for` and generic parameters rather than a
+// loop over a qualified path pattern, decided as after `impl`.
+bool at_closure_binder(const Parser& p) {
+  return p.peek_keyword("for") && at_generic_params(p, p.ahead(1));
 }
 
 bool parse_closure_params(Parser& p) {
@@ -443,37 +611,46 @@ bool parse_closure_params(Parser& p) {
     p.write_op("||");
     return true;
   }
-  if (!p.expect_op("|")) return false;
-  while (!p.peek_punct('|')) {
+  auto param = [&](bool*) {
     if (!parse_outer_attributes(p) || !parse_pattern_no_alt(p)) return false;
-    if (at_single_colon(p)) {
-      p.write_op(":");
-      if (!parse_type(p)) return false;
-    }
-    if (!p.peek_punct(',')) break;
-    p.write_op(",");
-  }
-  return p.expect_op("|");
+    if (!p.eat_lone(':')) return true;
+    return parse_type(p);
+  };
+  return p.expect_op("|") &&
+         p.list_until(
+             ',', ListRest::Left, [&] { return p.peek_punct('|'); }, param) &&
+         p.expect_op("|");
 }
 
-// `async`, `move`, the parameters, and a body: a block after a return
-// type, otherwise an expression under the same struct-literal restriction.
-[[gnu::noinline]] bool parse_closure(Parser& p, uint8_t ctx) {
+// The binder and the words of at_closure_front, the parameters, and a
+// body: a block after a return type, otherwise an expression under the
+// same struct-literal restriction.
+[[gnu::noinline]] bool parse_closure(Parser& p, Ctx ctx) {
   if (p.too_deep()) return p.fail_too_deep();
-  p.eat_keyword("async");
-  p.eat_keyword("move");
+  if (p.peek_keyword("for") && !parse_for_binder(p)) return false;
+  p.eat_keyword("const");
+  p.eat_keyword("static");
+  if (p.eat_keyword("async")) p.eat_keyword("gen");
+  if (!p.eat_keyword("move")) p.eat_keyword("use");
   if (!parse_closure_params(p)) return false;
   if (p.eat_op("->")) return parse_type(p) && expect_block(p);
-  Shape s;
-  return parse_assoc(p, kAssign, ctx & kNoStruct, &s);
+  ExprKind s;
+  return parse_assoc(p, kAssign, ctx & Ctx::NoStruct, &s);
 }
 
-// `return`, `break 'a value`, `continue 'a`. A value is read with no
+// `return`, `yield` and `do yeet` with an optional value, `become` with
+// one, `break 'a value`, `continue 'a`. A value is read with no
 // restriction, as the compiler does.
-[[gnu::noinline]] bool parse_jump(Parser& p, uint8_t ctx) {
+[[gnu::noinline]] bool parse_jump(Parser& p, Ctx ctx) {
   bool is_continue = p.peek_keyword("continue");
   bool is_break = p.peek_keyword("break");
+  bool is_become = p.peek_keyword("become");
+  if (p.peek_keyword("do")) {
+    if (!p.is_keyword(p.ahead(1), "yeet")) return p.fail("expected expression", AtEnd::Effective);
+    p.copy_token();
+  }
   p.copy_token();
+  if (is_become) return expr(p);
   if (!is_continue && !is_break) {
     if (!can_begin_expr(p, p.cur())) return true;
     return expr(p);
@@ -482,145 +659,206 @@ bool parse_closure_params(Parser& p) {
   if (is_continue || !can_begin_expr(p, p.cur())) return true;
   // Under the restriction `{` ends the `break`, unless it begins a
   // substituted value.
-  uint8_t value = kBreakValue;
-  if (ctx & kNoStruct) {
+  Ctx value = Ctx::BreakValue;
+  if (ctx.has(Ctx::NoStruct)) {
     if (!p.at_fragment() && p.peek_group(ZK_BRACE)) return true;
-    value |= kBraceEnds;
+    value = value | Ctx::BraceEnds;
   }
-  Shape s;
+  ExprKind s;
   return parse_assoc(p, kAssign, value, &s);
 }
 
 // `let pattern = scrutinee` in a condition; the scrutinee stops before `&&`.
-[[gnu::noinline]] bool parse_let_expr(Parser& p, uint8_t ctx, Shape* shape) {
+[[gnu::noinline]] bool parse_let_expr(Parser& p, Ctx ctx, ExprKind* kind) {
   p.copy_token();  // let
   if (!parse_pattern(p)) return false;
-  if (!at_assign(p)) return fail_here(p, "expected `=`");
-  p.write_op("=");
-  Shape s;
-  if (!parse_assoc(p, kCompare, ctx & kNoStruct, &s)) return false;
-  shape->form = Form::Let;
+  if (!p.eat_lone('=')) return p.fail("expected `=`", AtEnd::Effective);
+  ExprKind s;
+  if (!parse_assoc(p, kCompare, ctx & Ctx::NoStruct, &s)) return false;
+  *kind = ExprKind::Let;
+  return true;
+}
+
+// ---- unstable operands ---------------------------------------------------------
+
+// `try { .. }`, or `try bikeshed Type { .. }` with the block's type given.
+[[gnu::noinline]] bool parse_try_block(Parser& p) {
+  p.copy_token();  // try
+  if (p.eat_keyword("bikeshed") && !parse_type(p)) return false;
+  return expect_block(p);
+}
+
+// `gen {` or `gen move {` at identifier `gen` (a keyword in the 2024
+// edition): a gen block. The tokens do not tell the edition, and `gen` is
+// an identifier before 2024, so, as for `try` (at_keyword_form), braces
+// that read as struct fields (`gen { x: 1 }`) stay the path's, and so do
+// braces in a scrutinee unless a block follows them.
+bool at_gen_block(const Parser& p, uint32_t i, Ctx ctx) {
+  uint32_t j = p.next(i);
+  if (p.is_keyword(j, "move")) return p.is_group(p.next(j), ZK_BRACE);
+  if (!p.is_group(j, ZK_BRACE)) return false;
+  if (ctx.has(Ctx::NoStruct)) return p.is_group(p.next(j), ZK_BRACE);
+  return !looks_like_struct_body(p, j);
+}
+
+[[gnu::noinline]] bool parse_gen_block(Parser& p) {
+  p.copy_token();  // gen
+  p.eat_keyword("move");
+  return expect_block(p);
+}
+
+// `builtin # name(..)`: a form built into the compiler (`offset_of`,
+// `type_ascribe`, ...); its arguments pass as a macro call's do.
+bool at_builtin(const Parser& p, uint32_t i) {
+  if (!p.is_keyword(i, "builtin")) return false;
+  uint32_t hash = p.next(i);
+  return p.is_punct(hash, '#') && p.is_ident(p.next(hash));
+}
+
+[[gnu::noinline]] bool parse_builtin(Parser& p) {
+  p.copy_token();  // builtin
+  p.write_op("#");
+  p.copy_token();
+  if (!p.peek_group(ZK_PAREN)) return p.fail("expected `(`", AtEnd::Effective);
+  p.copy_tree();
   return true;
 }
 
 // ---- operands ------------------------------------------------------------------
 
-enum class Kw : uint8_t {
-  None,
-  Literal,  // true, false
-  Path,     // self, Self, super, crate
-  If,
-  Match,
-  Loop,   // loop, while, for
-  Block,  // unsafe, const
-  Async,
-  Move,
-  Jump,  // return, break, continue
-  Let,
-  Underscore,
-  Box,
-};
-
-Kw classify_keyword(std::string_view w) {
-  static constexpr struct {
-    std::string_view word;
-    Kw kw;
-  } kWords[] = {
-      {"true", Kw::Literal}, {"false", Kw::Literal}, {"self", Kw::Path}, {"Self", Kw::Path},
-      {"super", Kw::Path},   {"crate", Kw::Path},    {"if", Kw::If},     {"match", Kw::Match},
-      {"loop", Kw::Loop},    {"while", Kw::Loop},    {"for", Kw::Loop},  {"unsafe", Kw::Block},
-      {"const", Kw::Block},  {"async", Kw::Async},   {"move", Kw::Move}, {"return", Kw::Jump},
-      {"break", Kw::Jump},   {"continue", Kw::Jump}, {"let", Kw::Let},   {"_", Kw::Underscore},
-      {"box", Kw::Box},
-  };
-  for (const auto& e : kWords) {
-    if (e.word == w) return e.kw;
-  }
-  return Kw::None;
-}
-
 // A keyword that begins an expression. The forms live in functions of their
 // own, so that the operand loop's frame stays small on deep nesting.
-bool parse_keyword_expr(Parser& p, uint8_t ctx, Shape* shape) {
-  switch (classify_keyword(p.text(p.cur()))) {
+bool parse_keyword_expr(Parser& p, Ctx ctx, ExprKind* kind) {
+  const ExprKeyword* k = find_expr_keyword(p.text(p.cur()));
+  switch (k ? k->kw : Kw::None) {
     case Kw::Literal:
       p.copy_token();
-      shape->form = Form::Literal;
+      *kind = ExprKind::Literal;
       return true;
     case Kw::Path:
-      return parse_path_expr(p, ctx, shape);
+      return parse_path_expr(p, ctx, kind);
     case Kw::If:
-      shape->form = Form::BlockLike;
+      *kind = ExprKind::BlockLike;
       return parse_if(p);
     case Kw::Match:
-      shape->form = Form::BlockLike;
+      *kind = ExprKind::BlockLike;
       return parse_match(p);
     case Kw::Loop:
-      shape->form = Form::BlockLike;
+      if (at_closure_binder(p)) return parse_closure(p, ctx);
+      *kind = ExprKind::BlockLike;
       return parse_loop(p);
     case Kw::Block:
+      if (at_closure_front(p, p.cur())) return parse_closure(p, ctx);
       p.copy_token();
-      shape->form = Form::BlockLike;
+      *kind = ExprKind::BlockLike;
       return expect_block(p);
     case Kw::Async:
-      if (at_closure_after_async(p)) return parse_closure(p, ctx);
+      if (at_closure_front(p, p.cur())) return parse_closure(p, ctx);
       p.copy_token();
+      p.eat_keyword("gen");
       p.eat_keyword("move");
       return expect_block(p);
     case Kw::Move:
       return parse_closure(p, ctx);
+    case Kw::Static:
+    case Kw::Use:
+      if (at_closure_front(p, p.cur())) return parse_closure(p, ctx);
+      return p.fail("expected expression", AtEnd::Effective);
+    case Kw::Try:
+      *kind = ExprKind::BlockLike;
+      return parse_try_block(p);
     case Kw::Jump:
       return parse_jump(p, ctx);
     case Kw::Let:
-      if (!(ctx & kAllowLet)) return fail_here(p, "expected expression, found `let` statement");
-      return parse_let_expr(p, ctx, shape);
+      if (!ctx.has(Ctx::AllowLet))
+        return p.fail("expected expression, found `let` statement", AtEnd::Effective);
+      return parse_let_expr(p, ctx, kind);
     case Kw::Underscore:
       p.copy_token();
       return true;
     case Kw::Box:
-      return fail_here(p, "`box_syntax` has been removed");
+      return p.fail("`box_syntax` has been removed", AtEnd::Effective);
     default:
-      return fail_here(p, "expected expression");
+      return p.fail("expected expression", AtEnd::Effective);
   }
 }
 
-bool parse_primary(Parser& p, uint8_t ctx, Shape* shape) {
-  *shape = Shape{};
+// `async` and `try` are identifiers in 2015-edition code (`try!(..)`,
+// `async::f()`, `async(x)`), the keyword only before the keyword's form:
+// `async {`, `async move`, `async |`, `try {`. A brace group that only a
+// struct literal can be (`try { a: 1 }`) is none; nor is one where struct
+// literals may not stand unless a block follows it, as in `if async {}`
+// with `async` a variable.
+bool at_keyword_form(const Parser& p, uint32_t i, Ctx ctx) {
+  bool is_async = p.is_keyword(i, "async");
+  if (!is_async && !p.is_keyword(i, "try")) return false;
+  uint32_t j = p.next(i);
+  if (is_async && (p.is_keyword(j, "move") || p.is_punct(j, '|'))) return true;
+  // Nor have `async gen`, `async use ||` and `try bikeshed` a 2015 reading.
+  if (is_async ? p.is_keyword(j, "gen") || p.is_keyword(j, "use") : p.is_keyword(j, "bikeshed"))
+    return true;
+  if (!p.is_group(j, ZK_BRACE)) return false;
+  if (ctx.has(Ctx::NoStruct)) return p.is_group(p.next(j), ZK_BRACE);
+  return !looks_like_struct_body(p, j);
+}
+
+bool parse_primary(Parser& p, Ctx ctx, ExprKind* kind) {
+  *kind = ExprKind::Other;
   uint32_t i = p.cur();
-  if (i >= p.end) return fail_here(p, "expected expression");
+  if (i >= p.end) return p.fail("expected expression", AtEnd::Effective);
   switch (p.tok(i).kind) {
     case ZK_LITERAL:
       p.copy_token();
-      shape->form = Form::Literal;
+      *kind = ExprKind::Literal;
       return true;
     case ZK_GROUP:
       if (p.tok(i).delim == ZK_PAREN) return p.group([&] { return parse_expr_list(p); });
       if (p.tok(i).delim == ZK_BRACKET) return p.group([&] { return parse_array(p); });
-      shape->form = Form::BlockLike;
+      *kind = ExprKind::BlockLike;
       return parse_block(p);
     case ZK_IDENT:
-      // `try!(...)`, `try::f()`: `try` is an identifier in 2015-edition
-      // code; only `try {` is the (unstable) block.
-      if (p.is_plain_ident(i) || (p.is_keyword(i, "try") && !p.is_group(p.next(i), ZK_BRACE)))
-        return parse_path_expr(p, ctx, shape);
-      return parse_keyword_expr(p, ctx, shape);
+      if (p.is_plain_ident(i) && !at_keyword_form(p, i, ctx)) {
+        if (p.is_keyword(i, "gen") && at_gen_block(p, i, ctx)) return parse_gen_block(p);
+        if (at_builtin(p, i)) return parse_builtin(p);
+        return parse_path_expr(p, ctx, kind);
+      }
+      return parse_keyword_expr(p, ctx, kind);
     default:
       break;
   }
   if (p.is_punct(i, '|')) return parse_closure(p, ctx);
   if (p.is_lifetime(i)) {
-    shape->form = Form::BlockLike;
+    *kind = ExprKind::BlockLike;
     return parse_labelled(p);
   }
-  if (p.is_op(i, "::") || p.is_punct(i, '<')) return parse_path_expr(p, ctx, shape);
-  return fail_here(p, "expected expression");
+  if (p.is_op(i, "::") || p.is_punct(i, '<')) return parse_path_expr(p, ctx, kind);
+  return p.fail("expected expression", AtEnd::Effective);
+}
+
+// Whether an expression beginning at effective index i begins with a
+// block-like form, which would end a statement written bare there.
+bool starts_block_like(const Parser& p, uint32_t i) {
+  if (p.is_group(i, ZK_BRACE) || p.is_lifetime(i)) return true;
+  switch (keyword_at(p, i)) {
+    case Kw::If:
+    case Kw::Match:
+    case Kw::Loop:
+      return true;
+    case Kw::Block:
+      return p.is_group(p.next(i), ZK_BRACE);
+    case Kw::Try:
+      return at_keyword_form(p, i, Ctx::None);
+    default:
+      return false;
+  }
 }
 
 // An operand that arrived as an invisible group holding one whole expression
 // is written bare, or in parentheses where that matters (grouping.hpp).
 // `min_prec` is what its top-level operator must bind at least as strongly
 // as: the strength it is read at, or kUnary after a prefix operator.
-[[gnu::noinline]] bool read_whole_group(Parser& p, uint8_t ctx, uint8_t min_prec, Shape* shape) {
+[[gnu::noinline]] bool read_whole_group(Parser& p, Ctx ctx, uint8_t min_prec, ExprKind* kind,
+                                        uint8_t* top) {
   uint32_t g = p.pos;
   while (p.is_group(g, ZK_NONE) && p.tok(g).end == g + 1) ++g;
   if (!p.is_group(g, ZK_NONE)) return false;
@@ -628,56 +866,54 @@ bool parse_primary(Parser& p, uint8_t ctx, Shape* shape) {
   bool outer_struct = p.struct_literal;
   p.pos = g;
   p.struct_literal = false;
-  uint32_t traced = trace_size();
+  const Traced traced(p);  // the group's own operators stay out of the trace
   uint32_t at = p.out.size();
-  Shape inner;
-  bool whole = p.read_whole_invisible(Parser::WHOLE_EXPR,
-                                      [&] { return parse_assoc(p, kAssign, 0, &inner); });
-  trace_truncate(traced);
+  ExprKind inner = ExprKind::Other;
+  uint8_t inner_top = kAtom;
+  bool whole = p.read_whole_invisible(
+      Parser::WHOLE_EXPR, [&] { return parse_assoc(p, kAssign, Ctx::None, &inner, &inner_top); });
+  traced.drop();
   bool struct_literal = p.struct_literal;
   p.struct_literal = outer_struct;
   if (!whole) {
     p.pos = saved;
     return false;
   }
-  ExprFragment fragment{g, inner.top, ends_expression(ctx, inner.form), struct_literal};
+  ExprFragment fragment{g, inner_top, ends_expression(ctx, inner),
+                        starts_block_like(p, p.skip_invisible(g + 1)), struct_literal};
   ExprPlace place{min_prec,
-                  (ctx & kStmt) != 0,
-                  (ctx & kNoStruct) != 0,
-                  (ctx & kBraceEnds) != 0,
-                  (ctx & kBreakValue) != 0,
+                  ctx.has(Ctx::Stmt),
+                  ctx.has(Ctx::NoStruct),
+                  ctx.has(Ctx::BraceEnds),
+                  ctx.has(Ctx::BreakValue),
                   continues_expr(p)};
   if (expr_needs_parens(p, fragment, place)) {
     group_fragment(p, at, ZK_PAREN, g);
-    *shape = Shape{};
+    *kind = ExprKind::Other;
+    *top = kAtom;
     return true;
   }
   p.struct_literal = outer_struct || struct_literal;
-  *shape = inner;
-  if (inner.form == Form::Path) return parse_path_suffix(p, ctx, shape);
+  *kind = inner;
+  *top = inner_top;
+  if (inner == ExprKind::Path) return parse_path_suffix(p, ctx, kind);
   return true;
 }
 
-// The restriction on a range's end: none but the scrutinee's, under which a
-// substituted end that begins with `{` keeps it.
-uint8_t range_end_ctx(uint8_t ctx) {
-  return (ctx & kNoStruct) ? static_cast<uint8_t>(kNoStruct | kBraceEnds) : 0;
-}
-
 // `..`, `..=` or `...` with no left operand.
-bool parse_prefix_range(Parser& p, uint8_t ctx) {
-  uint32_t start = p.out.size();
+bool parse_prefix_range(Parser& p, Ctx ctx) {
+  const Traced range(p);
   uint32_t i = p.cur();
-  if (p.is_op(i, "...")) return fail_here(p, "unexpected token: `...`");
+  if (p.is_op(i, "...")) return p.fail("unexpected token: `...`", AtEnd::Effective);
   bool inclusive = p.is_op(i, "..=");
   p.write_op(inclusive ? "..=" : "..");
-  Shape s;
-  if (at_range_end(p, ctx)) {
+  ExprKind s;
+  if (range_end_follows(p, ctx)) {
     if (!parse_assoc(p, kRange + 1, range_end_ctx(ctx), &s)) return false;
   } else if (inclusive) {
     return p.fail_span(p.span(i), "inclusive range with no end");
   }
-  trace_node(start, p);
+  range.node();
   return true;
 }
 
@@ -685,17 +921,15 @@ bool parse_prefix_range(Parser& p, uint8_t ctx) {
 bool eat_unary(Parser& p) {
   uint32_t i = p.cur();
   if (!p.is_punct(i)) return false;
-  switch (p.tok(i).ch) {
+  auto c = static_cast<char>(p.tok(i).ch);
+  switch (c) {
     case '-':
-      if (p.is_op(i, "->") || p.is_op(i, "-=")) return false;
-      break;
     case '!':
-      if (p.is_op(i, "!=")) return false;
-      break;
     case '*':
-      if (p.is_op(i, "*=")) return false;
+      if (!p.is_lone(i, c)) return false;
       break;
     case '&': {
+      // `&&x` is two references.
       if (p.is_op(i, "&=")) return false;
       p.write_op("&");
       uint32_t k = p.cur();
@@ -703,7 +937,7 @@ bool eat_unary(Parser& p) {
           (p.is_keyword(p.next(k), "const") || p.is_keyword(p.next(k), "mut"))) {
         p.copy_token();
         p.copy_token();
-      } else {
+      } else if (!eat_pinned(p)) {
         p.eat_keyword("mut");
       }
       return true;
@@ -711,71 +945,110 @@ bool eat_unary(Parser& p) {
     default:
       return false;
   }
-  char c = static_cast<char>(p.tok(i).ch);
   p.write_op(std::string_view(&c, 1));
   return true;
 }
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-// A tuple index after `.`: a number without a suffix. `x.0.1` arrives as
-// the float literal `0.1` after the `.`, two indices written as received.
-bool check_tuple_index(Parser& p, uint32_t k) {
+bool is_hex_digit(char c) {
+  return is_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// A literal after `.` as rustc reads it: an integer without a suffix is a
+// field (`0`, `0x1`); a float is split at its dot, so that `0.1` is two
+// fields, `1e1` one, and `0.` (the lexer's token in `t.0. 1`) a field and
+// the dot of the next access, which `*dot_after` tells. A signed exponent
+// splits nowhere.
+bool check_tuple_index(Parser& p, uint32_t k, bool* dot_after) {
   std::string_view t = p.text(k);
+  *dot_after = false;
   size_t d = 0;
-  auto digits = [&] {
+  auto digits = [&](bool (*digit)(char)) {
     size_t from = d;
-    while (d < t.size() && (is_digit(t[d]) || (d > from && t[d] == '_'))) ++d;
+    while (d < t.size() && (digit(t[d]) || (d > from && t[d] == '_'))) ++d;
     return d > from;
   };
-  if (!digits()) return fail_here(p, "unexpected token");
-  if (d < t.size() && t[d] == '.') {
-    ++d;
-    if (!digits()) return fail_here(p, "unexpected token");
+  auto unexpected = [&] {
+    std::string msg = "unexpected token: `";
+    msg.append(t);
+    msg += '`';
+    return p.fail(msg, AtEnd::Effective);
+  };
+  if (t.size() > 2 && t[0] == '0' && (t[1] == 'x' || t[1] == 'o' || t[1] == 'b')) {
+    d = 2;
+    digits(t[1] == 'x' ? is_hex_digit : is_digit);
+  } else {
+    if (!digits(is_digit)) return unexpected();
+    if (d < t.size() && t[d] == '.') {
+      if (++d == t.size()) {
+        *dot_after = true;
+        return true;
+      }
+      digits(is_digit);
+    }
+    if (d < t.size() && (t[d] == 'e' || t[d] == 'E')) {
+      ++d;
+      if (d < t.size() && (t[d] == '+' || t[d] == '-')) return unexpected();
+      digits(is_digit);
+    }
   }
-  if (d + 1 < t.size() && (t[d] == 'e' || t[d] == 'E')) {
-    ++d;
-    if (t[d] == '+' || t[d] == '-') ++d;
-    if (!digits()) return fail_here(p, "unexpected token");
-  }
-  if (d < t.size()) return fail_here(p, "suffixes on a tuple index are invalid");
+  if (d < t.size()) return p.fail("suffixes on a tuple index are invalid", AtEnd::Effective);
   return true;
 }
 
-// `?`, `.await`, fields, tuple indices, method calls, calls and indexing,
-// one per turn. After a block-like operand that begins a statement only `?`
-// and `.` continue it, as in `match x {}.len()`.
-bool parse_postfix(Parser& p, uint8_t ctx, uint32_t start, Shape* shape) {
+// After the `.` of a postfix operator: `yield`, `use`, a postfix `match`,
+// tuple indices, a field or a method call (`.await` reads as a field's name
+// would, in the same tokens). `*block_like` tells
+// that it was a `match`, which ends a statement as a `match` first does.
+bool parse_after_dot(Parser& p, bool* block_like) {
+  for (;;) {
+    uint32_t k = p.cur();
+    if (p.is_keyword(k, "yield") || p.is_keyword(k, "use")) {
+      p.copy_token();
+      return true;
+    }
+    if (p.is_keyword(k, "match")) {
+      p.copy_token();
+      if (!p.peek_group(ZK_BRACE)) return p.fail("expected `{`", AtEnd::Effective);
+      *block_like = true;
+      return p.group([&] { return parse_match_arms(p); });
+    }
+    if (p.is_literal(k)) {
+      bool dot_after;
+      if (!check_tuple_index(p, k, &dot_after)) return false;
+      p.copy_token();
+      if (dot_after) continue;
+      return true;
+    }
+    if (!p.is_plain_ident(k)) return p.fail("expected identifier", AtEnd::Effective);
+    p.copy_token();
+    bool turbofish = p.eat_op("::");
+    if (turbofish) {
+      if (!p.peek_punct('<')) return p.fail("expected `<`", AtEnd::Effective);
+      if (!parse_generic_args(p)) return false;
+    }
+    if (p.peek_group(ZK_PAREN)) return p.group([&] { return parse_expr_list(p); });
+    if (turbofish) return p.fail_span(p.span(k), "field expressions cannot have generic arguments");
+    return true;
+  }
+}
+
+// `?`, `.` and what follows it, calls and indexing, one per turn. After a
+// block-like operand that begins a statement only `?` and `.` continue
+// it, as in `match x {}.len()`.
+bool parse_postfix(Parser& p, Ctx ctx, const Traced& operand, ExprKind* kind) {
   for (;;) {
     // A substituted fragment is never the postfix part of what precedes it.
     if (p.at_fragment()) return true;
     uint32_t i = p.cur();
+    bool block_like = false;
     if (p.is_punct(i, '?')) {
       p.write_op("?");
-    } else if (p.is_punct(i, '.') && !is_range_op(p, i)) {
+    } else if (p.is_lone(i, '.')) {
       p.write_op(".");
-      uint32_t k = p.cur();
-      if (p.is_keyword(k, "await")) {
-        p.copy_token();
-      } else if (p.is_literal(k)) {
-        if (!check_tuple_index(p, k)) return false;
-        p.copy_token();
-      } else if (p.is_plain_ident(k)) {
-        p.copy_token();
-        bool turbofish = p.eat_op("::");
-        if (turbofish) {
-          if (!p.peek_punct('<')) return fail_here(p, "expected `<`");
-          if (!parse_generic_args(p)) return false;
-        }
-        if (p.peek_group(ZK_PAREN)) {
-          if (!p.group([&] { return parse_expr_list(p); })) return false;
-        } else if (turbofish) {
-          return p.fail_span(p.span(k), "field expressions cannot have generic arguments");
-        }
-      } else {
-        return fail_here(p, "expected identifier");
-      }
-    } else if (ends_expression(ctx, shape->form)) {
+      if (!parse_after_dot(p, &block_like)) return false;
+    } else if (ends_expression(ctx, *kind)) {
       return true;
     } else if (p.is_group(i, ZK_PAREN)) {
       if (!p.group([&] { return parse_expr_list(p); })) return false;
@@ -784,182 +1057,190 @@ bool parse_postfix(Parser& p, uint8_t ctx, uint32_t start, Shape* shape) {
     } else {
       return true;
     }
-    shape->form = Form::Other;
-    shape->top = kAtom;
-    trace_node(start, p);
+    *kind = block_like ? ExprKind::BlockLike : ExprKind::Other;
+    operand.node();
   }
 }
 
 // Prefix operators (a loop), then the operand with its postfix operators.
-// A range may stand as the operand: `&..x`.
-bool parse_prefix(Parser& p, uint8_t ctx, uint8_t level, Shape* shape) {
-  uint32_t first_unary = trace_size();
+// A range may stand as the operand: `&..x`. `level` is the strength the
+// operand is read at; `*top` as for parse_assoc.
+bool parse_prefix(Parser& p, Ctx ctx, uint8_t level, ExprKind* kind, uint8_t* top) {
+  const Traced prefix(p);
   uint32_t unary = 0;
+  *top = kAtom;
   for (;;) {
-    uint32_t start = p.out.size();
+    const Traced operand(p);
     uint8_t min_prec = unary ? static_cast<uint8_t>(kUnary) : level;
-    bool whole = read_whole_group(p, ctx, min_prec, shape);
+    bool whole = read_whole_group(p, ctx, min_prec, kind, top);
     if (!whole && !p.failed && p.peek_punct('#')) {
       // Outer attributes, then perhaps a whole group: `#[a] $e`.
       if (!parse_outer_attributes(p)) return false;
-      whole = read_whole_group(p, ctx, min_prec, shape);
+      whole = read_whole_group(p, ctx, min_prec, kind, top);
     }
     if (p.failed) return false;  // the group was whole, what followed its path was not
     if (whole) {
-      if (!parse_postfix(p, ctx, start, shape)) return false;
+      uint32_t before = p.out.size();
+      if (!parse_postfix(p, ctx, operand, kind)) return false;
+      if (p.out.size() != before) *top = kAtom;
       break;
     }
     if (is_range_op(p, p.cur())) {
       if (!parse_prefix_range(p, ctx)) return false;
-      shape->form = unary ? Form::Other : Form::Range;
-      shape->top = kRange;
+      *kind = unary ? ExprKind::Other : ExprKind::Range;
+      *top = kRange;
       break;
     }
     if (!eat_unary(p)) {
-      if (!parse_primary(p, ctx, shape) || !parse_postfix(p, ctx, start, shape)) return false;
+      if (!parse_primary(p, ctx, kind) || !parse_postfix(p, ctx, operand, kind)) return false;
       break;
     }
-    trace_open(start);
+    prefix.open(operand.begin());
     ++unary;
-    ctx &= static_cast<uint8_t>(~(kStmt | kAllowLet | kBraceEnds | kBreakValue));
+    ctx = ctx - (Ctx::Stmt | Ctx::AllowLet | Ctx::BraceEnds | Ctx::BreakValue);
   }
   if (unary) {
-    trace_close_from(first_unary, p);
-    shape->form = Form::Other;
-    shape->top = kAtom;
+    prefix.close();
+    *kind = ExprKind::Other;
+    *top = kAtom;
   }
   return true;
 }
 
-// The precedence-climbing loop: left-associative chains continue in the
-// loop, and so do chained assignments (their tokens need no nesting; the
-// trace still records them right-associated).
-bool parse_assoc(Parser& p, uint8_t min_prec, uint8_t ctx, Shape* shape) {
+// Assignments from `op` on, after their left operand (from `left` in the
+// output): a loop, as long chains take no stack, though they associate to
+// the right. A range on the right takes nothing more, which ends the chain
+// (`x = a..b = c` is `(x = a..b) = c`).
+bool parse_assignments(Parser& p, Ctx inner, uint32_t left, BinOp op, ExprKind* rhs) {
+  const Traced chain(p);
+  for (;;) {
+    write_punct_op(p, op.len);
+    chain.open(left);
+    left = p.out.size();
+    if (!parse_assoc(p, kAssign + 1, inner, rhs)) return false;
+    const char* bad = nullptr;  // reported by the caller's loop
+    if (*rhs == ExprKind::Range || !binop_at(p, p.cur(), &op, &bad) || op.kind != OpKind::Assign)
+      break;
+  }
+  chain.close();
+  return true;
+}
+
+// The precedence-climbing loop: left-associative chains continue in it, a
+// chain of assignments in parse_assignments.
+bool parse_assoc(Parser& p, uint8_t min_prec, Ctx ctx, ExprKind* kind, uint8_t* top) {
   if (p.too_deep()) return p.fail_too_deep();
-  uint32_t start = p.out.size();
-  if (!parse_prefix(p, ctx, min_prec, shape)) return false;
-  if (shape->form == Form::Range) return true;
-  if (ends_expression(ctx, shape->form)) return true;
-  bool has_let = shape->form == Form::Let;
+  const Traced operation(p);
+  uint8_t own_top;
+  if (!top) top = &own_top;
+  if (!parse_prefix(p, ctx, min_prec, kind, top)) return false;
+  if (*kind == ExprKind::Range) return true;
+  if (ends_expression(ctx, *kind)) return true;
+  bool has_let = *kind == ExprKind::Let;
   bool compared = false;
-  uint32_t lhs = start;  // left operand of the next operator
-  uint32_t assigns = trace_size();
-  bool chained = false;
-  const uint8_t inner = ctx & kNoStruct;
+  const Ctx inner = ctx & Ctx::NoStruct;
   for (;;) {
     BinOp op;
     const char* bad = nullptr;
     // A substituted fragment never begins with an operator of this chain.
     if (p.at_fragment()) break;
     if (!binop_at(p, p.cur(), &op, &bad)) {
-      if (bad) return fail_here(p, bad);
+      if (bad) return p.fail(bad, AtEnd::Effective);
       break;
     }
     if (op.prec < min_prec) break;
     if (has_let && op.kind != OpKind::AndAnd) {
-      return fail_here(p, op.kind == OpKind::OrOr
-                              ? "`||` operators are not supported in let chain conditions"
-                              : "expected expression, found `let` statement");
+      return p.fail(op.kind == OpKind::OrOr
+                        ? "`||` operators are not supported in let chain conditions"
+                        : "expected expression, found `let` statement",
+                    AtEnd::Effective);
     }
     if (op.kind == OpKind::Compare && compared) {
-      return fail_here(p, "comparison operators cannot be chained");
+      return p.fail("comparison operators cannot be chained", AtEnd::Effective);
     }
-    if (chained && op.kind != OpKind::Assign) {
-      trace_close_from(assigns, p);
-      chained = false;
-      lhs = start;
-    }
-    shape->form = Form::Other;
+    *kind = ExprKind::Other;
+    *top = op.prec;
     compared = op.kind == OpKind::Compare;
-    uint32_t rhs_start = p.out.size() + op.len;
-    Shape rhs;
+    ExprKind rhs = ExprKind::Other;
     switch (op.kind) {
       case OpKind::Cast:
         p.copy_token();
         if (!parse_cast_type(p)) return false;
-        trace_node(lhs, p);
         break;
       case OpKind::Range:
       case OpKind::RangeInclusive: {
         uint32_t at = p.cur();
         write_punct_op(p, op.len);
-        if (at_range_end(p, ctx)) {
+        if (range_end_follows(p, ctx)) {
           if (!parse_assoc(p, kRange + 1, range_end_ctx(ctx), &rhs)) return false;
         } else if (op.kind == OpKind::RangeInclusive) {
           return p.fail_span(p.span(at), "inclusive range with no end");
         }
-        trace_node(lhs, p);
-        trace_close_from(assigns, p);
-        shape->form = Form::Range;
-        shape->top = kRange;
+        operation.node();
+        *kind = ExprKind::Range;
         return true;  // not associative: nothing more binds here
       }
       case OpKind::Assign:
-        write_punct_op(p, op.len);
-        trace_open(lhs);
-        chained = true;
-        if (!parse_assoc(p, kAssign + 1, inner, &rhs)) return false;
-        lhs = rhs_start;
-        if (rhs.form == Form::Range) {
-          // `x = a..b = c` is `(x = a..b) = c`: the range took no more.
-          trace_close_from(assigns, p);
-          chained = false;
-          lhs = start;
-        }
-        break;
+        if (!parse_assignments(p, inner, operation.begin(), op, &rhs)) return false;
+        continue;
       default:
         write_punct_op(p, op.len);
-        if (!parse_assoc(p, op.prec + 1, inner | (op.kind == OpKind::AndAnd ? ctx & kAllowLet : 0),
+        if (!parse_assoc(p, op.prec + 1,
+                         inner | (op.kind == OpKind::AndAnd ? ctx & Ctx::AllowLet : Ctx::None),
                          &rhs)) {
           return false;
         }
-        has_let = has_let || rhs.form == Form::Let;
-        trace_node(lhs, p);
+        has_let = has_let || rhs == ExprKind::Let;
         break;
     }
-    shape->top = op.prec;
+    operation.node();
   }
-  trace_close_from(assigns, p);
-  if (has_let) shape->form = Form::Let;
+  if (has_let) *kind = ExprKind::Let;
   return true;
 }
 
 }  // namespace
 
-bool fail_here(Parser& p, std::string_view text) {
-  return p.fail_at(p.at_end() ? p.end : p.pos, text);
-}
-
 bool parse_expr(Parser& p) {
-  Shape s;
-  return parse_assoc(p, kAssign, 0, &s);
+  ExprKind s;
+  return parse_assoc(p, kAssign, Ctx::None, &s);
 }
 
 bool parse_expr_no_struct(Parser& p) {
-  Shape s;
-  return parse_assoc(p, kAssign, kNoStruct, &s);
+  ExprKind s;
+  return parse_assoc(p, kAssign, Ctx::NoStruct, &s);
 }
 
 bool parse_statement_expr(Parser& p, bool* block_like, bool arm) {
-  Shape s;
-  if (!parse_assoc(p, kAssign, arm ? kStmt | kArm : kStmt, &s)) return false;
-  *block_like = s.form == Form::BlockLike || s.form == Form::BraceMacro;
+  ExprKind s;
+  if (!parse_assoc(p, kAssign, arm ? Ctx::Stmt | Ctx::Arm : Ctx::Stmt, &s)) return false;
+  *block_like = s == ExprKind::BlockLike || s == ExprKind::BraceMacro;
   return true;
 }
 
 bool at_expression_keyword(const Parser& p) {
   uint32_t i = p.cur();
-  if (!p.is_keyword(i, "unsafe") && !p.is_keyword(i, "const") && !p.is_keyword(i, "async")) {
-    return false;
-  }
+  Kw kw = keyword_at(p, i);
+  if (kw != Kw::Block && kw != Kw::Async) return false;
   uint32_t j = p.next(i);
+  if (kw == Kw::Async && p.is_keyword(j, "gen")) j = p.next(j);
   if (p.is_group(j, ZK_BRACE)) return true;
-  return p.is_keyword(i, "async") && (p.is_keyword(j, "move") || p.is_punct(j, '|'));
+  return (kw == Kw::Async && p.is_keyword(j, "move")) || at_closure_front(p, i);
+}
+
+bool is_path_keyword(const Parser& p, uint32_t i) { return keyword_at(p, i) == Kw::Path; }
+
+bool is_tuple_index(const Parser& p, uint32_t i) {
+  if (!p.is_literal(i)) return false;
+  for (char c : p.text(i)) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
 }
 
 bool parse_block(Parser& p) {
   if (p.too_deep()) return p.fail_too_deep();
-  if (!p.peek_group(ZK_BRACE)) return fail_here(p, "expected `{`");
+  if (!p.peek_group(ZK_BRACE)) return p.fail("expected `{`", AtEnd::Effective);
   return p.group([&] { return parse_inner_attributes(p) && parse_statements(p); });
 }
 

@@ -10,10 +10,6 @@ namespace zk {
 
 class Parser;
 
-// Fails with `text` at the position like Parser::fail, except that when
-// only empty invisible groups remain the input has ended.
-bool fail_here(Parser& p, std::string_view text);
-
 // The expression of an expression statement (or of a match arm body): a
 // block-like one (`if`, `match`, a block, `loop`, a brace macro call...)
 // stands complete, so no binary operator, call or index continues it.
@@ -25,15 +21,24 @@ bool parse_statement_expr(Parser& p, bool* block_like, bool arm = false);
 // `async {`, `async move`, `async |`.
 bool at_expression_keyword(const Parser& p);
 
-// While set, each operator the expression reader applies (prefix, binary,
-// cast, range, assignment, postfix) appends the range [begin, end) of the
-// written operations that its expression covers. Nodes written inside an
-// invisible group read as one operand are left out. Only single-threaded
-// tests set it; expansion merely reads the null pointer.
-struct ExprSpan {
-  uint32_t begin;
-  uint32_t end;
+// `self`, `Self`, `super`, `crate`: the keywords that stand as a path.
+bool is_path_keyword(const Parser& p, uint32_t i);
+
+// A literal of decimal digits alone: a tuple field's name where a field
+// name stands (`S { 0: x }`, in expressions and patterns alike).
+bool is_tuple_index(const Parser& p, uint32_t i);
+
+// What the expression reader records when a test installs one in the
+// parser: for each operator it applies (prefix, binary, cast, range,
+// assignment, postfix), the range [begin, end) of the written operations
+// that its expression covers. Nodes written inside an invisible group read
+// as one operand are left out. The expansion installs none.
+struct ExprTrace {
+  struct Node {
+    uint32_t begin;
+    uint32_t end;
+  };
+  std::vector<Node> nodes;
 };
-extern std::vector<ExprSpan>* expr_trace;
 
 }  // namespace zk

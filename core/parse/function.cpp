@@ -10,31 +10,37 @@ namespace zk {
 
 namespace {
 
-bool at_qualified_fn(const Parser& p, uint32_t i) {
-  for (const char* q : {"const", "async", "unsafe", "safe"}) {
-    if (p.is_keyword(i, q)) i = p.next(i);
-  }
+// Past the qualifiers from effective index i, each optional, in this order:
+// `const`, `async`, `gen`, `unsafe` (or, with `safe`, `safe`), `extern` and
+// an ABI.
+uint32_t skip_qualifiers(const Parser& p, uint32_t i, bool safe) {
+  if (p.is_keyword(i, "const")) i = p.next(i);
+  if (p.is_keyword(i, "async")) i = p.next(i);
+  if (p.is_keyword(i, "gen")) i = p.next(i);
+  if (p.is_keyword(i, "unsafe") || (safe && p.is_keyword(i, "safe"))) i = p.next(i);
   if (p.is_keyword(i, "extern")) {
     i = p.next(i);
     if (is_string_literal(p, i)) i = p.next(i);
   }
-  return p.is_keyword(i, "fn");
+  return i;
 }
 
-bool parse_qualifiers(Parser& p) {
-  p.eat_keyword("const");
-  p.eat_keyword("async");
-  p.eat_keyword("unsafe");
-  if (p.eat_keyword("extern") && is_string_literal(p, p.cur())) p.copy_token();
-  return true;
+// Writes the qualifiers at the position; each is one token.
+void copy_qualifiers(Parser& p, bool safe) {
+  for (uint32_t stop = skip_qualifiers(p, p.cur(), safe); p.cur() != stop;) p.copy_token();
 }
 
-// `self`, `mut self`, `&self`, `&'a mut self`, each optionally `: Type`.
+// `self`, `mut self`, `&self`, `&'a mut self`, `&pin mut self`, each
+// optionally `: Type`.
 bool at_receiver(const Parser& p) {
   uint32_t i = p.cur();
   if (p.is_punct(i, '&')) {
     i = p.next(i);
     if (p.is_lifetime(i)) i = p.next(p.next(i));
+    if (p.is_keyword(i, "pin")) {
+      uint32_t k = p.next(i);
+      if (p.is_keyword(k, "mut") || p.is_keyword(k, "const")) i = p.next(k);
+    }
   }
   if (p.is_keyword(i, "mut")) i = p.next(i);
   return p.is_keyword(i, "self") && !p.is_op(p.next(i), "::");
@@ -44,11 +50,11 @@ bool parse_receiver(Parser& p) {
   if (p.peek_punct('&')) {
     p.write_op("&");
     if (p.is_lifetime(p.cur())) p.write_lifetime();
+    eat_pinned(p);
   }
   p.eat_keyword("mut");
   p.copy_token();  // self
-  if (p.peek_op(":") && !p.peek_op("::")) {
-    p.write_op(":");
+  if (p.eat_lone(':')) {
     return parse_type(p);
   }
   return true;
@@ -66,12 +72,30 @@ void parse_variadic_rest(Parser& p) {
   if (p.peek_op(",")) p.write_op(",");
 }
 
+// A parameter written as its type alone, as in a 2015-edition trait method
+// (`fn f(&self, u8, &'a str)`): a type up to the next `,` or the end of the
+// list, written as `_: Type`. Otherwise nothing is read.
+bool read_anonymous_parameter(Parser& p) {
+  if (at_named_param(p)) return false;
+  Parser::Mark m = p.mark();
+  zk_ref at = p.span(p.cur());
+  p.out.ident("_", false, at);
+  p.out.punct(':', false, at);
+  bool leftover_before = p.has_leftover;
+  if (parse_type(p) && (p.at_end() || p.peek_op(",")) && p.has_leftover == leftover_before)
+    return true;
+  p.reset(m);
+  return false;
+}
+
 bool parse_parameters(Parser& p) {
   bool seen_receiver = false;
-  for (uint32_t index = 0; !p.at_end(); ++index) {
+  uint32_t index = 0;
+  return p.list(',', ListRest::Refused, [&](bool* last) {
     if (!parse_outer_attributes(p)) return false;
     if (p.peek_op("...")) {
       parse_variadic_rest(p);
+      *last = true;
       return true;
     }
     if (at_receiver(p)) {
@@ -79,38 +103,27 @@ bool parse_parameters(Parser& p) {
         return p.fail_span(p.span(receiver_self(p)), "unexpected second method receiver");
       if (index > 0) return p.fail_span(p.span(receiver_self(p)), "unexpected method receiver");
       seen_receiver = true;
-      if (!parse_receiver(p)) return false;
-    } else if (p.is_ident(p.cur()) && p.is_punct(p.ahead(1), '<')) {
-      // A type alone: written as the pattern `_` with `:`.
-      zk_ref at = p.span(p.cur());
-      p.out.ident("_", false, at);
-      p.out.punct(':', false, at);
-      if (!parse_type(p)) return false;
-    } else {
-      if (!parse_pattern_no_alt(p)) return false;
-      if (!p.expect_op(":")) return false;
-      if (p.peek_op("...")) {
-        parse_variadic_rest(p);
-        return true;
-      }
-      if (!parse_type(p)) return false;
+      ++index;
+      return parse_receiver(p);
     }
-    if (p.at_end()) break;
-    if (!p.peek_op(",")) return p.fail("expected `,`");
-    p.write_op(",");
-  }
-  return true;
+    ++index;
+    if (read_anonymous_parameter(p)) return true;
+    if (!parse_pattern_no_alt(p) || !p.expect_op(":")) return false;
+    if (!p.peek_op("...")) return parse_type(p);
+    parse_variadic_rest(p);
+    *last = true;
+    return true;
+  });
 }
 
 bool parse_body(Parser& p) {
   return p.group([&] { return parse_inner_attributes(p) && parse_statements(p); });
 }
 
-// Generic parameters through the body; `*body_at` is where the body's
-// output begins.
-bool parse_function_after_name(Parser& p, FnBody body, uint32_t* body_at) {
+// Generic parameters through the body.
+bool parse_function_after_name(Parser& p, FnBody body) {
   if (!parse_generic_params(p)) return false;
-  if (!p.peek_group(ZK_PAREN)) return p.fail_expected("parentheses");
+  if (!p.peek_group(ZK_PAREN)) return p.fail("expected parentheses");
   if (!p.group([&] { return parse_parameters(p); })) return false;
   if (p.eat_op("->") && !parse_type(p)) return false;
   if (!parse_where_clause(p)) return false;
@@ -118,15 +131,8 @@ bool parse_function_after_name(Parser& p, FnBody body, uint32_t* body_at) {
     p.write_op(";");
     return true;
   }
-  if (!p.peek_group(ZK_BRACE)) return p.fail_expected("curly braces");
-  *body_at = p.out.size();
+  if (!p.peek_group(ZK_BRACE)) return p.fail("expected curly braces");
   return parse_body(p);
-}
-
-bool parse_name(Parser& p, uint32_t* name) {
-  if (!read_identifier(p, name)) return false;
-  p.out.tree(p.span(*name));
-  return true;
 }
 
 }  // namespace
@@ -156,35 +162,29 @@ bool parse_visibility(Parser& p) {
   });
 }
 
-bool at_function(const Parser& p) {
-  uint32_t i = p.cur();
-  if (p.is_keyword(i, "pub")) {
-    i = p.next(i);
-    if (p.is_group(i, ZK_PAREN)) i = p.next(i);
-  }
-  return at_qualified_fn(p, i);
+bool at_function(const Parser& p, uint32_t i) {
+  return p.is_keyword(skip_qualifiers(p, i, true), "fn");
 }
 
 bool parse_function(Parser& p, FnBody body) {
-  p.eat_keyword("const");
-  p.eat_keyword("async");
-  if (!p.eat_keyword("unsafe")) p.eat_keyword("safe");
-  if (p.eat_keyword("extern") && is_string_literal(p, p.cur())) p.copy_token();
-  if (!p.expect_keyword("fn")) return false;
-  uint32_t name, body_at;
-  return parse_name(p, &name) && parse_function_after_name(p, body, &body_at);
+  copy_qualifiers(p, true);
+  return p.expect_keyword("fn") && parse_name(p) && parse_function_after_name(p, body);
 }
 
 bool parse_function_item(Parser& p, ParsedFunction* parsed) {
   return parse_whole_stream(p, [&] {
     if (!parse_outer_attributes(p)) return false;
-    parsed->attributes = 0;
     parsed->visibility = p.out.size();
     if (!parse_visibility(p)) return false;
-    parsed->signature = p.out.size();
-    if (!parse_qualifiers(p) || !p.expect_keyword("fn")) return false;
-    return parse_name(p, &parsed->name) &&
-           parse_function_after_name(p, FnBody::Required, &parsed->body);
+    // `default` (specialization) and `final` before the qualifiers stand
+    // only on a function in an impl or a trait, which the compiler judges.
+    if ((p.peek_keyword("default") || p.peek_keyword("final")) && at_function(p, p.ahead(1)))
+      p.copy_token();
+    // `safe` stands only in extern blocks, which declare no body: `fn`
+    // refuses it here.
+    copy_qualifiers(p, false);
+    return p.expect_keyword("fn") && parse_name(p, &parsed->name) &&
+           parse_function_after_name(p, FnBody::Required);
   });
 }
 

@@ -13,7 +13,7 @@ void LifetimesFirst::item(uint32_t start, bool lifetime, bool comma) {
     return;
   }
   if (others_start_ == UINT32_MAX) return;  // still among the leading lifetimes
-  late_.emplace_back(start, out_.size());
+  late_.emplace_back(start, out_.size() + (comma ? 1 : 0));
   last_late_comma_ = comma;
 }
 
@@ -38,9 +38,6 @@ void LifetimesFirst::finish() {
 
 namespace {
 
-bool is_single_colon(const Parser& p) { return p.peek_punct(':') && !p.peek_op("::"); }
-bool is_assignment_eq(const Parser& p) { return p.peek_punct('=') && !p.peek_op("=="); }
-
 // `'a + 'b + ...`, possibly none, a trailing `+` allowed; the count read.
 uint32_t parse_lifetime_bounds(Parser& p) {
   uint32_t n = 0;
@@ -54,7 +51,7 @@ uint32_t parse_lifetime_bounds(Parser& p) {
 
 bool parse_lifetime_param(Parser& p) {
   p.write_lifetime();
-  if (!is_single_colon(p)) return true;
+  if (!p.peek_lone(':')) return true;
   uint32_t colon = p.out.size();
   p.write_op(":");
   if (parse_lifetime_bounds(p) == 0) p.out.truncate(colon);
@@ -68,30 +65,25 @@ bool parse_const_default(Parser& p) {
   uint32_t i = p.cur();
   if (at_const_arg(p, i)) return parse_const_arg(p);
   if (p.is_op(i, "::") || is_path_segment(p, i)) return parse_path(p, PathMode::Expr);
-  return fail_expected_here(p, "const argument");
+  return p.fail("expected const argument", AtEnd::Effective);
 }
 
 bool parse_type_or_const_param(Parser& p) {
   if (p.eat_keyword("const")) {
-    uint32_t name;
-    if (!read_identifier(p, &name)) return false;
-    p.out.tree(p.span(name));
-    if (!p.expect_op(":") || !parse_type(p)) return false;
-    if (!is_assignment_eq(p)) return true;
-    p.write_op("=");
+    if (!parse_name(p) || !p.expect_op(":") || !parse_type(p)) return false;
+    if (!p.eat_lone('=')) return true;
     return parse_const_default(p);
   }
   if (!p.is_plain_ident(p.cur()))
     return p.fail("expected one of `#`, `>`, `const`, identifier, or lifetime");
   p.copy_token();
-  if (is_single_colon(p)) {
+  if (p.peek_lone(':')) {
     uint32_t colon = p.out.size();
     p.write_op(":");
     if (!parse_type_bounds(p)) return false;
     if (p.out.size() == colon + 1) p.out.truncate(colon);
   }
-  if (!is_assignment_eq(p)) return true;
-  p.write_op("=");
+  if (!p.eat_lone('=')) return true;
   return parse_type(p);
 }
 
@@ -103,17 +95,19 @@ bool parse_params(Parser& p, bool binder) {
   p.write_op("<");
   LifetimesFirst order(p.out);
   uint32_t count = 0;
-  while (!p.peek_punct('>')) {
+  auto param = [&](bool*) {
     uint32_t start = p.out.size();
     if (!parse_outer_attributes(p)) return false;
     bool lifetime = p.is_lifetime(p.cur());
     if (!(lifetime ? parse_lifetime_param(p) : parse_type_or_const_param(p))) return false;
-    bool comma = p.eat_op(",");
-    order.item(start, lifetime, comma);
+    order.item(start, lifetime, p.peek_punct(','));
     ++count;
-    if (!comma) break;
-  }
-  if (!p.peek_punct('>')) return fail_punct(p, "expected `,` or `>`");
+    return true;
+  };
+  if (!p.list_until(
+          ',', ListRest::Left, [&] { return p.peek_punct('>'); }, param))
+    return false;
+  if (!p.peek_punct('>')) return p.fail("expected `,` or `>`", AtEnd::Punct);
   if (count == 0 && !binder) {
     p.out.truncate(at);
     p.pos = p.cur() + 1;
@@ -127,23 +121,20 @@ bool parse_params(Parser& p, bool binder) {
 bool parse_predicate(Parser& p) {
   if (p.is_lifetime(p.cur())) {
     p.write_lifetime();
-    if (!is_single_colon(p)) return fail_punct(p, "expected `:`");
-    p.write_op(":");
+    if (!p.eat_lone(':')) return p.fail("expected `:`", AtEnd::Punct);
     parse_lifetime_bounds(p);
     return true;
   }
   if (p.peek_keyword("for") && !parse_for_binder(p)) return false;
   if (!parse_type(p)) return false;
-  if (is_single_colon(p)) {
-    p.write_op(":");
+  if (p.eat_lone(':')) {
     return parse_type_bounds(p);
   }
   // `T = U`: read so that the compiler refuses it with its own message.
-  if (is_assignment_eq(p)) {
-    p.write_op("=");
+  if (p.eat_lone('=')) {
     return parse_type(p);
   }
-  return fail_punct(p, "expected `:`");
+  return p.fail("expected `:`", AtEnd::Punct);
 }
 
 bool can_begin_predicate(const Parser& p, uint32_t i) {
@@ -154,38 +145,51 @@ bool can_begin_predicate(const Parser& p, uint32_t i) {
 bool parse_use_bound(Parser& p) {
   p.copy_token();
   p.write_op("<");
-  while (!p.peek_punct('>')) {
+  auto arg = [&](bool*) {
     uint32_t i = p.cur();
     if (p.is_lifetime(i)) {
       p.write_lifetime();
     } else if (p.is_plain_ident(i) || p.is_keyword(i, "Self")) {
       p.copy_token();
     } else {
-      return fail_expected_here(p, "lifetime or type parameter");
+      return p.fail("expected lifetime or type parameter", AtEnd::Effective);
     }
-    if (!p.eat_op(",")) break;
-  }
-  return p.expect_op(">");
+    return true;
+  };
+  return p.list_until(
+             ',', ListRest::Left, [&] { return p.peek_punct('>'); }, arg) &&
+         p.expect_op(">");
 }
 
-// `for<..>`, then modifiers (`~const`, `const`, `async`, `?`; all but `?`
-// unstable, left for the compiler to judge), then the trait's path.
+// `[const]`: a bracket group holding `const` alone.
+bool at_maybe_const(const Parser& p, uint32_t i) {
+  if (!p.is_group(i, ZK_BRACKET)) return false;
+  uint32_t k = p.first_unexpected(i + 1, p.tok(i).end);
+  return p.is_keyword(k, "const") && p.first_unexpected(k + 1, p.tok(i).end) == p.tok(i).end;
+}
+
+bool modifier_target(const Parser& p, uint32_t i) {
+  return is_path_segment(p, i) || p.is_op(i, "::") || p.is_punct(i, '?') || p.is_lone(i, '!') ||
+         p.is_keyword(i, "for") || p.is_keyword(i, "async");
+}
+
+// `for<..>`, then modifiers (`~const`, `[const]`, `const`, `async`, then
+// `?` or `!`; all but `?` unstable, left for the compiler to judge), then
+// the trait's path. `async` with nothing to modify is the path, a trait of
+// that name in 2015 code.
 bool parse_trait_bound(Parser& p) {
   if (p.peek_keyword("for") && !parse_for_binder(p)) return false;
   if (p.peek_punct('~')) {
     p.write_op("~");
     if (!p.expect_keyword("const")) return false;
+  } else if (at_maybe_const(p, p.cur())) {
+    if (!p.group([&] { return p.expect_keyword("const"); })) return false;
   } else {
     p.eat_keyword("const");
   }
-  p.eat_keyword("async");
-  if (p.peek_punct('?')) p.write_op("?");
+  if (p.peek_keyword("async") && modifier_target(p, p.ahead(1))) p.copy_token();
+  if (!p.eat_lone('?')) p.eat_lone('!');
   return parse_path(p, PathMode::Type);
-}
-
-bool modifier_target(const Parser& p, uint32_t i) {
-  return is_path_segment(p, i) || p.is_op(i, "::") || p.is_punct(i, '?') ||
-         p.is_keyword(i, "for") || p.is_keyword(i, "async");
 }
 
 }  // namespace
@@ -193,13 +197,16 @@ bool modifier_target(const Parser& p, uint32_t i) {
 bool can_begin_bound(const Parser& p, uint32_t i) {
   if (p.is_lifetime(i) || p.is_punct(i, '?') || p.is_op(i, "::") || p.is_group(i, ZK_PAREN))
     return true;
+  if (p.is_lone(i, '!') || at_maybe_const(p, i)) return true;
   if (p.is_punct(i, '~')) return p.is_keyword(p.next(i), "const");
   if (!p.is_ident(i)) return false;
   if (p.is_keyword(i, "for")) return true;
   if (p.is_keyword(i, "use")) return p.is_punct(p.next(i), '<');
   // Only before what a modified bound goes on with, so that a `const` or
   // `async` after an empty list is never taken.
-  if (p.is_keyword(i, "const") || p.is_keyword(i, "async")) return modifier_target(p, p.next(i));
+  if (p.is_keyword(i, "const") || p.is_keyword(i, "async")) {
+    if (modifier_target(p, p.next(i))) return true;
+  }
   return is_path_segment(p, i);
 }
 
@@ -215,13 +222,15 @@ bool parse_bound(Parser& p) {
 }
 
 bool parse_bound_list(Parser& p, bool* plus) {
-  while (can_begin_bound(p, p.cur())) {
-    if (!parse_bound(p)) return false;
-    if (!p.peek_punct('+') || p.peek_op("+=")) break;
-    p.write_op("+");
-    *plus = true;
-  }
-  return true;
+  bool first = true;
+  return p.list_until(
+      '+', ListRest::Left, [&] { return !can_begin_bound(p, p.cur()); },
+      [&](bool*) {
+        // Every bound but the first follows a `+`.
+        *plus = *plus || !first;
+        first = false;
+        return parse_bound(p);
+      });
 }
 
 bool parse_type_bounds(Parser& p) {
@@ -231,8 +240,22 @@ bool parse_type_bounds(Parser& p) {
 
 bool parse_for_binder(Parser& p) {
   p.copy_token();
-  if (!p.peek_punct('<')) return fail_punct(p, "expected `<`");
+  if (!p.peek_punct('<')) return p.fail("expected `<`", AtEnd::Punct);
   return parse_params(p, true);
+}
+
+bool at_generic_params(const Parser& p, uint32_t i) {
+  if (!p.is_punct(i, '<')) return false;
+  uint32_t k = p.next(i);
+  if (p.is_punct(k, '#') || p.is_punct(k, '>') || p.is_keyword(k, "const")) return true;
+  if (p.is_lifetime(k)) {
+    k = p.next(p.next(k));
+  } else if (p.is_ident(k)) {
+    k = p.next(k);
+  } else {
+    return false;
+  }
+  return p.is_punct(k, '>') || p.is_punct(k, ',') || p.is_lone(k, ':') || p.is_lone(k, '=');
 }
 
 bool parse_generic_params(Parser& p) {
@@ -245,11 +268,13 @@ bool parse_where_clause(Parser& p) {
   uint32_t at = p.out.size();
   p.copy_token();
   uint32_t count = 0;
-  while (can_begin_predicate(p, p.cur())) {
-    if (!parse_predicate(p)) return false;
+  auto predicate = [&](bool*) {
     ++count;
-    if (!p.eat_op(",")) break;
-  }
+    return parse_predicate(p);
+  };
+  if (!p.list_until(
+          ',', ListRest::Left, [&] { return !can_begin_predicate(p, p.cur()); }, predicate))
+    return false;
   if (count == 0) p.out.truncate(at);
   return true;
 }

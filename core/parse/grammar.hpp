@@ -22,9 +22,9 @@ enum class FnBody : uint8_t {
   Required,  // a body must follow
   Optional,  // `;` may stand for it (trait items, extern blocks, nested items)
 };
-// True when the tokens ahead, after any visibility, are a function's
-// qualifiers and `fn` (`const`, `async`, `unsafe`, `safe`, `extern "abi"`).
-bool at_function(const Parser& p);
+// True when a function's qualifiers (`const`, `async`, `gen`, `unsafe` or
+// `safe`, `extern "abi"`) and `fn` begin at effective index i.
+bool at_function(const Parser& p, uint32_t i);
 // Qualifiers through the body, as for any function item.
 bool parse_function(Parser& p, FnBody body);
 
@@ -33,17 +33,28 @@ enum class PathMode : uint8_t {
   Simple,  // `a::b`: no generic arguments (attributes, visibilities, `use`)
   Type,    // generic arguments with or without `::` before `<`
   Expr,    // generic arguments only after `::` (expressions and patterns)
+  // As Expr, but stopping before `::{` and `::*`: the path of a
+  // delegation (`reuse a::b::{f, g};`).
+  Delegation,
 };
-// True when a path (or a qualified path `<T as Tr>::x`) starts here.
-bool at_path_start(const Parser& p);
+// True when a path (or a qualified path `<T as Tr>::x`) starts at
+// effective index i.
+bool at_path_start(const Parser& p, uint32_t i);
 // A path, with a leading `::` and a qualified-path prefix where allowed.
 bool parse_path(Parser& p, PathMode mode);
 // Generic arguments at `<` through the matching `>`, lifetimes written first.
 bool parse_generic_args(Parser& p);
+// A macro invocation's arguments, after its `!`: a delimited group, passed
+// through; `*braced` tells whether in braces.
+bool parse_macro_args(Parser& p, bool* braced = nullptr);
 
 // ---- generics.cpp --------------------------------------------------------
 // Generic parameters if the next token is `<`; an empty list writes nothing.
 bool parse_generic_params(Parser& p);
+// `<` at effective index i begins generic parameters rather than a
+// qualified path `<T as Tr>::X`, as rustc decides it after `impl` and
+// `for` (`<T>::X` counting as parameters).
+bool at_generic_params(const Parser& p, uint32_t i);
 // A where clause if the next token is `where`; an empty one writes nothing.
 bool parse_where_clause(Parser& p);
 // Type parameter bounds (`Tr + 'a + ?Sized + for<'a> Fn(&'a u8) + use<..>`),

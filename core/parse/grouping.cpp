@@ -40,7 +40,7 @@ bool expr_needs_parens(const Parser& p, const ExprFragment& f, const ExprPlace& 
     // A block-like fragment ends the statement either way; one that only
     // begins with such a form would end it early written bare.
     if (f.complete) return false;
-    if (starts_block_like(p, first_inside(p, f.group))) return true;
+    if (f.begins_complete) return true;
   }
   // The operand of what follows, even where its tokens would bind the same
   // (`$e.abs()`, `$x = $x + 1`): the compiler spans the expression around
@@ -55,14 +55,6 @@ bool expr_needs_parens(const Parser& p, const ExprFragment& f, const ExprPlace& 
   if (at.brace_ends && p.is_group(first, ZK_BRACE)) return true;
   if (at.break_value && p.is_lifetime(first)) return true;
   return f.top < at.min_prec;
-}
-
-bool starts_block_like(const Parser& p, uint32_t i) {
-  if (p.is_group(i, ZK_BRACE) || p.is_lifetime(i)) return true;
-  for (std::string_view kw : {"if", "match", "loop", "while", "for"}) {
-    if (p.is_keyword(i, kw)) return true;
-  }
-  return (p.is_keyword(i, "unsafe") || p.is_keyword(i, "const")) && p.is_group(p.next(i), ZK_BRACE);
 }
 
 bool at_label(const Parser& p) {

@@ -50,10 +50,11 @@ enum Prec : uint8_t {
 
 // A substituted expression read whole.
 struct ExprFragment {
-  uint32_t group;       // the invisible group
-  uint8_t top;          // its top-level operator (kAtom: none)
-  bool complete;        // it ends the statement it begins (a block, `if`...)
-  bool struct_literal;  // it holds a struct literal outside its own groups
+  uint32_t group;        // the invisible group
+  uint8_t top;           // its top-level operator (kAtom: none)
+  bool complete;         // it ends the statement it begins (a block, `if`...)
+  bool begins_complete;  // it begins with such a form (`{ 1 } + 2`)
+  bool struct_literal;   // it holds a struct literal outside its own groups
 };
 
 // Where it stands.
@@ -68,10 +69,6 @@ struct ExprPlace {
 };
 
 bool expr_needs_parens(const Parser& p, const ExprFragment& f, const ExprPlace& at);
-
-// Whether an expression beginning at effective index i begins with a form
-// that ends a statement it begins (`{ 1 } + 2` ends after `{ 1 }`).
-bool starts_block_like(const Parser& p, uint32_t i);
 
 // The lifetime at the position is the label of `break` or `continue`, not
 // the start of a substituted labelled block that is the value.
@@ -95,7 +92,7 @@ void group_cast_type(Parser& p, uint32_t g, uint32_t at, TypeShape shape);
 enum class PatPlace : uint8_t {
   Alternative,  // one of `|` alternatives, or where they may stand
   Single,       // no top-level alternatives: `let`, parameters
-  AfterRef,     // after `&` or `&mut`
+  AfterRef,     // after `&`, `&mut` or `box`
   AfterAt,      // after `name @`
 };
 

@@ -3,6 +3,7 @@
 // lists and use-tree lists are loops; nested modules, impls and use trees
 // recurse.
 #include "parse/argument.hpp"
+#include "parse/expressions.hpp"
 #include "parse/grammar.hpp"
 #include "parse/parser.hpp"
 #include "parse/types.hpp"
@@ -16,32 +17,8 @@ enum class Place : uint8_t { Free, Impl, Trait, Extern };
 constexpr const char* kMacroNeedsSemi =
     "macros that expand to items must be delimited with braces or followed by a semicolon";
 
-bool is_path_keyword(const Parser& p, uint32_t i) {
-  return p.is_keyword(i, "self") || p.is_keyword(i, "super") || p.is_keyword(i, "crate") ||
-         p.is_keyword(i, "Self");
-}
-
 // The token after i, also when the sequence has ended at i.
 uint32_t step(const Parser& p, uint32_t i) { return i < p.end ? p.next(i) : p.end; }
-
-bool at_colon(const Parser& p, uint32_t i) { return p.is_punct(i, ':') && !p.is_op(i, "::"); }
-
-// `=` that is not `==` or `=>`.
-bool at_eq(const Parser& p, uint32_t i) {
-  return p.is_punct(i, '=') && !p.is_op(i, "==") && !p.is_op(i, "=>");
-}
-
-// The qualifiers that parse_function reads, then `fn`.
-bool at_fn(const Parser& p, uint32_t i) {
-  if (p.is_keyword(i, "const")) i = p.next(i);
-  if (p.is_keyword(i, "async")) i = p.next(i);
-  if (p.is_keyword(i, "unsafe") || p.is_keyword(i, "safe")) i = p.next(i);
-  if (p.is_keyword(i, "extern")) {
-    i = p.next(i);
-    if (is_string_literal(p, i)) i = p.next(i);
-  }
-  return p.is_keyword(i, "fn");
-}
 
 // `path ! (...)`, `path ! [...]`, `path ! {...}`.
 bool at_macro_call(const Parser& p, uint32_t i) {
@@ -52,7 +29,7 @@ bool at_macro_call(const Parser& p, uint32_t i) {
     if (!p.is_op(i, "::")) break;
     i = p.next(p.next(i));
   }
-  if (!p.is_punct(i, '!') || p.is_op(i, "!=")) return false;
+  if (!p.is_lone(i, '!')) return false;
   uint32_t g = p.next(i);
   return p.is_group(g) && p.tok(g).delim != ZK_NONE;
 }
@@ -60,31 +37,7 @@ bool at_macro_call(const Parser& p, uint32_t i) {
 bool at_macro_rules(const Parser& p, uint32_t i) {
   if (!p.is_keyword(i, "macro_rules")) return false;
   uint32_t bang = p.next(i);
-  return p.is_punct(bang, '!') && !p.is_op(bang, "!=") && p.is_plain_ident(p.next(bang));
-}
-
-// The tokens after `impl` begin generic parameters rather than a qualified
-// path `<T as Tr>::X`; as rustc decides it, `<T>::X` counting as generics.
-bool at_impl_generics(const Parser& p) {
-  uint32_t i = p.cur();
-  if (!p.is_punct(i, '<')) return false;
-  uint32_t k = p.next(i);
-  if (p.is_punct(k, '#') || p.is_punct(k, '>') || p.is_keyword(k, "const")) return true;
-  if (p.is_lifetime(k)) {
-    k = p.next(p.next(k));
-  } else if (p.is_ident(k)) {
-    k = p.next(k);
-  } else {
-    return false;
-  }
-  return p.is_punct(k, '>') || p.is_punct(k, ',') || at_colon(p, k) || p.is_punct(k, '=');
-}
-
-bool parse_name(Parser& p) {
-  uint32_t name;
-  if (!read_identifier(p, &name)) return false;
-  p.out.tree(p.span(name));
-  return true;
+  return p.is_lone(bang, '!') && p.is_plain_ident(p.next(bang));
 }
 
 // A name or `_` (constants, `as` renames).
@@ -97,7 +50,7 @@ bool parse_item_at(Parser& p, Place place);
 
 // Inner attributes, then items until the group ends.
 bool parse_item_list(Parser& p, Place place) {
-  if (!p.peek_group(ZK_BRACE)) return p.fail_expected("`{`");
+  if (!p.peek_group(ZK_BRACE)) return p.fail("expected `{`");
   return p.group([&] {
     if (!parse_inner_attributes(p)) return false;
     while (!p.at_end()) {
@@ -107,29 +60,28 @@ bool parse_item_list(Parser& p, Place place) {
   });
 }
 
-// `{ attrs vis name: Type, ... }`
+// A field's default value, `= expr`, if one follows.
+bool parse_field_default(Parser& p) { return !p.eat_lone('=') || parse_expr(p); }
+
+// `{ attrs vis unsafe name: Type = default, ... }`, `unsafe` and the
+// default being optional.
 bool parse_named_fields(Parser& p) {
   return p.group([&] {
-    while (!p.at_end()) {
-      if (!parse_outer_attributes(p) || !parse_visibility(p) || !parse_name(p)) return false;
-      if (!p.expect_op(":") || !parse_type(p)) return false;
-      if (at_eq(p, p.cur())) return p.fail("default values on fields are experimental");
-      if (p.at_end()) break;
-      if (!p.expect_op(",")) return false;
-    }
-    return true;
+    return p.list(',', ListRest::Refused, [&](bool*) {
+      if (!parse_outer_attributes(p) || !parse_visibility(p)) return false;
+      if (p.peek_keyword("unsafe") && p.is_ident(p.ahead(1))) p.copy_token();
+      return parse_name(p) && p.expect_op(":") && parse_type(p) && parse_field_default(p);
+    });
   });
 }
 
-// `( attrs vis Type, ... )`
+// `( attrs vis Type = default, ... )`
 bool parse_tuple_fields(Parser& p) {
   return p.group([&] {
-    while (!p.at_end()) {
-      if (!parse_outer_attributes(p) || !parse_visibility(p) || !parse_type(p)) return false;
-      if (p.at_end()) break;
-      if (!p.expect_op(",")) return false;
-    }
-    return true;
+    return p.list(',', ListRest::Refused, [&](bool*) {
+      return parse_outer_attributes(p) && parse_visibility(p) && parse_type(p) &&
+             parse_field_default(p);
+    });
   });
 }
 
@@ -143,14 +95,14 @@ bool parse_struct(Parser& p) {
   if (!parse_where_clause(p)) return false;
   if (p.eat_op(";")) return true;
   if (!p.peek_group(ZK_BRACE))
-    return p.fail_expected("`where`, `{`, `(`, or `;` after struct name");
+    return p.fail("expected `where`, `{`, `(`, or `;` after struct name");
   return parse_named_fields(p);
 }
 
 bool parse_union(Parser& p) {
   p.copy_token();
   if (!parse_name(p) || !parse_generic_params(p) || !parse_where_clause(p)) return false;
-  if (!p.peek_group(ZK_BRACE)) return p.fail_expected("`{`");
+  if (!p.peek_group(ZK_BRACE)) return p.fail("expected `{`");
   return parse_named_fields(p);
 }
 
@@ -161,43 +113,41 @@ bool parse_variant(Parser& p) {
   } else if (p.peek_group(ZK_BRACE)) {
     if (!parse_named_fields(p)) return false;
   }
-  if (!at_eq(p, p.cur())) return true;
-  p.write_op("=");
-  return parse_expr(p);
+  return !p.eat_lone('=') || parse_expr(p);
 }
 
 bool parse_enum(Parser& p) {
   p.copy_token();
   if (!parse_name(p) || !parse_generic_params(p) || !parse_where_clause(p)) return false;
-  if (!p.peek_group(ZK_BRACE)) return p.fail_expected("`{`");
-  return p.group([&] {
-    while (!p.at_end()) {
-      if (!parse_variant(p)) return false;
-      if (p.at_end()) break;
-      if (!p.expect_op(",")) return false;
-    }
-    return true;
-  });
+  if (!p.peek_group(ZK_BRACE)) return p.fail("expected `{`");
+  return p.group(
+      [&] { return p.list(',', ListRest::Refused, [&](bool*) { return parse_variant(p); }); });
 }
 
+// `const unsafe auto trait Name<..>: Bounds where .. { .. }`, each of the
+// three words optional, or an alias: `trait Name<..> = Bounds where ..;`.
 bool parse_trait(Parser& p) {
+  p.eat_keyword("const");
   p.eat_keyword("unsafe");
-  if (p.peek_keyword("auto")) return p.fail("`auto` traits are unstable");
-  p.copy_token();  // trait
-  if (!parse_name(p) || !parse_generic_params(p)) return false;
-  if (at_eq(p, p.cur())) return p.fail("trait aliases are experimental");
-  if (at_colon(p, p.cur())) {
-    p.write_op(":");
+  p.eat_keyword("auto");
+  if (!p.expect_keyword("trait") || !parse_name(p) || !parse_generic_params(p)) return false;
+  if (p.eat_lone('=')) {
+    return parse_type_bounds(p) && parse_where_clause(p) && p.expect_op(";");
+  }
+  if (p.eat_lone(':')) {
     if (!parse_type_bounds(p)) return false;
   }
   return parse_where_clause(p) && parse_item_list(p, Place::Trait);
 }
 
+// `const unsafe impl<..> const !Tr for T where .. { .. }`; a const impl
+// has its `const` before `impl` or before the trait.
 bool parse_impl(Parser& p) {
+  p.eat_keyword("const");
   p.eat_keyword("unsafe");
   p.copy_token();  // impl
-  if (at_impl_generics(p) && !parse_generic_params(p)) return false;
-  if (p.peek_keyword("const")) return p.fail("const trait impls are experimental");
+  if (at_generic_params(p, p.cur()) && !parse_generic_params(p)) return false;
+  p.eat_keyword("const");
   // `impl !Trait for T` (a negative impl), unlike `impl ! {}` on the never
   // type.
   if (p.peek_punct('!') && !p.is_group(p.ahead(1), ZK_BRACE) &&
@@ -217,13 +167,11 @@ bool parse_impl(Parser& p) {
 bool parse_type_alias(Parser& p) {
   p.copy_token();
   if (!parse_name(p) || !parse_generic_params(p)) return false;
-  if (at_colon(p, p.cur())) {
-    p.write_op(":");
+  if (p.eat_lone(':')) {
     if (!parse_type_bounds(p)) return false;
   }
   if (!parse_where_clause(p)) return false;
-  if (at_eq(p, p.cur())) {
-    p.write_op("=");
+  if (p.eat_lone('=')) {
     if (!parse_type(p) || !parse_where_clause(p)) return false;
   }
   return p.expect_op(";");
@@ -232,8 +180,7 @@ bool parse_type_alias(Parser& p) {
 bool parse_const(Parser& p) {
   p.copy_token();
   if (!parse_name_or_underscore(p) || !p.expect_op(":") || !parse_type(p)) return false;
-  if (at_eq(p, p.cur())) {
-    p.write_op("=");
+  if (p.eat_lone('=')) {
     if (!parse_expr(p)) return false;
   }
   return p.expect_op(";");
@@ -244,8 +191,7 @@ bool parse_static(Parser& p) {
   if (!p.expect_keyword("static")) return false;
   p.eat_keyword("mut");
   if (!parse_name(p) || !p.expect_op(":") || !parse_type(p)) return false;
-  if (at_eq(p, p.cur())) {
-    p.write_op("=");
+  if (p.eat_lone('=')) {
     if (!parse_expr(p)) return false;
   }
   return p.expect_op(";");
@@ -257,17 +203,11 @@ bool parse_use_tree(Parser& p) {
   for (;;) {
     if (p.eat_op("*")) return true;
     if (p.peek_group(ZK_BRACE)) {
-      return p.group([&] {
-        while (!p.at_end()) {
-          if (!parse_use_tree(p)) return false;
-          if (p.at_end()) break;
-          if (!p.expect_op(",")) return false;
-        }
-        return true;
-      });
+      return p.group(
+          [&] { return p.list(',', ListRest::Refused, [&](bool*) { return parse_use_tree(p); }); });
     }
     uint32_t i = p.cur();
-    if (!p.is_plain_ident(i) && !is_path_keyword(p, i)) return p.fail_expected("identifier");
+    if (!p.is_plain_ident(i) && !is_path_keyword(p, i)) return p.fail("expected identifier");
     p.copy_token();
     if (!p.eat_op("::")) break;
   }
@@ -285,7 +225,7 @@ bool parse_mod(Parser& p) {
   p.copy_token();  // mod
   if (!parse_name(p)) return false;
   if (p.eat_op(";")) return true;
-  if (!p.peek_group(ZK_BRACE)) return p.fail_expected("`;` or `{`");
+  if (!p.peek_group(ZK_BRACE)) return p.fail("expected `;` or `{`");
   return parse_item_list(p, Place::Free);
 }
 
@@ -309,13 +249,81 @@ bool parse_macro_rules(Parser& p) {
   uint32_t start = p.pos;
   p.copy_token();
   p.write_op("!");
-  if (!parse_name(p)) return false;
-  uint32_t g = p.cur();
-  if (!p.is_group(g) || p.tok(g).delim == ZK_NONE)
-    return p.fail_expected("one of `(`, `[`, or `{`");
-  bool braced = p.tok(g).delim == ZK_BRACE;
-  p.copy_tree();
+  bool braced = false;
+  if (!parse_name(p) || !parse_macro_args(p, &braced)) return false;
   return braced || p.eat_op(";") || p.fail_at(start, kMacroNeedsSemi);
+}
+
+// `macro name(..) { .. }` or `macro name { .. }` (macros 2.0): the contents
+// pass as received, as a `macro_rules!` body does.
+bool parse_macro_definition(Parser& p) {
+  p.copy_token();  // macro
+  if (!parse_name(p)) return false;
+  if (p.peek_group(ZK_PAREN)) {
+    p.copy_tree();
+    if (!p.peek_group(ZK_BRACE)) return p.fail("expected `{`");
+  } else if (!p.peek_group(ZK_BRACE)) {
+    return p.fail("expected one of `(` or `{`");
+  }
+  p.copy_tree();
+  return true;
+}
+
+// `reuse` and a path not led by `::` begin a delegation item; otherwise
+// `reuse` is an identifier (`reuse::f()`, `reuse!()`).
+bool at_reuse(const Parser& p, uint32_t i) {
+  if (!p.is_keyword(i, "reuse")) return false;
+  uint32_t n = step(p, i);
+  return p.is_punct(n, '<') || is_path_segment(p, n);
+}
+
+// The names after `prefix::{` of a delegation: `f, g as h, self`.
+bool parse_reuse_suffixes(Parser& p) {
+  return p.list(',', ListRest::Refused, [&](bool*) {
+    if (!p.eat_keyword("self") && !parse_name(p)) return false;
+    return !p.eat_keyword("as") || parse_name(p);
+  });
+}
+
+// A delegation: `reuse path as name`, `reuse prefix::{f, g}` or
+// `reuse prefix::*`, then a block that the calls go through, or `;`.
+bool parse_reuse(Parser& p) {
+  p.copy_token();  // reuse
+  if (!parse_path(p, PathMode::Delegation)) return false;
+  if (p.peek_op("::")) {
+    p.write_op("::");
+    if (!p.eat_op("*") && !p.group([&] { return parse_reuse_suffixes(p); })) return false;
+  } else if (p.eat_keyword("as") && !parse_name(p)) {
+    return false;
+  }
+  if (p.peek_group(ZK_BRACE)) return parse_block(p);
+  return p.expect_op(";");
+}
+
+// `impl`, `trait` or `auto trait`, perhaps after `unsafe`: a trait or impl
+// made const by a `const` before it.
+bool at_trait_or_impl(const Parser& p, uint32_t i) {
+  if (p.is_keyword(i, "unsafe")) i = step(p, i);
+  return p.is_keyword(i, "impl") || p.is_keyword(i, "trait") ||
+         (p.is_keyword(i, "auto") && p.is_keyword(step(p, i), "trait"));
+}
+
+// `impl(crate)`, `impl(in a::b)` and the like before a trait: where it may
+// be implemented.
+bool at_impl_restriction(const Parser& p, uint32_t i) {
+  if (!p.is_keyword(i, "impl") || !p.is_group(step(p, i), ZK_PAREN)) return false;
+  uint32_t k = step(p, step(p, i));
+  return p.is_keyword(k, "const") || at_trait_or_impl(p, k);
+}
+
+bool parse_restricted_trait(Parser& p) {
+  p.copy_token();  // impl
+  bool ok = p.group([&] {
+    if (p.eat_keyword("in")) return parse_path(p, PathMode::Simple);
+    if (p.eat_keyword("crate") || p.eat_keyword("self") || p.eat_keyword("super")) return true;
+    return p.fail("expected one of `crate`, `self`, `super` or `in`");
+  });
+  return ok && parse_trait(p);
 }
 
 // An invocation in item position: braces, or parentheses or brackets and `;`.
@@ -323,8 +331,8 @@ bool parse_macro_item(Parser& p) {
   uint32_t start = p.pos;
   if (!parse_path(p, PathMode::Simple)) return false;
   p.write_op("!");
-  bool braced = p.peek_group(ZK_BRACE);
-  p.copy_tree();
+  bool braced = false;
+  if (!parse_macro_args(p, &braced)) return false;
   return braced || p.eat_op(";") || p.fail_at(start, kMacroNeedsSemi);
 }
 
@@ -334,14 +342,18 @@ bool parse_free_keyword_item(Parser& p, uint32_t i) {
   if (kw == "struct") return parse_struct(p);
   if (kw == "enum") return parse_enum(p);
   if (kw == "union" && p.is_plain_ident(n)) return parse_union(p);
-  if (kw == "trait") return parse_trait(p);
-  if (kw == "auto" && p.is_keyword(n, "trait")) return p.fail("`auto` traits are unstable");
-  if (kw == "impl") return parse_impl(p);
+  if (kw == "trait" || (kw == "auto" && p.is_keyword(n, "trait"))) return parse_trait(p);
+  if (kw == "impl") return at_impl_restriction(p, i) ? parse_restricted_trait(p) : parse_impl(p);
   if (kw == "type") return parse_type_alias(p);
   if (kw == "mod") return parse_mod(p);
   if (kw == "use") return parse_use(p);
   if (kw == "static") return parse_static(p);
-  if (kw == "const") return parse_const(p);
+  if (kw == "const") {
+    if (!at_trait_or_impl(p, n)) return parse_const(p);
+    uint32_t k = p.is_keyword(n, "unsafe") ? step(p, n) : n;
+    return p.is_keyword(k, "impl") ? parse_impl(p) : parse_trait(p);
+  }
+  if (kw == "macro" && p.is_plain_ident(n)) return parse_macro_definition(p);
   if (kw == "extern")
     return p.is_keyword(n, "crate") ? parse_extern_crate(p) : parse_extern_block(p);
   if (kw == "unsafe") {
@@ -352,7 +364,18 @@ bool parse_free_keyword_item(Parser& p, uint32_t i) {
     // Qualifiers out of order: the function reader says where.
     return parse_function(p, FnBody::Optional);
   }
-  return p.fail_expected("item");
+  return p.fail("expected item");
+}
+
+// `default` (specialization) or `final` before an item that may take one;
+// where it does not belong the compiler says so.
+bool at_item_modifier(const Parser& p, uint32_t i, Place place) {
+  bool is_default = p.is_keyword(i, "default");
+  if (place == Place::Extern || (!is_default && !p.is_keyword(i, "final"))) return false;
+  uint32_t n = step(p, i);
+  if (at_function(p, n) || p.is_keyword(n, "const") || p.is_keyword(n, "type")) return true;
+  return is_default && (p.is_keyword(n, "impl") || at_reuse(p, n) ||
+                        (p.is_keyword(n, "unsafe") && p.is_keyword(step(p, n), "impl")));
 }
 
 bool parse_item_at(Parser& p, Place place) {
@@ -363,15 +386,13 @@ bool parse_item_at(Parser& p, Place place) {
   bool has_vis = p.out.size() != vis_out;
   uint32_t i = p.cur();
   uint32_t n = step(p, i);
-  if (p.is_keyword(i, "default") && place == Place::Impl &&
-      (at_fn(p, n) || p.is_keyword(n, "const") || p.is_keyword(n, "type"))) {
+  if (at_item_modifier(p, i, place)) {
     p.copy_token();
     i = n;
-  } else if (p.is_keyword(i, "default") && place == Place::Free && at_fn(p, n)) {
-    p.copy_token();
-    i = n;
+    n = step(p, i);
   }
-  if (at_fn(p, i)) return parse_function(p, FnBody::Optional);
+  if (at_function(p, i)) return parse_function(p, FnBody::Optional);
+  if (place != Place::Extern && at_reuse(p, i)) return parse_reuse(p);
   if (place == Place::Free && at_macro_rules(p, i)) {
     if (has_vis) return p.fail_at(vis_at, "can't qualify macro_rules invocation with `pub`");
     return parse_macro_rules(p);
@@ -395,7 +416,7 @@ bool parse_item_at(Parser& p, Place place) {
       if (p.is_keyword(i, "type")) return parse_type_alias(p);
       break;
   }
-  if (i >= p.end) return p.fail_expected("item");
+  if (i >= p.end) return p.fail("expected item");
   return p.fail("non-item in item list");
 }
 
@@ -403,16 +424,21 @@ bool parse_item_at(Parser& p, Place place) {
 
 bool at_item(const Parser& p) {
   uint32_t i = p.cur();
-  if (p.is_keyword(i, "pub") || at_fn(p, i) || at_macro_rules(p, i)) return true;
+  if (p.is_keyword(i, "pub") || at_function(p, i) || at_macro_rules(p, i)) return true;
   if (!p.is_ident(i) || p.is_raw(i)) return false;
   std::string_view kw = p.text(i);
   uint32_t n = p.next(i);
   if (kw == "struct" || kw == "enum" || kw == "trait" || kw == "impl" || kw == "type" ||
-      kw == "mod" || kw == "use" || kw == "extern")
+      kw == "mod" || kw == "extern")
     return true;
   // Contextual or shared with expressions (`const { }`, `unsafe { }`,
-  // `static ||`, `union.x`, `default()`): items only before these tokens.
-  if (kw == "const") return p.is_plain_ident(n) || p.is_keyword(n, "_");
+  // `static ||`, `union.x`, `default()`, `use ||`, `reuse::f()`): items
+  // only before these tokens.
+  if (kw == "use") return !p.is_punct(n, '|');
+  if (kw == "const") return p.is_plain_ident(n) || p.is_keyword(n, "_") || at_trait_or_impl(p, n);
+  if (kw == "macro") return p.is_plain_ident(n);
+  if (kw == "final") return at_function(p, n);
+  if (at_reuse(p, i)) return true;
   if (kw == "static") return p.is_keyword(n, "mut") || p.is_plain_ident(n);
   if (kw == "unsafe") {
     return p.is_keyword(n, "impl") || p.is_keyword(n, "trait") || p.is_keyword(n, "extern") ||
@@ -420,7 +446,7 @@ bool at_item(const Parser& p) {
   }
   if (kw == "union") return p.is_plain_ident(n);
   if (kw == "auto") return p.is_keyword(n, "trait");
-  if (kw == "default") return at_fn(p, n);
+  if (kw == "default") return at_function(p, n);
   return false;
 }
 

@@ -33,9 +33,15 @@ constexpr uint32_t slot(const char* s, size_t n) {
   return (key * 0x5fe8f8bfu) >> 25;
 }
 
+constexpr bool same(const char* a, const char* b) {
+  while (*a != '\0' && *a == *b) ++a, ++b;
+  return *a == *b;
+}
+
 struct Table {
   uint8_t word[128] = {};  // 1 + index into kReserved, 0 for none
   uint8_t size[kCount] = {};
+  bool since_2018[kCount] = {};
   bool perfect = true;
 };
 
@@ -44,6 +50,7 @@ constexpr Table make_table() {
   for (uint32_t i = 0; i < kCount; ++i) {
     size_t n = length(kReserved[i]);
     t.size[i] = static_cast<uint8_t>(n);
+    for (const char* w : {"async", "await", "dyn", "try"}) t.since_2018[i] |= same(kReserved[i], w);
     uint32_t h = slot(kReserved[i], n);
     if (n == 0 || n > kMaxLength || t.word[h] != 0) t.perfect = false;
     t.word[h] = static_cast<uint8_t>(i + 1);
@@ -54,19 +61,27 @@ constexpr Table make_table() {
 constexpr Table kTable = make_table();
 static_assert(kTable.perfect, "two reserved words hash alike: pick another multiplier");
 
-}  // namespace
-
-bool is_reserved_word(std::string_view word) {
+// 1 + the word's index into kReserved, 0 for none.
+[[gnu::always_inline]] inline uint32_t reserved_index(std::string_view word) {
   size_t n = word.size();
-  if (n == 0 || n > kMaxLength) return false;
+  if (n == 0 || n > kMaxLength) return 0;
   const char* s = word.data();
   uint32_t i = kTable.word[slot(s, n)];
-  if (i == 0 || kTable.size[i - 1] != n) return false;
+  if (i == 0 || kTable.size[i - 1] != n) return 0;
   const char* w = kReserved[i - 1];
   for (size_t k = 0; k < n; ++k) {
-    if (w[k] != s[k]) return false;
+    if (w[k] != s[k]) return 0;
   }
-  return true;
+  return i;
+}
+
+}  // namespace
+
+bool is_reserved_word(std::string_view word) { return reserved_index(word) != 0; }
+
+bool is_reserved_in_every_edition(std::string_view word) {
+  uint32_t i = reserved_index(word);
+  return i != 0 && !kTable.since_2018[i - 1];
 }
 
 }  // namespace zk

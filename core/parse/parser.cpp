@@ -1,13 +1,24 @@
 #include "parse/parser.hpp"
 
-#include <pthread.h>
-
 #include <string>
 
 #include "parse/grammar.hpp"
 #include "parse/keywords.hpp"
+#include "platform/stack.hpp"
 
 namespace zk {
+
+namespace {
+
+constexpr bool longer_ops_complete() {
+  for (std::string_view op : kLongerOpStarts) {
+    if (!kLongerOps.begin(op[0], static_cast<uint8_t>(op[1]))) return false;
+  }
+  return !kLongerOps.begin('=', '-') && !kLongerOps.begin('&', '|');
+}
+static_assert(longer_ops_complete(), "kLongerOps: more second characters than bits");
+
+}  // namespace
 
 Parser::Parser(const zk_stream& stream, uint8_t stream_id, Writer& writer)
     : end(stream.count),
@@ -21,7 +32,7 @@ Parser::Parser(const zk_stream& stream, uint8_t stream_id, Writer& writer)
 }
 
 bool Parser::is_plain_ident(uint32_t i) const {
-  return is_ident(i) && (is_raw(i) || !is_reserved_word(text(i)));
+  return is_ident(i) && (is_raw(i) || !is_reserved_in_every_edition(text(i)));
 }
 
 bool Parser::is_lifetime(uint32_t i) const {
@@ -33,6 +44,16 @@ bool Parser::is_op(uint32_t i, std::string_view op) const {
     uint32_t t = i + static_cast<uint32_t>(k);
     if (!is_punct(t, op[k])) return false;
     if (k + 1 < op.size() && !is_joint(t)) return false;
+  }
+  return true;
+}
+
+bool Parser::is_lone(uint32_t i, std::string_view op) const {
+  if (!is_op(i, op)) return false;
+  uint32_t last = i + 1;
+  if (!is_joint(last) || !is_punct(last + 1)) return true;
+  for (std::string_view longer : {"...", "..=", "<<=", ">>="}) {
+    if (longer.substr(0, 2) == op && longer[2] == toks_[last + 1].ch) return false;
   }
   return true;
 }
@@ -70,22 +91,27 @@ void Parser::write_op(std::string_view op) {
   pos = i + n;
 }
 
-bool Parser::expect_op(std::string_view op) {
-  if (eat_op(op)) return true;
+namespace {
+
+std::string expected_message(std::string_view what) {
   std::string msg = "expected `";
-  msg.append(op);
+  msg.append(what);
   msg += '`';
-  // A missing punctuation character is never reported as the end of input.
-  if (at_end()) return fail_span(scope == ZK_NO_PARENT ? ZK_CALL_SITE : close_span(scope), msg);
-  return fail(msg);
+  return msg;
+}
+
+}  // namespace
+
+bool Parser::expect_op(std::string_view op) {
+  return eat_op(op) || fail(expected_message(op), AtEnd::Punct);
 }
 
 bool Parser::expect_keyword(std::string_view kw) {
-  if (eat_keyword(kw)) return true;
-  std::string what = "`";
-  what.append(kw);
-  what += '`';
-  return fail_expected(what);
+  return eat_keyword(kw) || fail(expected_message(kw));
+}
+
+bool Parser::fail_separator(char sep) {
+  return fail(expected_message(std::string_view(&sep, 1)), AtEnd::Punct);
 }
 
 void Parser::write_lifetime() {
@@ -95,27 +121,23 @@ void Parser::write_lifetime() {
   pos = i + 2;
 }
 
-bool Parser::fail_at(uint32_t raw, std::string_view text) {
-  if (raw >= end) {
+bool Parser::fail_at(uint32_t at, std::string_view text, AtEnd rule) {
+  if ((rule == AtEnd::Raw ? at : skip_invisible(at)) >= end) {
+    zk_ref where = scope == ZK_NO_PARENT ? ZK_CALL_SITE : close_span(scope);
+    if (rule == AtEnd::Punct) return fail_span(where, text);
     std::string msg = "unexpected end of input, ";
     msg.append(text);
-    return fail_span(scope == ZK_NO_PARENT ? ZK_CALL_SITE : close_span(scope), msg);
+    return fail_span(where, msg);
   }
-  return fail_span(toks_[raw].kind == ZK_GROUP ? open_span(raw) : span(raw), text);
+  return fail_span(toks_[at].kind == ZK_GROUP ? open_span(at) : span(at), text);
 }
 
 bool Parser::fail_span(zk_ref where, std::string_view text) {
   if (!failed) {
     failed = true;
-    error = ParseError::at(where, std::string(text));
+    error = ParseError{std::string(text), where};
   }
   return false;
-}
-
-bool Parser::fail_expected(std::string_view what) {
-  std::string msg = "expected ";
-  msg.append(what);
-  return fail(msg);
 }
 
 void Parser::note_leftover() {
@@ -160,7 +182,7 @@ void Parser::reset(const Mark& m) {
   out.text.resize(m.text);
   has_leftover = m.leftover;
   failed = false;
-  error.messages.clear();
+  error = ParseError{};
 }
 
 void Parser::remember_whole_failure(uint32_t g, WholeKind kind) {
@@ -179,16 +201,13 @@ bool Parser::too_deep() const {
   if (sp + kShallow > stack_start_) return false;
   if (stack_limit_ == 0) {
     // Leave room below the limit for the frames of the deepest single rule
-    // and for the host layer after the reader returns.
+    // and for the host layer after the reader returns. Where the system
+    // does not tell the bounds: a fixed budget below where reading began,
+    // which a 512 KiB thread stack holds with the reserve.
     constexpr uintptr_t kReserve = 256 * 1024;
-    pthread_attr_t attr;
-    void* base = nullptr;
-    size_t size = 0;
-    if (pthread_getattr_np(pthread_self(), &attr) == 0) {
-      pthread_attr_getstack(&attr, &base, &size);
-      pthread_attr_destroy(&attr);
-    }
-    stack_limit_ = base ? reinterpret_cast<uintptr_t>(base) + kReserve : 1;
+    constexpr uintptr_t kUnknownBudget = 256 * 1024;
+    uintptr_t low = platform::stack_low_end();
+    stack_limit_ = low ? low + kReserve : stack_start_ - kUnknownBudget;
   }
   return sp < stack_limit_;
 }

@@ -5,6 +5,29 @@
 // the position and append output; false means the rule failed and the fault
 // is recorded (the first one wins, as every caller gives up on false).
 // Speculative reads take a Mark and reset to it when they fail.
+//
+// Names. `parse_x` reads an x and writes it as it goes; on false it has
+// recorded a fault and leaves what it wrote. `read_x` writes nothing when it
+// returns false: a speculative read (read_whole_*) then has consumed nothing
+// and recorded no fault. `at_x`, `is_x` and `can_begin_x` look without
+// moving; `eat_x` takes an x if one is there, `expect_x` takes it or fails;
+// `copy_x` writes received tokens unchanged; `skip_x` finds where an x ends.
+//
+// Terms.
+//   raw, effective  a raw index may rest on an invisible group's opener; the
+//                   effective one looks through it (skip_invisible).
+//   whole           an invisible group, a fragment a macro substituted, read
+//                   as exactly one expression, type or pattern
+//                   (read_whole_invisible).
+//   grouping mend   the parentheses (braces for a constant, a `;` or braces
+//                   for a statement) with the group's span that keep a whole
+//                   group one unit where that matters: the compiler reads
+//                   through the invisible groups of a macro's output
+//                   (grouping.hpp).
+//   bare            a whole group written without the mend, where nothing
+//                   around it could take its tokens apart.
+//   leftover        tokens left in a group after its contents were read; the
+//                   first one is reported once the whole reading succeeded.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +40,60 @@
 #include "parse/error.hpp"
 
 namespace zk {
+
+struct ExprTrace;
+
+// Where a fault at a position finds the end of input. At the end, the text
+// gets the prefix "unexpected end of input, " and the span of the scope's
+// end (its closing delimiter, or the call site at the top level); anywhere
+// else it stays as it is, at the token (a group: at its opening delimiter).
+enum class AtEnd : uint8_t {
+  // Only past the last raw token: an empty invisible group left before the
+  // end is the token faulted at.
+  Raw,
+  // Past the last effective token: empty invisible groups are passed over.
+  Effective,
+  // As Effective, but without the prefix: a missing punctuation character is
+  // never reported as the end of input.
+  Punct,
+};
+
+// The first two characters of each of the compiler's operators that are
+// longer than one.
+inline constexpr std::string_view kLongerOpStarts[] = {"::", "==", "=>", "!=", "<=", ">=", "<<",
+                                                       ">>", "<-", "->", "-=", "+=", "*=", "/=",
+                                                       "%=", "^=", "&=", "|=", "&&", "||", ".."};
+
+// The same as two lookups: by first character, the bits of the characters
+// that may follow it; by second character, its bit.
+struct LongerOps {
+  uint8_t after[128] = {};
+  uint8_t bit[128] = {};
+
+  constexpr bool begin(char c, uint8_t next) const {
+    return (after[static_cast<uint8_t>(c) & 127] & bit[next & 127]) != 0;
+  }
+};
+
+constexpr LongerOps make_longer_ops() {
+  LongerOps t;
+  unsigned bits = 0;
+  for (std::string_view op : kLongerOpStarts) {
+    auto second = static_cast<uint8_t>(op[1]);
+    if (t.bit[second] == 0) t.bit[second] = static_cast<uint8_t>(1u << bits++);
+    t.after[static_cast<uint8_t>(op[0])] |= t.bit[second];
+  }
+  return t;
+}
+inline constexpr LongerOps kLongerOps = make_longer_ops();
+
+// What a separated list does with a token after an element that is not
+// the separator (nor the list's end).
+enum class ListRest : uint8_t {
+  Refused,  // fails there with "expected `,`" (the separator)
+  Left,     // the list ends there: the token is for the caller, or the
+            // leftover of the group whose contents the list was
+};
 
 class Parser {
  public:
@@ -39,11 +116,26 @@ class Parser {
   bool is_punct(uint32_t i) const { return i < end && toks_[i].kind == ZK_PUNCT; }
   bool is_punct(uint32_t i, char c) const { return is_punct(i) && toks_[i].ch == c; }
   bool is_joint(uint32_t i) const { return (toks_[i].flags & ZK_JOINT) != 0; }
+  // `c` as an operator of its own: not the first character of a longer one
+  // (`:` of `::`, `=` of `==` or `=>`, `!` of `!=`, `+` of `+=`, ...). The
+  // compiler lexes those as one token wherever they stand, so `T=>u8` holds
+  // no `=`. Rules that split a longer operator (the `<` of `<<` opening
+  // generic arguments, `&&` as two references) ask is_punct instead.
+  bool is_lone(uint32_t i, char c) const {
+    return is_punct(i, c) &&
+           !(is_joint(i) && is_punct(i + 1) && kLongerOps.begin(c, toks_[i + 1].ch));
+  }
+  // The same for a two-character operator: `..` that is not `...` or `..=`.
+  bool is_lone(uint32_t i, std::string_view op) const;
   // A non-raw identifier with exactly this text (keywords, contextual ones too).
   bool is_keyword(uint32_t i, std::string_view kw) const {
     return is_ident(i) && !is_raw(i) && text(i) == kw;
   }
-  // An identifier that is not a reserved word (raw identifiers always are fine).
+  // An identifier that may name something: not a reserved word (raw
+  // identifiers always are fine). The words that are keywords only from the
+  // 2018 edition on count: tokens do not tell their edition, and in 2015
+  // code they are identifiers. Where their keyword form may stand (`async {`,
+  // `dyn Trait`, `try {`), the rule there looks for that form first.
   bool is_plain_ident(uint32_t i) const;
   // `'` followed by an identifier: a lifetime or a label.
   bool is_lifetime(uint32_t i) const;
@@ -71,6 +163,7 @@ class Parser {
   bool at_end() const { return cur() >= end; }
 
   bool peek_punct(char c) const { return is_punct(cur(), c); }
+  bool peek_lone(char c) const { return is_lone(cur(), c); }
   bool peek_op(std::string_view op) const { return is_op(cur(), op); }
   bool peek_keyword(std::string_view kw) const { return is_keyword(cur(), kw); }
   bool peek_group(uint8_t delim) const { return is_group(cur(), delim); }
@@ -83,6 +176,11 @@ class Parser {
   // Consumes `op` (which must be there) and writes one punctuation per
   // character with its received span: Joint for all but the last.
   void write_op(std::string_view op);
+  bool eat_lone(char c) {
+    if (!peek_lone(c)) return false;
+    write_op(std::string_view(&c, 1));
+    return true;
+  }
   bool eat_op(std::string_view op) {
     if (!peek_op(op)) return false;
     write_op(op);
@@ -126,6 +224,27 @@ class Parser {
     pos = toks_[g].end;
     return true;
   }
+  // Elements separated by the lone punctuation `sep`, a trailing separator
+  // allowed, until the sequence ends (list) or `ended()` holds before an
+  // element (list_until). `item(&last)` reads one element, false on a fault;
+  // it sets `last` when nothing may follow it (`..base`, `...`).
+  template <class Item>
+  bool list(char sep, ListRest rest, Item&& item) {
+    return list_until(
+        sep, rest, [&] { return at_end(); }, item);
+  }
+  template <class Ended, class Item>
+  bool list_until(char sep, ListRest rest, Ended&& ended, Item&& item) {
+    while (!ended()) {
+      bool last = false;
+      if (!item(&last)) return false;
+      if (last) return true;
+      if (eat_lone(sep)) continue;
+      if (rest == ListRest::Left || ended()) return true;
+      return fail_separator(sep);
+    }
+    return true;
+  }
 
   // ---- substituted fragments (grouping.cpp) ------------------------------
   // The raw position is a substituted fragment: an invisible group with
@@ -142,14 +261,13 @@ class Parser {
   // ---- faults ------------------------------------------------------------
   bool failed = false;
   ParseError error;
-  // Places `text` at the current raw position: at end of input with the
-  // "unexpected end of input, " prefix at the scope span; at a group, at its
-  // opening delimiter; otherwise at the token.
-  bool fail(std::string_view text) { return fail_at(pos, text); }
-  bool fail_at(uint32_t raw, std::string_view text);
+  // Fails with `text` at the current raw position, or at raw position `at`,
+  // the end of input found as `rule` says.
+  bool fail(std::string_view text, AtEnd rule = AtEnd::Raw) { return fail_at(pos, text, rule); }
+  bool fail_at(uint32_t at, std::string_view text, AtEnd rule = AtEnd::Raw);
+  // Fails with `text` at `span`: the first fault is kept.
   bool fail_span(zk_ref span, std::string_view text);
-  // "expected `what`" with the end-of-input rule (keywords and groups).
-  bool fail_expected(std::string_view what);
+  bool fail_separator(char sep);
 
   // The first leftover: tokens left in a group whose contents were read.
   bool has_leftover = false;
@@ -205,6 +323,8 @@ class Parser {
   bool fail_too_deep() { return fail("nesting too deep"); }
 
   Writer& out;
+  // Set only by tests that look at how operands were bound.
+  ExprTrace* trace = nullptr;
 
  private:
   bool tried_whole(uint32_t g, WholeKind kind) const {

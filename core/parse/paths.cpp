@@ -2,6 +2,7 @@
 // `<T as Tr>::x`, and generic arguments with their lifetimes moved first.
 #include <string>
 
+#include "parse/expressions.hpp"
 #include "parse/grammar.hpp"
 #include "parse/grouping.hpp"
 #include "parse/keywords.hpp"
@@ -12,8 +13,15 @@ namespace zk {
 
 namespace {
 
+// `(A, B) -> C`, or `(..)` standing for every argument: return type
+// notation (`T::f(..)`, `Tr<f(..): Send>`).
 bool parse_fn_sugar(Parser& p) {
-  if (!p.group([&] { return parse_type_list(p); })) return false;
+  if (!p.group([&] {
+        if (!p.is_lone(p.cur(), "..")) return parse_type_list(p);
+        p.write_op("..");
+        return true;
+      }))
+    return false;
   if (!p.peek_op("->")) return true;
   p.write_op("->");
   TypeShape shape;
@@ -41,20 +49,21 @@ bool parse_segment_args(Parser& p, PathMode mode) {
   return true;
 }
 
-// Writes `::` when the path goes on. A simple path stops before `::{` and
-// `::*`, which belong to a use tree.
+// `::{` or `::*`, which go on a use tree or a delegation's prefix.
+bool at_tree_suffix(const Parser& p) {
+  if (!p.peek_op("::")) return false;
+  uint32_t j = p.ahead(2);
+  return p.is_group(j, ZK_BRACE) || p.is_punct(j, '*');
+}
+
+// Writes `::` when the path goes on. A simple path and a delegation's stop
+// before `::{` and `::*`.
 bool continue_path(Parser& p, PathMode mode) {
   if (!p.peek_op("::")) return false;
-  if (mode == PathMode::Simple) {
-    uint32_t j = p.ahead(2);
-    if (p.is_group(j, ZK_BRACE) || p.is_punct(j, '*')) return false;
-  }
+  if ((mode == PathMode::Simple || mode == PathMode::Delegation) && at_tree_suffix(p)) return false;
   p.write_op("::");
   return true;
 }
-
-bool peek_assignment_eq(const Parser& p) { return p.peek_punct('=') && !p.peek_op("=="); }
-bool peek_single_colon(const Parser& p) { return p.peek_punct(':') && !p.peek_op("::"); }
 
 // A substituted generic argument. One that reads as a type is written as
 // one, but a path may have been substituted as an expression, which the
@@ -85,15 +94,13 @@ bool parse_generic_arg(Parser& p) {
   if (read_whole_arg(p)) return true;
   uint32_t i = p.cur();
   if (at_const_arg(p, i)) return parse_const_arg(p);
-  if (!p.is_plain_ident(i)) return parse_type(p);
+  if (!p.is_plain_ident(i) || at_dyn_trait_object(p, i)) return parse_type(p);
   p.copy_token();
   if (!parse_segment_args(p, PathMode::Type)) return false;
-  if (peek_assignment_eq(p)) {
-    p.write_op("=");
+  if (p.eat_lone('=')) {
     return parse_arg_value(p);
   }
-  if (peek_single_colon(p)) {
-    p.write_op(":");
+  if (p.eat_lone(':')) {
     return parse_type_bounds(p);
   }
   if (continue_path(p, PathMode::Type) &&
@@ -110,14 +117,13 @@ bool parse_path_rest(Parser& p, PathMode mode) {
 }  // namespace
 
 bool is_path_segment(const Parser& p, uint32_t i) {
+  // Parser::is_plain_ident, and the keywords that stand as a path: one
+  // lookup for a word that is no keyword.
   if (!p.is_ident(i)) return false;
   if (p.is_raw(i)) return true;
   std::string_view t = p.text(i);
-  if (!is_reserved_word(t)) return true;
-  // `try` is still an identifier in 2015-edition code (`try!(...)`); the
-  // tokens do not tell the edition, and the compiler judges the written
-  // token by its own span's edition.
-  return t == "self" || t == "super" || t == "crate" || t == "Self" || t == "try";
+  if (!is_reserved_in_every_edition(t)) return true;
+  return is_path_keyword(p, i);
 }
 
 bool expect_path_segment(Parser& p) {
@@ -133,7 +139,7 @@ bool expect_path_segment(Parser& p) {
     msg += '`';
     return p.fail(msg);
   }
-  return fail_expected_here(p, "identifier");
+  return p.fail("expected identifier", AtEnd::Effective);
 }
 
 bool parse_path_after_name(Parser& p, PathMode mode) {
@@ -151,7 +157,7 @@ bool at_args_start(const Parser& p, uint32_t i) {
 bool at_const_arg(const Parser& p, uint32_t i) {
   if (p.is_literal(i) || p.is_keyword(i, "true") || p.is_keyword(i, "false")) return true;
   if (p.is_group(i, ZK_BRACE)) return true;
-  return p.is_punct(i, '-') && !p.is_op(i, "->") && p.is_literal(p.next(i));
+  return p.is_lone(i, '-') && p.is_literal(p.next(i));
 }
 
 bool parse_const_arg(Parser& p) {
@@ -181,17 +187,23 @@ bool read_whole_const(Parser& p) {
   });
 }
 
+bool parse_macro_args(Parser& p, bool* braced) {
+  // The position looks through invisible groups: a group there is delimited.
+  uint32_t g = p.cur();
+  if (!p.is_group(g)) return p.fail("expected one of `(`, `[`, or `{`", AtEnd::Effective);
+  if (braced) *braced = p.tok(g).delim == ZK_BRACE;
+  p.copy_tree();
+  return true;
+}
+
 bool finish_path_type(Parser& p, bool allow_plus, TypeShape* shape) {
   uint32_t i = p.cur();
-  if (p.is_punct(i, '!') && !p.is_op(i, "!=")) {
+  if (p.is_lone(i, '!')) {
     p.write_op("!");
-    uint32_t g = p.cur();
-    if (!p.is_group(g)) return p.fail("expected one of `(`, `[`, or `{`");
-    p.copy_tree();
     *shape = TypeShape::Other;
-    return true;
+    return parse_macro_args(p);
   }
-  if (allow_plus && p.is_punct(i, '+') && !p.is_op(i, "+=")) {
+  if (allow_plus && p.is_lone(i, '+')) {
     p.write_op("+");
     *shape = TypeShape::Bounds;
     return parse_type_bounds(p);
@@ -200,8 +212,7 @@ bool finish_path_type(Parser& p, bool allow_plus, TypeShape* shape) {
   return true;
 }
 
-bool at_path_start(const Parser& p) {
-  uint32_t i = p.cur();
+bool at_path_start(const Parser& p, uint32_t i) {
   return is_path_segment(p, i) || p.is_op(i, "::") || p.is_punct(i, '<');
 }
 
@@ -213,7 +224,9 @@ bool parse_path(Parser& p, PathMode mode) {
     p.write_op("<");
     if (!parse_type(p)) return false;
     if (p.eat_keyword("as") && !parse_path(p, PathMode::Type)) return false;
-    if (!p.expect_op(">") || !p.expect_op("::")) return false;
+    if (!p.expect_op(">")) return false;
+    if (mode == PathMode::Delegation && at_tree_suffix(p)) return true;  // `<S as Tr>::{f, g}`
+    if (!p.expect_op("::")) return false;
     return parse_path_rest(p, mode);
   }
   if (p.peek_op("::")) p.write_op("::");
@@ -225,7 +238,7 @@ bool parse_generic_args(Parser& p) {
   if (p.too_deep()) return p.fail_too_deep();
   p.write_op("<");
   LifetimesFirst order(p.out);
-  while (!p.peek_punct('>')) {
+  auto arg = [&](bool*) {
     uint32_t start = p.out.size();
     // A lifetime followed by `+` begins a trait object instead.
     bool lifetime = p.is_lifetime(p.cur()) && !p.is_punct(p.ahead(2), '+');
@@ -234,13 +247,15 @@ bool parse_generic_args(Parser& p) {
     } else if (!parse_generic_arg(p)) {
       return false;
     }
-    bool comma = p.eat_op(",");
-    order.item(start, lifetime, comma);
-    if (!comma) break;
-  }
+    order.item(start, lifetime, p.peek_punct(','));
+    return true;
+  };
+  if (!p.list_until(
+          ',', ListRest::Left, [&] { return p.peek_punct('>'); }, arg))
+    return false;
   // The first `>` of `>>`, `>=` or `>>=` closes this list and is written
   // alone; the rest stays for the reader outside.
-  if (!p.peek_punct('>')) return fail_punct(p, "expected `,` or `>`");
+  if (!p.peek_punct('>')) return p.fail("expected `,` or `>`", AtEnd::Punct);
   order.finish();
   p.write_op(">");
   return true;

@@ -1,6 +1,7 @@
 // Patterns. Alternatives, chains of `&` and comma lists are loops; only real
 // nesting (a group, the pattern after `&` or `@`) recurses.
 #include "parse/argument.hpp"
+#include "parse/expressions.hpp"
 #include "parse/grammar.hpp"
 #include "parse/grouping.hpp"
 #include "parse/parser.hpp"
@@ -13,31 +14,10 @@ bool is_bool(const Parser& p, uint32_t i) {
   return p.is_keyword(i, "true") || p.is_keyword(i, "false");
 }
 
-bool is_path_start_keyword(const Parser& p, uint32_t i) {
-  return p.is_keyword(i, "self") || p.is_keyword(i, "super") || p.is_keyword(i, "crate") ||
-         p.is_keyword(i, "Self");
-}
-
-// Where a path (or qualified path) may begin in a pattern.
-bool at_path_begin(const Parser& p, uint32_t i) {
-  return p.is_plain_ident(i) || is_path_start_keyword(p, i) || p.is_op(i, "::") ||
-         p.is_punct(i, '<');
-}
-
 // What may follow `..` as the end of a range rather than end a rest pattern.
-bool at_range_end(const Parser& p, uint32_t i) {
-  return p.is_literal(i) || is_bool(p, i) || p.is_punct(i, '-') || at_path_begin(p, i);
+bool can_begin_range_bound(const Parser& p, uint32_t i) {
+  return p.is_literal(i) || is_bool(p, i) || p.is_punct(i, '-') || at_path_start(p, i);
 }
-
-bool is_field_index(const Parser& p, uint32_t i) {
-  if (!p.is_literal(i)) return false;
-  for (char c : p.text(i)) {
-    if (c < '0' || c > '9') return false;
-  }
-  return true;
-}
-
-bool at_field_colon(const Parser& p, uint32_t i) { return p.is_punct(i, ':') && !p.is_op(i, "::"); }
 
 enum class RangeOp : uint8_t { None, HalfOpen, Inclusive, Obsolete };
 
@@ -76,7 +56,7 @@ bool parse_range_bound(Parser& p) {
     p.copy_token();
     return true;
   }
-  if (!at_path_begin(p, i)) return p.fail_expected("literal");
+  if (!at_path_start(p, i)) return p.fail("expected literal");
   return parse_path(p, PathMode::Expr);
 }
 
@@ -95,8 +75,8 @@ bool parse_range_rest(Parser& p, const RangeContext& cx) {
   if (!cx.allow_range && op != RangeOp::Obsolete)
     return p.fail_at(cx.start, "the range pattern here has ambiguous interpretation");
   write_range_op(p, op);
-  if (op == RangeOp::HalfOpen) return !at_range_end(p, p.cur()) || parse_range_bound(p);
-  if (!at_range_end(p, p.cur())) return p.fail("inclusive range with no end");
+  if (op == RangeOp::HalfOpen) return !can_begin_range_bound(p, p.cur()) || parse_range_bound(p);
+  if (!can_begin_range_bound(p, p.cur())) return p.fail("inclusive range with no end");
   if (!parse_range_bound(p)) return false;
   if (!cx.allow_range) {
     // `&a...b` means `&(a...b)`; written with `..=` it needs the parentheses.
@@ -113,7 +93,7 @@ bool parse_dots(Parser& p, bool allow_range) {
   RangeOp op = range_op(p);
   uint32_t start = p.pos;
   uint32_t after = p.skip_invisible(p.cur() + (op == RangeOp::HalfOpen ? 2 : 3));
-  bool has_end = at_range_end(p, after);
+  bool has_end = can_begin_range_bound(p, after);
   if (op == RangeOp::Obsolete)
     return p.fail(has_end ? "range-to patterns with `...` are not allowed" : "unexpected `...`");
   if (op == RangeOp::HalfOpen && !has_end) {
@@ -122,85 +102,73 @@ bool parse_dots(Parser& p, bool allow_range) {
   }
   if (!allow_range) return p.fail_at(start, "the range pattern here has ambiguous interpretation");
   write_range_op(p, op);
-  if (!at_range_end(p, p.cur())) return p.fail("inclusive range with no end");
+  if (!can_begin_range_bound(p, p.cur())) return p.fail("inclusive range with no end");
   return parse_range_bound(p);
 }
 
 bool parse_pat(Parser& p, PatPlace at);
 
-// `ref? mut? name`, then `@ pattern` when `allow_at`.
+// `ref? mut? name` or `mut ref mut? name`, then `@ pattern` when
+// `allow_at`.
 bool parse_binding(Parser& p, bool allow_at) {
   bool by_ref = p.eat_keyword("ref");
-  if (p.eat_keyword("mut") && !by_ref && p.peek_keyword("ref"))
-    return p.fail("mutable by-reference bindings are experimental");
-  uint32_t name;
-  if (!read_identifier(p, &name)) return false;
-  p.out.tree(p.span(name));
+  if (p.eat_keyword("mut") && !by_ref && p.eat_keyword("ref")) p.eat_keyword("mut");
+  if (!parse_name(p)) return false;
   if (!allow_at || !p.peek_punct('@')) return true;
   p.write_op("@");
   return parse_pat(p, PatPlace::AfterAt);
 }
 
+// A pattern where a guard may follow its alternatives: an element of a
+// list, a field after `:` (`Some(x | y if x > 0)`).
+bool parse_guarded_pattern(Parser& p) {
+  if (!parse_pattern(p)) return false;
+  return !p.eat_keyword("if") || parse_expr(p);
+}
+
 // The comma-separated patterns of a tuple, a slice or a tuple struct.
 bool parse_pattern_list(Parser& p) {
   return p.group([&] {
-    while (!p.at_end()) {
-      if (!parse_pattern(p)) return false;
-      if (p.at_end()) break;
-      if (!p.expect_op(",")) return false;
-    }
-    return true;
+    return p.list(',', ListRest::Refused, [&](bool*) { return parse_guarded_pattern(p); });
   });
 }
 
 bool parse_field_pattern(Parser& p) {
   uint32_t i = p.cur();
-  if ((p.is_plain_ident(i) || is_field_index(p, i)) && at_field_colon(p, p.next(i))) {
+  if ((p.is_plain_ident(i) || is_tuple_index(p, i)) && p.is_lone(p.next(i), ':')) {
     p.copy_token();
     p.write_op(":");
-    return parse_pattern(p);
+    return parse_guarded_pattern(p);
   }
-  if (p.is_keyword(i, "box")) return p.fail("box pattern syntax is experimental");
+  p.eat_keyword("box");  // `S { box ref x }`
   return parse_binding(p, false);
 }
 
 bool parse_struct_pattern_fields(Parser& p) {
   return p.group([&] {
-    while (!p.at_end()) {
+    return p.list(',', ListRest::Refused, [&](bool* last) {
       uint32_t attrs_at = p.out.size();
       if (!parse_outer_attributes(p)) return false;
-      if (range_op(p) == RangeOp::HalfOpen) {
-        // rustc takes no attributes on `..` here, and nothing after it.
-        if (p.out.size() != attrs_at) return p.fail("expected identifier, found `..`");
-        p.write_op("..");
-        return p.at_end() || p.fail("expected `}`");
-      }
-      if (!parse_field_pattern(p)) return false;
-      if (p.at_end()) break;
-      if (!p.expect_op(",")) return false;
-    }
-    return true;
+      if (range_op(p) != RangeOp::HalfOpen) return parse_field_pattern(p);
+      // rustc takes no attributes on `..` here, and nothing after it.
+      if (p.out.size() != attrs_at) return p.fail("expected identifier, found `..`");
+      p.write_op("..");
+      *last = true;
+      return p.at_end() || p.fail("expected `}`");
+    });
   });
 }
 
 // After a path: a tuple struct, a struct, a macro invocation, a range, or
 // the path alone.
 bool parse_path_pattern(Parser& p, const RangeContext& cx) {
-  bool qualified = p.peek_punct('<');
   if (!parse_path(p, PathMode::Expr)) return false;
   uint32_t i = p.cur();
-  if (p.is_group(i, ZK_PAREN) || p.is_group(i, ZK_BRACE)) {
-    if (qualified)
-      return p.fail_at(cx.start, "usage of qualified paths in this context is experimental");
+  if (p.is_group(i, ZK_PAREN) || p.is_group(i, ZK_BRACE))
     return p.tok(i).delim == ZK_PAREN ? parse_pattern_list(p) : parse_struct_pattern_fields(p);
-  }
-  if (p.is_punct(i, '!') && !p.is_op(i, "!=")) {
+  if (p.is_lone(i, '!')) {
     p.write_op("!");
-    uint32_t g = p.cur();
-    if (!p.is_group(g) || p.tok(g).delim == ZK_NONE)
-      return p.fail_expected("one of `(`, `[`, or `{`");
-    p.copy_tree();
-    return true;
+    return parse_macro_args(p);
   }
   return parse_range_rest(p, cx);
 }
@@ -221,7 +189,7 @@ bool read_whole_pattern(Parser& p, PatPlace at) {
 }
 
 // One pattern without top-level alternatives; without a range at its top
-// after `&`.
+// after `&` or `box`.
 bool parse_pat(Parser& p, PatPlace at) {
   if (p.too_deep()) return p.fail_too_deep();
   if (read_whole_pattern(p, at)) return true;
@@ -237,11 +205,17 @@ bool parse_pat(Parser& p, PatPlace at) {
     }
     return parse_pat(p, PatPlace::AfterRef);
   }
+  if (p.is_keyword(i, "box")) {
+    // Like `&`, `box` takes no range: `box 0..=5` is ambiguous.
+    p.copy_token();
+    return parse_pat(p, PatPlace::AfterRef);
+  }
+  if (p.eat_lone('!')) return true;  // the never pattern
   RangeContext cx{allow_range, p.pos, p.out.size()};
   if (p.is_group(i, ZK_PAREN) || p.is_group(i, ZK_BRACKET)) return parse_pattern_list(p);
   if (p.is_punct(i, '.')) {
     if (range_op(p) != RangeOp::None) return parse_dots(p, allow_range);
-    return p.fail_expected("pattern");
+    return p.fail("expected pattern");
   }
   if (p.is_punct(i, '-')) {
     uint32_t lit = p.next(i);
@@ -259,11 +233,10 @@ bool parse_pat(Parser& p, PatPlace at) {
     if (p.peek_punct('@')) return p.fail("left-hand side of `@` must be a binding");
     return true;
   }
-  if (p.is_keyword(i, "box")) return p.fail("box pattern syntax is experimental");
   if (p.is_keyword(i, "ref") || p.is_keyword(i, "mut")) return parse_binding(p, true);
   if (p.is_plain_ident(i) && p.is_punct(p.next(i), '@')) return parse_binding(p, true);
-  if (at_path_begin(p, i)) return parse_path_pattern(p, cx);
-  return p.fail_expected("pattern");
+  if (at_path_start(p, i)) return parse_path_pattern(p, cx);
+  return p.fail("expected pattern");
 }
 
 // Where an or-pattern has ended, so that a `|` before it is trailing.

@@ -29,25 +29,23 @@ bool end_statement(Parser& p, bool is_let, const StatementStart& start) {
     return true;
   }
   if (p.at_end()) return p.expect_op(";");
-  return fail_here(p, "unexpected token, expected `;`");
+  return p.fail("unexpected token, expected `;`", AtEnd::Effective);
 }
 
 const char kOrPatternInLet[] = "`let` bindings require top-level or-patterns in parentheses";
 
 // The parts of `let` after the keyword, up to its `;`.
 bool parse_let_parts(Parser& p) {
-  if (p.peek_punct('|')) return fail_here(p, kOrPatternInLet);
+  if (p.peek_punct('|')) return p.fail(kOrPatternInLet, AtEnd::Effective);
   if (!parse_pattern_no_alt(p)) return false;
-  if (p.peek_punct('|')) return fail_here(p, kOrPatternInLet);
-  if (p.peek_punct(':') && !p.peek_op("::")) {
-    p.write_op(":");
+  if (p.peek_punct('|')) return p.fail(kOrPatternInLet, AtEnd::Effective);
+  if (p.eat_lone(':')) {
     if (!parse_type(p)) return false;
   }
-  if (p.peek_punct('=') && !p.peek_op("==") && !p.peek_op("=>")) {
-    p.write_op("=");
+  if (p.eat_lone('=')) {
     if (!parse_expr(p)) return false;
     if (p.eat_keyword("else")) {
-      if (!p.peek_group(ZK_BRACE)) return fail_here(p, "expected `{`");
+      if (!p.peek_group(ZK_BRACE)) return p.fail("expected `{`", AtEnd::Effective);
       if (!parse_block(p)) return false;
     }
   }
@@ -73,12 +71,17 @@ bool parse_statement(Parser& p) {
   uint32_t first = p.cur();
   bool attributed = p.peek_punct('#') && !p.is_punct(p.ahead(1), '!');
   if (!parse_outer_attributes(p)) return false;
-  if (p.peek_punct('#')) return fail_here(p, "an inner attribute is not permitted in this context");
+  if (p.peek_punct('#'))
+    return p.fail("an inner attribute is not permitted in this context", AtEnd::Effective);
   if (attributed && (p.at_end() || p.peek_punct(';'))) {
     return p.fail_span(p.span(first), "expected statement after outer attribute");
   }
   StatementStart start{p.pos, p.out.size()};
   if (p.peek_keyword("let")) return parse_let(p, start);
+  if (p.peek_keyword("super") && p.is_keyword(p.ahead(1), "let")) {
+    p.copy_token();  // `super let`: the binding lives as long as the enclosing one
+    return parse_let(p, start);
+  }
   if (!at_expression_keyword(p) && at_item(p)) return parse_item(p);
   bool block_like;
   if (!parse_statement_expr(p, &block_like)) return false;

@@ -13,24 +13,22 @@ namespace zk {
 
 namespace {
 
-bool parse_no_bounds(Parser& p) {
-  TypeShape shape;
-  return parse_type_shaped(p, false, &shape);
-}
-
 bool parse_reference(Parser& p) {
   // `&&` is two references: each `&` is written alone.
   p.write_op("&");
   if (p.is_lifetime(p.cur())) p.write_lifetime();
-  p.eat_keyword("mut");
-  return parse_no_bounds(p);
+  if (!eat_pinned(p)) p.eat_keyword("mut");
+  return parse_type_no_bounds(p);
 }
+
+// `unsafe<'a> T`: an unsafe binder type, whose inner type may take `+`.
+bool parse_unsafe_binder(Parser& p) { return parse_for_binder(p) && parse_type(p); }
 
 bool parse_raw_pointer(Parser& p) {
   p.write_op("*");
   if (!p.eat_keyword("const") && !p.eat_keyword("mut"))
     return p.fail("expected `mut` or `const` keyword in raw pointer type");
-  return parse_no_bounds(p);
+  return parse_type_no_bounds(p);
 }
 
 // `()`, `(T)`, `(T,)`, `(A, B, ...)`; `(Tr) + Send` is a trait object.
@@ -50,7 +48,7 @@ bool parse_paren_type(Parser& p, bool allow_plus, TypeShape* shape) {
   });
   if (!ok) return false;
   *shape = TypeShape::Other;
-  if (single && inner == TypeShape::Path && allow_plus && p.peek_punct('+') && !p.peek_op("+=")) {
+  if (single && inner == TypeShape::Path && allow_plus && p.peek_lone('+')) {
     p.write_op("+");
     *shape = TypeShape::Bounds;
     return parse_type_bounds(p);
@@ -67,43 +65,21 @@ bool parse_slice_or_array(Parser& p) {
   });
 }
 
-// `x:`, `_:`, and the patterns `mut x:`, `&x:`, `&&x:` that the compiler
-// reads in a function pointer's parameter before refusing them itself.
-bool at_named_param(const Parser& p) {
-  uint32_t i = p.cur();
-  if (p.is_op(i, "&&")) {
-    i = p.ahead(2);
-  } else if (p.is_punct(i, '&') || p.is_keyword(i, "mut")) {
-    i = p.next(i);
-  }
-  if (!p.is_ident(i)) return false;
-  uint32_t c = p.next(i);
-  return p.is_punct(c, ':') && !p.is_op(c, "::");
-}
-
-bool parse_fn_pointer_params(Parser& p) {
-  while (!p.at_end()) {
-    if (!parse_outer_attributes(p)) return false;
-    if (at_named_param(p)) {
-      if (p.peek_op("&&")) {
-        p.write_op("&&");
-      } else if (p.peek_punct('&')) {
-        p.write_op("&");
-      } else {
-        p.eat_keyword("mut");
-      }
-      p.copy_token();
-      p.write_op(":");
+bool parse_fn_pointer_param(Parser& p) {
+  if (!parse_outer_attributes(p)) return false;
+  if (at_named_param(p)) {
+    if (p.peek_op("&&")) {
+      p.write_op("&&");
+    } else if (p.peek_punct('&')) {
+      p.write_op("&");
+    } else {
+      p.eat_keyword("mut");
     }
-    if (p.peek_op("...")) {
-      p.write_op("...");
-    } else if (!parse_type(p)) {
-      return false;
-    }
-    if (p.at_end()) break;
-    if (!p.peek_punct(',')) return p.fail("expected `,`");
-    p.write_op(",");
+    p.copy_token();
+    p.write_op(":");
   }
+  if (!p.peek_op("...")) return parse_type(p);
+  p.write_op("...");
   return true;
 }
 
@@ -117,11 +93,14 @@ bool parse_fn_pointer(Parser& p) {
   p.eat_keyword("unsafe");
   if (p.eat_keyword("extern") && is_string_literal(p, p.cur())) p.copy_token();
   if (!p.expect_keyword("fn")) return false;
-  if (!p.peek_group(ZK_PAREN)) return fail_expected_here(p, "parentheses");
-  if (!p.group([&] { return parse_fn_pointer_params(p); })) return false;
+  if (!p.peek_group(ZK_PAREN)) return p.fail("expected parentheses", AtEnd::Effective);
+  if (!p.group([&] {
+        return p.list(',', ListRest::Refused, [&](bool*) { return parse_fn_pointer_param(p); });
+      }))
+    return false;
   if (!p.peek_op("->")) return true;
   p.write_op("->");
-  return parse_no_bounds(p);
+  return parse_type_no_bounds(p);
 }
 
 // Bounds where one bound is all that may stand (after `&`, `as`, ...).
@@ -138,13 +117,40 @@ bool parse_for_type(Parser& p, bool allow_plus, TypeShape* shape) {
   if (!parse_for_binder(p)) return false;
   if (at_fn_pointer(p, p.cur())) return parse_fn_pointer(p);
   if (!parse_path(p, PathMode::Type)) return false;
-  if (!allow_plus || !p.peek_punct('+') || p.peek_op("+=")) return true;
-  p.write_op("+");
+  if (!allow_plus || !p.eat_lone('+')) return true;
   *shape = TypeShape::Bounds;
   return parse_type_bounds(p);
 }
 
 }  // namespace
+
+bool eat_pinned(Parser& p) {
+  uint32_t i = p.cur();
+  if (!p.is_keyword(i, "pin")) return false;
+  uint32_t k = p.next(i);
+  if (!p.is_keyword(k, "mut") && !p.is_keyword(k, "const")) return false;
+  p.copy_token();
+  p.copy_token();
+  return true;
+}
+
+// The compiler tells these apart the same way in a function pointer's
+// parameters (where it refuses the patterns itself) and in a 2015-edition
+// trait method's.
+bool at_named_param(const Parser& p) {
+  uint32_t i = p.cur();
+  if (p.is_op(i, "&&")) {
+    i = p.ahead(2);
+  } else if (p.is_punct(i, '&') || p.is_keyword(i, "mut")) {
+    i = p.next(i);
+  }
+  if (!p.is_ident(i)) return false;
+  return p.is_lone(p.next(i), ':');
+}
+
+bool at_dyn_trait_object(const Parser& p, uint32_t i) {
+  return p.is_keyword(i, "dyn") && can_begin_bound(p, p.next(i));
+}
 
 bool is_string_literal(const Parser& p, uint32_t i) {
   if (!p.is_literal(i)) return false;
@@ -152,25 +158,12 @@ bool is_string_literal(const Parser& p, uint32_t i) {
   return t[0] == '"' || (t[0] == 'r' && t.size() > 1 && (t[1] == '"' || t[1] == '#'));
 }
 
-bool fail_punct(Parser& p, std::string_view msg) {
-  if (p.at_end())
-    return p.fail_span(p.scope == ZK_NO_PARENT ? ZK_CALL_SITE : p.close_span(p.scope), msg);
-  return p.fail(msg);
-}
-
-bool fail_expected_here(Parser& p, std::string_view what) {
-  if (!p.at_end()) return p.fail_expected(what);
-  std::string msg = "expected ";
-  msg.append(what);
-  return p.fail_at(p.end, msg);
-}
-
 bool can_begin_type(const Parser& p, uint32_t i) {
   if (p.is_group(i)) return p.tok(i).delim == ZK_PAREN || p.tok(i).delim == ZK_BRACKET;
   if (p.is_punct(i)) {
     switch (p.tok(i).ch) {
       case '!':
-        return !p.is_op(i, "!=");
+        return p.is_lone(i, '!');
       case '&':
       case '*':
       case '<':
@@ -217,13 +210,7 @@ bool parse_cast_type(Parser& p) {
 }
 
 bool parse_type_list(Parser& p) {
-  while (!p.at_end()) {
-    if (!parse_type(p)) return false;
-    if (p.at_end()) break;
-    if (!p.peek_punct(',')) return p.fail("expected `,`");
-    p.write_op(",");
-  }
-  return true;
+  return p.list(',', ListRest::Refused, [&](bool*) { return parse_type(p); });
 }
 
 bool parse_type_shaped(Parser& p, bool allow_plus, TypeShape* shape) {
@@ -238,7 +225,7 @@ bool parse_type_shaped(Parser& p, bool allow_plus, TypeShape* shape) {
   if (p.is_group(i, ZK_BRACKET)) return parse_slice_or_array(p);
   if (p.is_punct(i, '&')) return parse_reference(p);
   if (p.is_punct(i, '*')) return parse_raw_pointer(p);
-  if (p.is_punct(i, '!') && !p.is_op(i, "!=")) {
+  if (p.is_lone(i, '!')) {
     p.write_op("!");
     return true;
   }
@@ -251,16 +238,17 @@ bool parse_type_shaped(Parser& p, bool allow_plus, TypeShape* shape) {
       p.copy_token();
       return true;
     }
+    if (t == "unsafe" && p.is_punct(p.next(i), '<')) return parse_unsafe_binder(p);
     if (t == "fn" || t == "unsafe" || t == "extern") return parse_fn_pointer(p);
     if (t == "for") return parse_for_type(p, allow_plus, shape);
-    if (t == "impl" || t == "dyn") {
+    if (t == "impl" || at_dyn_trait_object(p, i)) {
       p.copy_token();
       return parse_bounds_as_type(p, allow_plus, shape);
     }
   }
-  if (p.is_punct(i, '<') || p.is_op(i, "::") || is_path_segment(p, i))
+  if (at_path_start(p, i))
     return parse_path(p, PathMode::Type) && finish_path_type(p, allow_plus, shape);
-  return fail_expected_here(p, "type");
+  return p.fail("expected type", AtEnd::Effective);
 }
 
 bool parse_type(Parser& p) {

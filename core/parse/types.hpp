@@ -62,17 +62,19 @@ bool parse_cast_type(Parser& p);
 
 // `<` at effective index i opens generic arguments (not `<=` or `<<=`).
 bool at_args_start(const Parser& p, uint32_t i);
+// `dyn` at effective index i begins a trait object: a bound follows. Else,
+// as in 2015-edition code, `dyn` is a type's name (`dyn`, `dyn<T>`).
+bool at_dyn_trait_object(const Parser& p, uint32_t i);
+// `x:`, `_:`, `mut x:`, `&x:`, `&&x:`: a parameter that begins with its
+// name rather than being a type alone.
+bool at_named_param(const Parser& p);
 // Effective index i can begin a type.
 bool can_begin_type(const Parser& p, uint32_t i);
+// `pin mut` or `pin const` after the `&` (and lifetime) of a pinned
+// reference, written if there; `pin` alone is an identifier.
+bool eat_pinned(Parser& p);
 // A string literal token (an ABI).
 bool is_string_literal(const Parser& p, uint32_t i);
-
-// Like Parser::expect_op's fault: a missing punctuation character is never
-// reported as the end of input.
-bool fail_punct(Parser& p, std::string_view msg);
-// "expected `what`" as Parser::fail_expected places it, except that past
-// the last token (empty invisible groups included) the input has ended.
-bool fail_expected_here(Parser& p, std::string_view what);
 
 // Type bounds: one bound, and whether one can begin at effective index i.
 bool can_begin_bound(const Parser& p, uint32_t i);
@@ -81,7 +83,8 @@ bool parse_bound(Parser& p);
 // them.
 bool parse_bound_list(Parser& p, bool* plus);
 
-// `for<...>` at `for`; unlike generic parameters, `for<>` is kept.
+// `for<...>` at `for` (or `unsafe<...>` at the `unsafe` of an unsafe
+// binder type); unlike generic parameters, `for<>` is kept.
 bool parse_for_binder(Parser& p);
 
 // Moves the lifetimes of a generic parameter or argument list in front of
@@ -92,9 +95,9 @@ bool parse_for_binder(Parser& p);
 class LifetimesFirst {
  public:
   explicit LifetimesFirst(Writer& out) : out_(out) {}
-  // Items are reported in order; `start` is the output position where the
-  // item (its attributes included) began, and the item ends at the current
-  // output position, its comma included.
+  // Items are reported in order, once read: `start` is the output position
+  // where the item (its attributes included) began; it ends at the current
+  // output position, with its comma when `comma` (the list writes it next).
   void item(uint32_t start, bool lifetime, bool comma);
   // Reorders the written items; call before writing the closing `>`.
   void finish();

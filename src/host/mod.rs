@@ -19,7 +19,7 @@ use std::fmt::Write as _;
 use proc_macro::{Delimiter, Group, Ident, Literal, Punct, Spacing, Span, TokenStream, TokenTree};
 
 /// What the flattening needs to know about a tree.
-pub(crate) enum Shape<S> {
+pub(crate) enum TreeKind<S> {
     /// A group with its `zk_delim` code and its contents.
     Group(u8, S),
     /// An identifier, whose `Display` text (`r#` included) was written.
@@ -39,7 +39,7 @@ pub(crate) trait Host {
 
     fn trees(stream: Self::Stream) -> Self::Trees;
     /// Classifies `tree`, appending an identifier's or literal's text to `text`.
-    fn shape(tree: &Self::Tree, text: &mut String) -> Shape<Self::Stream>;
+    fn kind(tree: &Self::Tree, text: &mut String) -> TreeKind<Self::Stream>;
     /// The span selected by a `zk_part`; `None` if the tree has no such span.
     fn span(tree: &Self::Tree, part: u32) -> Option<Self::Span>;
     fn call_site() -> Self::Span;
@@ -60,7 +60,7 @@ pub(crate) fn expand<H: Host>(argument: H::Stream, item: H::Stream) -> H::Stream
     // SAFETY: the views borrow `argument` and `item`, which outlive the call;
     // the core does not throw and calls nothing on this side.
     unsafe { ffi::zk_expand(&argument.view(), &item.view(), &mut raw) };
-    let result = Expansion {
+    let result = CoreResult {
         raw,
         free: ffi::zk_result_free,
     };
@@ -148,8 +148,8 @@ pub(crate) fn flatten<H: Host>(stream: H::Stream) -> Flat<H::Tree, H::Span> {
             len: 0,
         };
         let start = flat.text.len();
-        match H::shape(&tree, &mut flat.text) {
-            Shape::Group(delim, inner) => {
+        match H::kind(&tree, &mut flat.text) {
+            TreeKind::Group(delim, inner) => {
                 tok.delim = delim;
                 spans[1] = span_of::<H>(&tree, ffi::OPEN);
                 spans[2] = span_of::<H>(&tree, ffi::CLOSE);
@@ -157,12 +157,12 @@ pub(crate) fn flatten<H: Host>(stream: H::Stream) -> Flat<H::Tree, H::Span> {
                 enclosing.push((outer, index));
                 parent = index;
             }
-            Shape::Punct(ch, joint) => {
+            TreeKind::Punct(ch, joint) => {
                 tok.kind = ffi::PUNCT;
                 tok.ch = ch;
                 tok.flags = if joint { ffi::JOINT } else { 0 };
             }
-            Shape::Ident => {
+            TreeKind::Ident => {
                 tok.kind = ffi::IDENT;
                 let bytes = flat.text.as_bytes();
                 let mut from = start;
@@ -173,7 +173,7 @@ pub(crate) fn flatten<H: Host>(stream: H::Stream) -> Flat<H::Tree, H::Span> {
                 tok.text = from as u32;
                 tok.len = (bytes.len() - from) as u32;
             }
-            Shape::Literal => {
+            TreeKind::Literal => {
                 tok.kind = ffi::LITERAL;
                 tok.text = start as u32;
                 tok.len = (flat.text.len() - start) as u32;
@@ -192,12 +192,12 @@ pub(crate) fn flatten<H: Host>(stream: H::Stream) -> Flat<H::Tree, H::Span> {
 }
 
 /// The core's answer; freed by `free` when dropped, panicking or not.
-pub(crate) struct Expansion {
+pub(crate) struct CoreResult {
     pub(crate) raw: ffi::RawResult,
     pub(crate) free: unsafe extern "C" fn(*mut ffi::RawResult),
 }
 
-impl Drop for Expansion {
+impl Drop for CoreResult {
     fn drop(&mut self) {
         // SAFETY: `raw` was filled in by the producer of `free`, once.
         unsafe { (self.free)(&mut self.raw) }
@@ -214,7 +214,7 @@ unsafe fn slice<'a, T>(ptr: *const T, len: u32) -> &'a [T] {
     }
 }
 
-impl Expansion {
+impl CoreResult {
     fn ops(&self) -> &[ffi::Out] {
         // SAFETY: the result stays valid until it is freed on drop.
         unsafe { slice(self.raw.ops, self.raw.op_count) }
@@ -279,7 +279,7 @@ fn text_at<'t>(text: &'t [u8], op: &ffi::Out) -> &'t str {
 
 /// Replays the core's operations into one stream, or panics with its message.
 pub(crate) fn rebuild<H: Host>(
-    result: Expansion,
+    result: CoreResult,
     mut received: [Flat<H::Tree, H::Span>; 2],
 ) -> H::Stream {
     if result.raw.failed != 0 {
@@ -383,7 +383,7 @@ impl Host for Compiler {
         stream.into_iter()
     }
 
-    fn shape(tree: &TokenTree, text: &mut String) -> Shape<TokenStream> {
+    fn kind(tree: &TokenTree, text: &mut String) -> TreeKind<TokenStream> {
         match tree {
             TokenTree::Group(g) => {
                 let delim = match g.delimiter() {
@@ -392,16 +392,18 @@ impl Host for Compiler {
                     Delimiter::Bracket => ffi::BRACKET,
                     Delimiter::None => ffi::NONE,
                 };
-                Shape::Group(delim, g.stream())
+                TreeKind::Group(delim, g.stream())
             }
             TokenTree::Ident(i) => {
                 let _ = write!(text, "{i}");
-                Shape::Ident
+                TreeKind::Ident
             }
-            TokenTree::Punct(p) => Shape::Punct(p.as_char() as u8, p.spacing() == Spacing::Joint),
+            TokenTree::Punct(p) => {
+                TreeKind::Punct(p.as_char() as u8, p.spacing() == Spacing::Joint)
+            }
             TokenTree::Literal(l) => {
                 let _ = write!(text, "{l}");
-                Shape::Literal
+                TreeKind::Literal
             }
         }
     }

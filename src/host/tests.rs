@@ -6,7 +6,7 @@ use std::fmt::Write as _;
 use std::panic::{catch_unwind, AssertUnwindSafe};
 
 use super::ffi::{self, make_ref, Out, RawResult, ARG, CLOSE, ITEM, OPEN, SPAN};
-use super::{expand, flatten, rebuild, Expansion, Flat, Host, Shape};
+use super::{expand, flatten, rebuild, CoreResult, Flat, Host, TreeKind};
 
 /// A span; 0 is the call site.
 #[derive(Clone, Copy, Debug, PartialEq, Eq)]
@@ -115,22 +115,22 @@ impl Host for Mock {
         stream.into_iter()
     }
 
-    fn shape(tree: &T, text: &mut String) -> Shape<Vec<T>> {
+    fn kind(tree: &T, text: &mut String) -> TreeKind<Vec<T>> {
         match tree {
-            T::Group { delim, inner, .. } => Shape::Group(*delim, inner.clone()),
+            T::Group { delim, inner, .. } => TreeKind::Group(*delim, inner.clone()),
             T::Ident { name, raw, .. } => {
                 // As `Display` of a compiler identifier writes it.
                 let _ = write!(text, "{}{name}", if *raw { "r#" } else { "" });
-                Shape::Ident
+                TreeKind::Ident
             }
-            T::Punct { ch, joint, .. } => Shape::Punct(*ch as u8, *joint),
+            T::Punct { ch, joint, .. } => TreeKind::Punct(*ch as u8, *joint),
             T::Lit { text: source, .. } => {
                 text.push_str(source);
-                Shape::Literal
+                TreeKind::Literal
             }
             T::Str { value, .. } => {
                 let _ = write!(text, "{value:?}");
-                Shape::Literal
+                TreeKind::Literal
             }
         }
     }
@@ -367,7 +367,7 @@ unsafe extern "C" fn free_made(raw: *mut RawResult) {
     FREED.with(|n| n.set(n.get() + 1));
 }
 
-fn made(failed: bool, ops: Vec<Out>, text: &[u8], message: &[u8]) -> Expansion {
+fn made(failed: bool, ops: Vec<Out>, text: &[u8], message: &[u8]) -> CoreResult {
     let owner = Box::new(Made {
         ops,
         text: text.to_vec(),
@@ -383,7 +383,7 @@ fn made(failed: bool, ops: Vec<Out>, text: &[u8], message: &[u8]) -> Expansion {
         message_len: owner.message.len() as u32,
         owner: Box::into_raw(owner).cast(),
     };
-    Expansion {
+    CoreResult {
         raw,
         free: free_made,
     }
@@ -456,7 +456,7 @@ fn received() -> [Flat<T, Sp>; 2] {
 
 /// Runs `rebuild`, returning its stream or its panic message, and checks that
 /// the result was freed exactly once either way. Counts clones from zero.
-fn run(result: Expansion) -> Result<Vec<T>, String> {
+fn run(result: CoreResult) -> Result<Vec<T>, String> {
     let received = received();
     let freed = FREED.with(Cell::get);
     CLONES.with(|n| n.set(0));

@@ -73,7 +73,7 @@ struct FileResult {
   bool lexed = true;
   bool items_ok = true;
   uint64_t tokens = 0;
-  uint32_t functions = 0, accepted = 0, faithful = 0, unstable = 0, mutants = 0;
+  uint32_t functions = 0, accepted = 0, faithful = 0, mutants = 0;
   std::vector<Problem> lex, items, items_unfaithful, refused, unfaithful, missed;
 };
 
@@ -202,9 +202,9 @@ class FileRun {
       if (ok) break;
       r_.items_ok = false;
       Problem pr{path_, 0, 0, "", "", ""};
-      if (!p.error.messages.empty()) {
-        pr.message = p.error.messages[0].text;
-        locate(lexed, lines, p.error.messages[0].start, 0, 0, pr);
+      if (p.failed) {
+        pr.message = p.error.text;
+        locate(lexed, lines, p.error.span, 0, 0, pr);
       } else {
         pr.message = "failed without a message";
         lines.locate(0, pr);
@@ -244,7 +244,6 @@ class FileRun {
 
   void functions(const test::Lexed& lexed, const zk_stream& file, const Lines& lines) {
     Scan scan = find_functions(file);
-    r_.unstable = scan.unstable;
     for (const FoundFunction& f : scan.functions) {
       ++r_.functions;
       std::vector<zk_tok> toks = cut(file, f.first, f.last);
@@ -467,7 +466,7 @@ int main(int argc, char** argv) {
   worker();
   for (std::thread& t : threads) t.join();
 
-  uint64_t tokens = 0, functions = 0, accepted = 0, faithful = 0, unstable = 0, mutants = 0;
+  uint64_t tokens = 0, functions = 0, accepted = 0, faithful = 0, mutants = 0;
   size_t lexed = 0, items_ok = 0;
   std::vector<const Problem*> lex, items, items_unfaithful, refused, unfaithful, missed;
   for (const FileResult& r : results) {
@@ -475,7 +474,6 @@ int main(int argc, char** argv) {
     functions += r.functions;
     accepted += r.accepted;
     faithful += r.faithful;
-    unstable += r.unstable;
     mutants += r.mutants;
     lexed += r.lexed && r.read;
     items_ok += r.lexed && r.read && r.items_ok;
@@ -508,9 +506,7 @@ int main(int argc, char** argv) {
   std::printf("item parse fails      %zu of %zu lexed (%.2f%% read whole), %zu faults\n",
               lexed - items_ok, lexed, percent(items_ok, lexed), items.size());
   std::printf("items written back    %zu faithfully\n", items_ok - items_unfaithful.size());
-  std::printf("functions tried       %llu (%llu `default fn` not tried)\n",
-              static_cast<unsigned long long>(functions),
-              static_cast<unsigned long long>(unstable));
+  std::printf("functions tried       %llu\n", static_cast<unsigned long long>(functions));
   std::printf("accepted              %llu (%.2f%%)\n", static_cast<unsigned long long>(accepted),
               percent(accepted, functions));
   std::printf("faithful              %llu (%.2f%%)\n", static_cast<unsigned long long>(faithful),

@@ -14,7 +14,7 @@ namespace zk::corpus {
 namespace {
 
 // The names of the functions found, then `/` and the first token of each
-// function's range, and `default=N` for untried `default fn`s.
+// function's range.
 std::string found(std::string_view source) {
   test::Lexed lexed = test::lex_or_throw(source);
   zk_stream file = lexed.view();
@@ -22,9 +22,8 @@ std::string found(std::string_view source) {
   std::string s;
   for (const FoundFunction& f : scan.functions) {
     if (!s.empty()) s += ' ';
-    s += lexed.token_text(f.name) + "/" + lexed.token_text(f.first).substr(0, 1);
+    s += lexed.token_text(f.name) + "/" + lexed.token_text(f.first);
   }
-  if (scan.unstable) s += " default=" + std::to_string(scan.unstable);
   return s;
 }
 
@@ -34,26 +33,27 @@ TEST(CorpusScan, FindsEveryFunctionWithABodyOutsideMacros) {
     const char* found;
   };
   const Case cases[] = {
-      {"fn a() {}", "a/f"},
-      {"pub(crate) const async unsafe extern \"C\" fn b() {}", "b/p"},
+      {"fn a() {}", "a/fn"},
+      {"pub(crate) const async unsafe extern \"C\" fn b() {}", "b/pub"},
       {"#[inline] /// doc\n#[cfg(x)] pub fn c() {}", "c/#"},
-      {"#![allow(x)] fn c() {}", "c/f"},
-      {"impl X { fn d(&self) {} fn e(); } trait T { fn f() {} fn g(); }", "d/f f/f"},
+      {"#![allow(x)] fn c() {}", "c/fn"},
+      {"impl X { fn d(&self) {} fn e(); } trait T { fn f() {} fn g(); }", "d/fn f/fn"},
       {"extern \"C\" { fn no(); } type F = fn(u8) -> u8;", ""},
       {"fn outer() { fn inner() {} let c = || { mod m { fn deep() {} } }; }",
-       "outer/f inner/f deep/f"},
-      {"const _: () = { fn in_const() {} };", "in_const/f"},
+       "outer/fn inner/fn deep/fn"},
+      {"const _: () = { fn in_const() {} };", "in_const/fn"},
       // Macro arguments and definitions are not Rust syntax yet.
-      {"macro_rules! m { () => { fn no() {} } } fn yes() {}", "yes/f"},
-      {"thread_local! { fn no() {} } m!(fn no() {}); x::m![fn no() {}]; fn yes() {}", "yes/f"},
-      {"macro m($x:expr) { fn no() {} } macro n { () => { fn no() {} } } fn yes() {}", "yes/f"},
+      {"macro_rules! m { () => { fn no() {} } } fn yes() {}", "yes/fn"},
+      {"thread_local! { fn no() {} } m!(fn no() {}); x::m![fn no() {}]; fn yes() {}", "yes/fn"},
+      {"macro m($x:expr) { fn no() {} } macro n { () => { fn no() {} } } fn yes() {}", "yes/fn"},
       {"#[doc(fn no() {})] fn yes() {}", "yes/#"},
       // `!=` and `!` after keywords are operators, not invocations.
-      {"fn k() { if a != (b) { fn l() {} } if !(c) { fn n() {} } }", "k/f l/f n/f"},
+      {"fn k() { if a != (b) { fn l() {} } if !(c) { fn n() {} } }", "k/fn l/fn n/fn"},
       // The body is the first brace group outside `<...>` after the name.
-      {"fn h<const N: usize = { 3 }>() -> Foo<{ N }> where T: Fn() -> u8 {}", "h/f"},
-      {"fn r#try() -> impl Fn() -> Vec<u8> { || vec![] }", "r#try/f"},
-      {"impl S { default fn x() {} default unsafe fn y() {} fn z() {} }", "z/f default=2"},
+      {"fn h<const N: usize = { 3 }>() -> Foo<{ N }> where T: Fn() -> u8 {}", "h/fn"},
+      {"fn r#try() -> impl Fn() -> Vec<u8> { || vec![] }", "r#try/fn"},
+      {"impl S { default fn x() {} final unsafe fn y() {} pub default async gen fn z() {} }",
+       "x/default y/final z/pub"},
   };
   for (const Case& c : cases) EXPECT_EQ(found(c.source), c.found) << c.source;
 }

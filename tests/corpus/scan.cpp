@@ -76,17 +76,11 @@ class Scanner {
     for (;;) {
       if (s >= 2 && literal(sibs[s - 1]) && keyword(sibs[s - 2], "extern")) {
         s -= 2;
-      } else if (s >= 1 && (keyword(sibs[s - 1], "extern") || keyword(sibs[s - 1], "unsafe") ||
-                            keyword(sibs[s - 1], "safe") || keyword(sibs[s - 1], "async") ||
-                            keyword(sibs[s - 1], "const"))) {
+      } else if (s >= 1 && is_qualifier(sibs[s - 1])) {
         s -= 1;
       } else {
         break;
       }
-    }
-    if (s >= 1 && keyword(sibs[s - 1], "default")) {
-      ++scan_.unstable;
-      return;
     }
     if (s >= 1 && keyword(sibs[s - 1], "pub")) {
       s -= 1;
@@ -95,6 +89,15 @@ class Scanner {
     }
     while (s >= 2 && group(sibs[s - 1], ZK_BRACKET) && punct(sibs[s - 2], '#')) s -= 2;
     scan_.functions.push_back({sibs[s], f_.toks[body].end, name});
+  }
+
+  // What may stand between a function's visibility and `fn`, `extern`'s
+  // ABI aside; `default` and `final` only on associated functions.
+  bool is_qualifier(uint32_t i) const {
+    for (std::string_view q :
+         {"extern", "unsafe", "safe", "gen", "async", "const", "default", "final"})
+      if (keyword(i, q)) return true;
+    return false;
   }
 
   std::string_view text(uint32_t i) const { return {f_.text + f_.toks[i].text, f_.toks[i].len}; }

@@ -17,8 +17,6 @@ struct FoundFunction {
 
 struct Scan {
   std::vector<FoundFunction> functions;
-  // `default fn` (specialization): not stable syntax, so not tried.
-  uint32_t unstable = 0;
 };
 
 // Every function item with a body, at any depth, in the order of their

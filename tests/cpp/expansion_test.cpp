@@ -10,7 +10,7 @@ namespace zk::test {
 namespace {
 
 constexpr std::string_view kLink =
-    "\"This corresponds to [`foo`](https://www.zarnick.org/docs/manmaster/man3/foo.html).\"";
+    "\" This corresponds to [`foo`](https://www.zarnick.org/docs/manmaster/man3/foo.html).\"";
 
 // The failure report of one message whose spans are both `at`.
 std::string report(std::string_view message, std::string_view at) {
@@ -21,14 +21,16 @@ std::string report(std::string_view message, std::string_view at) {
   return out.append(string_literal(message)).append("@").append(at).append(" }");
 }
 
-struct ArgumentCase {
-  const char* argument;
-  const char* message;  // empty: accepted
+// An argument or item and the one message the expansion reports for it,
+// with the span origin of both of its spans; an empty message: accepted.
+struct ReportCase {
+  const char* source;
+  const char* message;
   const char* at;
 };
 
 TEST(Argument, AcceptsOneIdentifierAndPlacesEachFault) {
-  const ArgumentCase cases[] = {
+  const ReportCase cases[] = {
       {"", "unexpected end of input, expected identifier", "cs"},
       {"foo", "", ""},
       {"foo bar", "unexpected token", "arg1"},
@@ -61,9 +63,9 @@ TEST(Argument, AcceptsOneIdentifierAndPlacesEachFault) {
       {"⟪foo bar⟫", "unexpected token", "arg2"},
       {"foo ⟪bar⟫", "unexpected token", "arg2"},
   };
-  for (const ArgumentCase& c : cases) {
-    SCOPED_TRACE(c.argument);
-    ExpandRun run = run_expand(c.argument, "fn f() {}");
+  for (const ReportCase& c : cases) {
+    SCOPED_TRACE(c.source);
+    ExpandRun run = run_expand(c.source, "fn f() {}");
     ASSERT_FALSE(run.failed) << run.panic;
     if (*c.message == '\0') {
       EXPECT_NE(run.written.find("fn f ( ) { }"), std::string::npos) << run.written;
@@ -79,14 +81,11 @@ TEST(Argument, FaultHidesAnyFaultOfTheItem) {
 }
 
 TEST(Report, WritesEightTreesPerMessageInOrder) {
-  ParseError error{{{"first", ZK_REF(ZK_ITEM, 0, ZK_SPAN), ZK_REF(ZK_ITEM, 1, ZK_CLOSE)},
-                    {"second", ZK_CALL_SITE, ZK_CALL_SITE}}};
   Writer out;
-  report_stream(error, out);
+  report_stream(ParseError{"first", ZK_REF(ZK_ITEM, 1, ZK_CLOSE)}, out);
+  report_message("second", ZK_CALL_SITE, out);
   Lexed item = lex_or_throw("a ( b )");
-  EXPECT_EQ(
-      render_detailed(out, item),
-      ":~@0 :@0 core@0 :~@0 :@0 compile_error@0 !@0 {@1) \"first\"@1) } " + report("second", "cs"));
+  EXPECT_EQ(render_detailed(out, item), report("first", "1)") + " " + report("second", "cs"));
 }
 
 TEST(Expansion, AddsTheThreeAttributesAfterTheOuterOnes) {
@@ -109,12 +108,15 @@ TEST(Expansion, EveryAddedTokenCarriesTheCallSiteAndReceivedOnesTheirOwn) {
           "@cs ] #@cs [@cs doc@cs (@cs alias@cs =@cs \"foo\"@cs ) ] pub@0 fn@1 f@2 (@3 ) {@4 }");
 }
 
-TEST(Expansion, NameIsUsedAsWritten) {
-  ExpandRun raw = run_expand("r#match", "fn f() {}");
-  EXPECT_NE(
-      raw.written.find("[`r#match`](https://www.zarnick.org/docs/manmaster/man3/r#match.html)."),
-      std::string::npos);
-  EXPECT_NE(raw.written.find("alias = \"r#match\""), std::string::npos);
+TEST(Expansion, NameIsUsedAsWrittenButForRawIdentifiersPrefix) {
+  // A C function named like a Rust keyword: in a link target, `#` would
+  // begin a fragment, and a search for `move` would miss `r#move`.
+  ExpandRun raw = run_expand("r#move", "fn move_to() {}");
+  EXPECT_NE(raw.written.find("[`move`](https://www.zarnick.org/docs/manmaster/man3/move.html)."),
+            std::string::npos)
+      << raw.written;
+  EXPECT_NE(raw.written.find("alias = \"move\""), std::string::npos);
+  EXPECT_EQ(raw.written.find("r#"), std::string::npos);
   ExpandRun unicode = run_expand("größe_2D", "fn f() {}");
   EXPECT_NE(unicode.written.find("man3/größe_2D.html"), std::string::npos);
   EXPECT_NE(unicode.written.find("alias = \"größe_2D\""), std::string::npos);
@@ -126,10 +128,9 @@ TEST(Expansion, AliasEqualToTheFunctionsNameIsLeftOut) {
     const char* item;
     bool alias;
   } cases[] = {
-      {"getpid", "fn getpid() {}", false},
-      {"foo", "fn r#foo() {}", false},
-      {"r#match", "fn r#match() {}", true},
-      {"getpid", "fn get_pid() {}", true},
+      {"getpid", "fn getpid() {}", false}, {"foo", "fn r#foo() {}", false},
+      {"r#foo", "fn foo() {}", false},     {"r#match", "fn r#match() {}", false},
+      {"r#match", "fn match_() {}", true}, {"getpid", "fn get_pid() {}", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.item);
@@ -145,14 +146,8 @@ TEST(Expansion, SameInputSameOutput) {
   EXPECT_EQ(first.detailed, second.detailed);
 }
 
-struct ItemFault {
-  const char* item;
-  const char* message;
-  const char* at;
-};
-
 TEST(Function, RefusalsAtTheFunctionsOwnLevel) {
-  const ItemFault cases[] = {
+  const ReportCase cases[] = {
       {"", "unexpected end of input, expected `fn`", "cs"},
       {"#[inline] pub const", "unexpected end of input, expected `fn`", "cs"},
       {"struct S;", "expected `fn`", "0"},
@@ -184,9 +179,9 @@ TEST(Function, RefusalsAtTheFunctionsOwnLevel) {
       {"pub(in a::b c) fn f() {}", "unexpected token, expected `)`", "7"},
       {"fn f(self) {}", "", ""},
   };
-  for (const ItemFault& c : cases) {
-    SCOPED_TRACE(c.item);
-    ExpandRun run = run_expand("foo", c.item);
+  for (const ReportCase& c : cases) {
+    SCOPED_TRACE(c.source);
+    ExpandRun run = run_expand("foo", c.source);
     if (*c.message == '\0') {
       EXPECT_NE(run.written.find("alias"), std::string::npos) << run.written;
     } else {

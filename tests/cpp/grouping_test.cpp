@@ -14,24 +14,8 @@ namespace {
 using Case = RuleCase;
 
 template <size_t N>
-void check(const Case (&cases)[N]) {
-  expect_rows(cases, parse_statements);
-}
-
-// A row that shows where each written token's span comes from.
-struct Detailed {
-  const char* source;
-  const char* detailed;
-};
-
-template <size_t N>
-void check_detailed(const Detailed (&cases)[N]) {
-  for (const Detailed& c : cases) {
-    SCOPED_TRACE(c.source);
-    RuleRun run = run_rule(c.source, parse_statements);
-    EXPECT_TRUE(run.ok) << run.message;
-    EXPECT_EQ(run.detailed, c.detailed);
-  }
+void check(const Case (&cases)[N], Shown shown = Shown::Written) {
+  expect_rows(cases, parse_statements, shown);
 }
 
 // The operand of an operator or a postfix operator after it: always in
@@ -181,14 +165,14 @@ TEST(Grouping, Types) {
 
 // Added grouping has the span of the fragment's invisible group (`@N`).
 TEST(Grouping, AddedGroupingTakesTheFragmentsSpan) {
-  const Detailed cases[] = {
+  const Case cases[] = {
       {"⟪1 + 2⟫ * 3", "(@0 1@1 +@2 2@3 ) *@4 3@5"},
       {"let x: &⟪dyn A + B⟫;", "let@0 x@1 :@2 &@3 (@4 dyn@5 A@6 +@7 B@8 ) ;@9"},
       {"f::<⟪1 + 2⟫>()", "f@0 :~@1 :@2 <@3 {@4 1@5 +@6 2@7 } >@8 (@9 )"},
       {"let &⟪mut v⟫ = r;", "let@0 &@1 (@2 mut@3 v@4 ) =@5 r@6 ;@7"},
       {"⟪let x = 5⟫ ⟪f()⟫ x", "let@1 x@2 =@3 5@4 ;@0 {@5 f@6 (@7 ) } x@8"},
   };
-  check_detailed(cases);
+  check(cases, Shown::Detailed);
 }
 
 TEST(Grouping, ConstArguments) {
@@ -208,7 +192,7 @@ TEST(Grouping, ConstArguments) {
 // out as the received tree when nothing else in it was rewritten (added
 // grouping aside, which the compiler needs none of then).
 TEST(Grouping, GroupsHoldingAFragmentOfUnknownKind) {
-  const Detailed cases[] = {
+  const Case cases[] = {
       {"{ count::<⟪N⟫>() }", "{ count : : < ⟪ N ⟫ > ( ) }@0"},
       {"{ ⟪1 + 2⟫ * count::<⟪N⟫>() }", "{ ⟪ 1 + 2 ⟫ * count : : < ⟪ N ⟫ > ( ) }@0"},
       {"{ ⟪let x = 5⟫ ⟪x⟫ sz::<⟪T⟫>() }", "{ ⟪ let x = 5 ⟫ ⟪ x ⟫ sz : : < ⟪ T ⟫ > ( ) }@0"},
@@ -232,7 +216,7 @@ TEST(Grouping, GroupsHoldingAFragmentOfUnknownKind) {
       {"{ fn g<T:>() {} sz::<⟪T⟫>() }",
        "{@0 fn@1 g@2 <@3 T@4 >@6 (@7 ) {@8 } sz@9 :~@10 :@11 <@12 T@14 >@15 (@16 ) }"},
   };
-  check_detailed(cases);
+  check(cases, Shown::Detailed);
   // In the signature too: the parameter list.
   ExpandRun run = run_expand("foo", "fn f(x: Foo<⟪N⟫>) -> Bar<⟪M⟫> {}");
   EXPECT_NE(run.detailed.find("f@1 ( x : Foo < ⟪ N ⟫ > )@2 -~@10 >@11 Bar@12 <@13 M@15 >@16"),

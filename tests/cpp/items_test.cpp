@@ -237,14 +237,12 @@ TEST(Items, Refusals) {
       {"struct S(u8)", "", "expected `;`", ""},
       {"struct 1;", "", "expected identifier", "1"},
       {"struct fn;", "", "expected identifier, found keyword `fn`", "fn"},
-      {"struct S { x: u8 = 1 }", "", "default values on fields are experimental", "="},
       {"struct S { x u8 }", "", "expected `:`", "u8"},
       {"struct S { pub }", "", "unexpected end of input, expected identifier", "}"},
       {"enum E;", "", "expected `{`", ";"},
       {"enum E { A B }", "", "expected `,`", "B"},
       {"enum E { A = }", "", "unexpected end of input, expected expression", "}"},
       {"union U;", "", "expected `{`", ";"},
-      {"impl const Tr for S {}", "", "const trait impls are experimental", "const"},
       {"impl S { struct X; }", "", "non-item in item list", "struct"},
       {"impl S { let x = 1; }", "", "non-item in item list", "let"},
       {"impl S { ; }", "", "non-item in item list", ";"},
@@ -255,9 +253,6 @@ TEST(Items, Refusals) {
        "m"},
       {"impl S { pub m!(); }", "", "visibility is not followed by an item", "pub"},
       {"impl S;", "", "expected `{`", ";"},
-      {"trait A = B;", "", "trait aliases are experimental", "="},
-      {"auto trait T {}", "", "`auto` traits are unstable", "auto"},
-      {"unsafe auto trait T {}", "", "`auto` traits are unstable", "auto"},
       {"trait T { macro_rules! m {} }", "", "non-item in item list", "macro_rules"},
       {"const X = 1;", "", "expected `:`", "="},
       {"static X: u8 = 1", "", "expected `;`", ""},
@@ -294,14 +289,17 @@ TEST(Items, DeepModulesFailAndLongListsAreRead) {
   std::string deep;
   for (int k = 0; k < 100000; ++k) deep += "mod m { ";
   for (int k = 0; k < 100000; ++k) deep += "} ";
-  RuleRun run = run_rule(deep, parse_item);
+  Lexed lexed = lex_or_throw(deep);
+  RuleRun run;
+  on_small_stack([&] { run = run_rule(lexed, parse_item); });
   EXPECT_FALSE(run.ok);
   EXPECT_EQ(run.message, "nesting too deep");
   std::string uses = "use a::{";
   for (int k = 0; k < 100000; ++k) uses += "{";
   for (int k = 0; k < 100000; ++k) uses += "}";
   uses += "};";
-  run = run_rule(uses, parse_item);
+  Lexed use_tree = lex_or_throw(uses);
+  on_small_stack([&] { run = run_rule(use_tree, parse_item); });
   EXPECT_FALSE(run.ok);
   EXPECT_EQ(run.message, "nesting too deep");
   std::string flat = "mod m {";
@@ -326,13 +324,11 @@ TEST(Items, GenericsWhereClausesAndTypes) {
       {"impl <T as Tr>::X {}", "impl < T as Tr > : : X { }"},
       {"impl<T> ::a::B<T> {}", "impl < T > : : a : : B < T > { }"},
       {"impl<'a> !Send for S<'a> {}", "impl < ' a > ! Send for S < ' a > { }"},
-      {"impl<T> const Tr for T {}", "", "const trait impls are experimental", "const"},
       {"impl !Send S {}", "", "expected `{`", "S"},
       {"impl !Trait {}", "impl ! Trait { }"},
       {"pub trait T<A>: Sized + Copy where A: X { type B: Copy = u8; }",
        "pub trait T < A > : Sized + Copy where A : X { type B : Copy = u8 ; }"},
       {"trait T: {}", "trait T : { }"},
-      {"trait T<A> = B;", "", "trait aliases are experimental", "="},
       {"type A<T> where T: X = B<T>;", "type A < T > where T : X = B < T > ;"},
       {"type A<T> = B<T> where T: X;", "type A < T > = B < T > where T : X ;"},
       {"type A: Copy = u8;", "type A : Copy = u8 ;"},

@@ -364,39 +364,43 @@ TEST_F(Render, NewTokensAndReceivedTrees) {
   b.ident("doc", ZK_REF(ZK_ARG, 0, ZK_SPAN)).add(punct('=', ZK_CALL_SITE, true));
   b.string("x \"q\"", ZK_CALL_SITE).add(close()).ident("type", ZK_CALL_SITE, true);
   b.add(tree(ZK_ITEM, 0)).add(tree(ZK_ITEM, 2)).add(tree(ZK_ARG, 0));
-  zk_result r = b.result();
-  EXPECT_EQ(check_result(r, arg, item), "");
-  EXPECT_EQ(render(r, arg, item), R"(# [ doc = "x \"q\"" ] r#type fn ( x : u8 ) C_NAME)");
-  EXPECT_EQ(render_detailed(r, arg, item),
-            "punct # alone @call_site\n"
-            "open [ @item:2.open\n"
-            "  ident doc @arg:0\n"
-            "  punct = joint @call_site\n"
-            "  literal \"x \\\"q\\\"\" @call_site\n"
-            "close ] @item:2.open\n"
-            "ident r#type @call_site\n"
-            "ident fn @item:0\n"
-            "open ( @item:2\n"
-            "  ident x @item:3\n"
-            "  punct : alone @item:4\n"
-            "  ident u8 @item:5\n"
-            "close ) @item:2\n"
-            "ident C_NAME @arg:0\n");
-  std::vector<OutToken> toks = render_tokens(r, arg, item);
-  ASSERT_EQ(toks.size(), 14u);
-  EXPECT_EQ(toks[10], (OutToken{OutToken::Kind::Punct, ":", false, "item:4", 1}));
+  ExpandRun run = read_result(b.result(), arg, item);
+  EXPECT_EQ(run.problem, "");
+  EXPECT_EQ(run.written, R"(# [ doc = "x \"q\"" ] r#type fn ( x : u8 ) C_NAME)");
+  EXPECT_EQ(run.detailed,
+            R"(#@cs [@2( doc@arg0 =~@cs "x \"q\""@cs ] r#type@cs fn@0 ( x : u8 )@2 C_NAME@arg0)");
+  std::string tokens;
+  for (const OutToken& t : run.tokens) tokens += to_string(t) + "\n";
+  EXPECT_EQ(tokens,
+            "punct # alone @cs\n"
+            "open [ @2(\n"
+            "  ident doc @arg0\n"
+            "  punct = joint @cs\n"
+            "  literal \"x \\\"q\\\"\" @cs\n"
+            "close ] @2(\n"
+            "ident r#type @cs\n"
+            "ident fn @0\n"
+            "open ( @2\n"
+            "  ident x @3\n"
+            "  punct : alone @4\n"
+            "  ident u8 @5\n"
+            "close ) @2\n"
+            "ident C_NAME @arg0\n");
+  ASSERT_EQ(run.tokens.size(), 14u);
+  EXPECT_EQ(run.tokens[10], (OutToken{OutToken::Kind::Punct, ":", false, "4", 1}));
 }
 
 TEST_F(Render, NestedReceivedGroupsCloseInOrder) {
   Lexed deep = lex_or_throw("a ( [ ⟪ b ⟫ ] ) c");
   Built b;
   b.add(open(ZK_NONE, ZK_CALL_SITE)).add(tree(ZK_ITEM, 1)).add(close()).add(tree(ZK_ITEM, 5));
-  EXPECT_EQ(render(b.result(), arg, deep), "⟪ ( [ ⟪ b ⟫ ] ) ⟫ c");
-  std::vector<OutToken> toks = render_tokens(b.result(), arg, deep);
+  ExpandRun run = read_result(b.result(), arg, deep);
+  EXPECT_EQ(run.written, "⟪ ( [ ⟪ b ⟫ ] ) ⟫ c");
+  const std::vector<OutToken>& toks = run.tokens;
   ASSERT_EQ(toks.size(), 10u);
   const uint32_t depths[] = {0, 1, 2, 3, 4, 3, 2, 1, 0, 0};
   for (size_t i = 0; i < toks.size(); ++i) EXPECT_EQ(toks[i].depth, depths[i]) << i;
-  EXPECT_EQ(toks[6].span, "item:2");
+  EXPECT_EQ(toks[6].span, "2");
 }
 
 TEST_F(Render, FlagsOutputTheHostWouldReject) {
@@ -423,27 +427,28 @@ TEST_F(Render, FlagsOutputTheHostWouldReject) {
   cases.push_back({"text past the end", past_text});
   for (const Bad& c : cases) {
     SCOPED_TRACE(c.what);
-    zk_result r = c.ops.result();
-    EXPECT_NE(check_result(r, arg, item), "");
-    EXPECT_TRUE(render(r, arg, item).starts_with("<invalid: ")) << render(r, arg, item);
-    EXPECT_TRUE(render_tokens(r, arg, item).empty());
+    ExpandRun run = read_result(c.ops.result(), arg, item);
+    EXPECT_NE(run.problem, "");
+    EXPECT_TRUE(run.written.starts_with("<invalid: ")) << run.written;
+    EXPECT_TRUE(run.tokens.empty());
   }
   zk_result failed{};
   failed.failed = 1;
   failed.message = "boom!";
   failed.message_len = 4;
-  EXPECT_EQ(render(failed, arg, item), "<failed: boom>");
-  EXPECT_EQ(check_result(failed, arg, item), "");
+  ExpandRun run = read_result(failed, arg, item);
+  EXPECT_TRUE(run.failed);
+  EXPECT_EQ(run.panic, "boom");
+  EXPECT_EQ(run.problem, "");
 }
 
 TEST_F(Render, Diagnostics) {
   Built two;
   two.compile_error("first \"one\"", ZK_REF(ZK_ARG, 0, ZK_SPAN), ZK_REF(ZK_ARG, 0, ZK_SPAN));
   two.compile_error("second", ZK_REF(ZK_ITEM, 2, ZK_OPEN), ZK_CALL_SITE);
-  EXPECT_EQ(diagnostics(two.result(), arg, item),
-            (std::vector<Diagnostic>{{"first \"one\"", "arg:0", "arg:0"},
-                                     {"second", "item:2.open", "call_site"}}));
-  EXPECT_EQ(diagnostics(Built{}.result(), arg, item), std::vector<Diagnostic>{});
+  EXPECT_EQ(diagnostics(read_result(two.result(), arg, item)),
+            (std::vector<Diagnostic>{{"first \"one\"", "arg0", "arg0"}, {"second", "2(", "cs"}}));
+  EXPECT_EQ(diagnostics(read_result(Built{}.result(), arg, item)), std::vector<Diagnostic>{});
 
   Built loose;  // `: :` would not read as a path separator
   loose.compile_error("m", ZK_CALL_SITE, ZK_CALL_SITE).ops[0].flags = 0;
@@ -452,7 +457,7 @@ TEST_F(Render, Diagnostics) {
   Built extra;
   extra.compile_error("m", ZK_CALL_SITE, ZK_CALL_SITE).add(tree(ZK_ITEM, 0));
   for (const Built* b : {&loose, &mixed, &extra}) {
-    std::vector<Diagnostic> d = diagnostics(b->result(), arg, item);
+    std::vector<Diagnostic> d = diagnostics(read_result(b->result(), arg, item));
     ASSERT_EQ(d.size(), 1u);
     EXPECT_TRUE(d[0].message.starts_with("<not a failure report")) << d[0];
   }
@@ -464,8 +469,8 @@ TEST_F(Render, DescribeSpan) {
   EXPECT_EQ(describe_span(ZK_REF(ZK_ITEM, 2, ZK_SPAN), arg, item), "`( x : u8 )` at 1:7 in item");
   EXPECT_EQ(describe_span(ZK_REF(ZK_ITEM, 6, ZK_CLOSE), arg, item), "`}` at 2:2 in item");
   EXPECT_EQ(describe_span(ZK_REF(ZK_ARG, 0, ZK_SPAN), arg, item), "`C_NAME` at 1:1 in arg");
-  EXPECT_EQ(describe_span(ZK_REF(ZK_ARG, 0, ZK_OPEN), arg, item), "invalid span arg:0.open");
-  EXPECT_EQ(describe_span(ZK_REF(ZK_ARG, 4, ZK_SPAN), arg, item), "invalid span arg:4");
+  EXPECT_EQ(describe_span(ZK_REF(ZK_ARG, 0, ZK_OPEN), arg, item), "invalid span arg0(");
+  EXPECT_EQ(describe_span(ZK_REF(ZK_ARG, 4, ZK_SPAN), arg, item), "invalid span arg4");
 }
 
 // Whatever the core answers, its output must be something the host can
@@ -478,10 +483,10 @@ TEST(ExpandAbi, OutputIsWellFormed) {
     for (const char* i : items) {
       SCOPED_TRACE(std::string(a) + " / " + i);
       Lexed arg = lex_or_throw(a), item = lex_or_throw(i);
-      Expansion e(arg, item);
-      EXPECT_EQ(e.check(), "");
-      if (e.failed()) {
-        EXPECT_FALSE(e.message().empty());
+      ExpandRun run = run_expand(arg, item);
+      EXPECT_EQ(run.problem, "");
+      if (run.failed) {
+        EXPECT_FALSE(run.panic.empty());
       }
     }
   }

@@ -207,8 +207,6 @@ TEST(Patterns, Refusals) {
       {"=>", "", "expected pattern", "="},
       {"'a", "", "expected pattern", "'"},
       {"#", "", "expected pattern", "#"},
-      {"box x", "", "box pattern syntax is experimental", "box"},
-      {"S { box x }", "", "box pattern syntax is experimental", "box"},
       {"-x", "", "expected pattern", "x"},
       {"-", "", "unexpected end of input, expected pattern", ""},
       {"0..=", "", "unexpected end of input, inclusive range with no end", ""},
@@ -224,7 +222,6 @@ TEST(Patterns, Refusals) {
       {"&..=5", "", "the range pattern here has ambiguous interpretation", "."},
       {"&&A..B", "", "the range pattern here has ambiguous interpretation", "A"},
       {"_ @ 1", "", "left-hand side of `@` must be a binding", "@"},
-      {"mut ref x", "", "mutable by-reference bindings are experimental", "ref"},
       {"ref 1", "", "expected identifier", "1"},
       {"mut fn", "", "expected identifier, found keyword `fn`", "fn"},
       {"A |", "", "a trailing `|` is not allowed in an or-pattern", "|"},
@@ -233,6 +230,7 @@ TEST(Patterns, Refusals) {
       {"A || B", "", "unexpected token `||` in pattern", "|"},
       {"m!", "", "unexpected end of input, expected one of `(`, `[`, or `{`", ""},
       {"m! x", "", "expected one of `(`, `[`, or `{`", "x"},
+      {"m! ⟪⟫", "", "unexpected end of input, expected one of `(`, `[`, or `{`", ""},
       {"S { .., }", "", "expected `}`", ","},
       {"S { .., x }", "", "expected `}`", ","},
       {"S { #[a] .. }", "", "expected identifier, found `..`", "."},
@@ -288,8 +286,6 @@ TEST(Patterns, QualifiedAndGenericPaths) {
       {"0..=<T>::MAX", "0 . . = < T > : : MAX"},
       {"A::<u8>", "A : : < u8 >"},
       {"B::<u8>(x)", "B : : < u8 > ( x )"},
-      {"<T>::B(x)", "", "usage of qualified paths in this context is experimental", "<"},
-      {"<T as Tr>::C { x }", "", "usage of qualified paths in this context is experimental", "<"},
   };
   check(cases);
 }

@@ -113,11 +113,11 @@ struct Deep {
   const char* tail;
 };
 
-// The source text of the received token a span origin (`item:N`,
-// `item:N.open`) names.
+// The source text of the received token a span origin of the item stream
+// (`N`, `N(`) names.
 std::string token_at(const Lexed& item, const std::string& origin) {
-  if (origin.rfind("item:", 0) != 0) return "<" + origin + ">";
-  uint32_t index = static_cast<uint32_t>(std::stoul(origin.substr(5)));
+  if (origin.empty() || origin[0] < '0' || origin[0] > '9') return "<" + origin + ">";
+  auto index = static_cast<uint32_t>(std::stoul(origin));
   if (item.toks[index].kind == ZK_GROUP) return std::string(open_delim(item.toks[index].delim));
   return item.token_text(index);
 }
@@ -151,14 +151,13 @@ TEST(Depth, NestingTooDeepForTheStackIsReportedAtItsToken) {
     Lexed argument = lex_or_throw("foo");
     Lexed item = lex_or_throw(c.head + repeat(c.open, n) + c.inner + repeat(c.close, n) + c.tail);
     std::vector<Diagnostic> report;
-    on_small_stack([&] { report = Expansion(argument, item).diagnostics(); });
+    on_small_stack([&] { report = diagnostics(run_expand(argument, item)); });
     ASSERT_EQ(report.size(), 1u);
     EXPECT_EQ(report[0].message, "nesting too deep");
     // Which token of the repeated part depends on the frames' sizes.
     Lexed unit = lex_lenient(c.open);
     std::vector<std::string> tokens;
-    for (uint32_t k = 0; k < unit.size(); ++k)
-      tokens.push_back(token_at(unit, "item:" + std::to_string(k)));
+    for (uint32_t k = 0; k < unit.size(); ++k) tokens.push_back(token_at(unit, std::to_string(k)));
     EXPECT_NE(std::find(tokens.begin(), tokens.end(), token_at(item, report[0].start)),
               tokens.end())
         << report[0].start << " " << token_at(item, report[0].start);
@@ -238,9 +237,9 @@ TEST(Depth, LongFlatSequencesAreNotNesting) {
                             repeat("\u27EB", 30000) + " * 3 }");
   std::string written, problem;
   on_small_stack([&] {
-    Expansion e(argument, item);
-    written = e.render();
-    problem = e.check();
+    ExpandRun run = run_expand(argument, item);
+    written = run.written;
+    problem = run.problem;
   });
   EXPECT_EQ(problem, "");
   EXPECT_NE(written.find("fn f ( ) { ( 1 + 2 ) * 3 }"), std::string::npos)
@@ -266,7 +265,7 @@ std::string expand_with_fault(const Lexed& argument, const Lexed& item, long at,
     EXPECT_EQ(result.ops, nullptr);
     EXPECT_EQ(result.op_count, 0u);
   } else {
-    written = render(result, argument, item);
+    written = read_result(result, argument, item).written;
   }
   zk_result_free(&result);
   EXPECT_EQ(result.owner, nullptr);

@@ -19,6 +19,46 @@ const Lexed& stream_of(uint32_t stream, const Lexed& arg, const Lexed& item) {
   return stream == ZK_ARG ? arg : item;
 }
 
+std::string op_text(const zk_out& op, const Writer& out, const Lexed& item, const Lexed* arg) {
+  switch (op.op) {
+    case ZK_OUT_TREE: {
+      Decoded d = decode_ref(op.ref);
+      if (d.stream != ZK_ARG) return item.token_text(d.index);
+      return arg ? arg->token_text(d.index) : "?";
+    }
+    case ZK_OUT_PUNCT:
+      return std::string(1, static_cast<char>(op.ch));
+    case ZK_OUT_OPEN:
+      return std::string(open_delim(op.delim));
+    case ZK_OUT_IDENT:
+      return (op.flags & ZK_RAW ? "r#" : "") + out.text.substr(op.ref, op.len);
+    case ZK_OUT_STRING:
+      return string_literal(std::string_view(out.text).substr(op.ref, op.len));
+    default:
+      return "?";
+  }
+}
+
+std::string render(const Writer& out, const Lexed& item, const Lexed* arg, bool detailed) {
+  std::string s;
+  std::vector<uint8_t> open;
+  for (const zk_out& op : out.ops) {
+    if (!s.empty()) s += ' ';
+    if (op.op == ZK_OUT_OPEN) open.push_back(op.delim);
+    if (op.op == ZK_OUT_CLOSE) {
+      s += close_delim(open.back());
+      open.pop_back();
+      continue;
+    }
+    s += op_text(op, out, item, arg);
+    if (!detailed) continue;
+    if (op.op == ZK_OUT_PUNCT && (op.flags & ZK_JOINT)) s += '~';
+    s += '@';
+    s += span_origin(op.op == ZK_OUT_TREE ? op.ref : op.span);
+  }
+  return s;
+}
+
 // Walks the ops into records, stopping at the first thing the host would
 // not accept.
 class Walk {
@@ -48,14 +88,14 @@ class Walk {
             return here("invalid punct character " + std::to_string(op.ch));
           if (!span_ok(op.span)) return here("bad span " + std::to_string(op.span));
           out_.push_back({OutToken::Kind::Punct, std::string(1, static_cast<char>(op.ch)),
-                          (op.flags & ZK_JOINT) != 0, ref_origin(op.span), depth});
+                          (op.flags & ZK_JOINT) != 0, span_origin(op.span), depth});
           break;
         case ZK_OUT_OPEN:
           if (op.delim > ZK_NONE) return here("invalid delimiter");
           if (!span_ok(op.span)) return here("bad span " + std::to_string(op.span));
           out_.push_back({OutToken::Kind::Open, std::string(open_delim(op.delim)), false,
-                          ref_origin(op.span), depth});
-          open.push_back(ref_origin(op.span));
+                          span_origin(op.span), depth});
+          open.push_back(span_origin(op.span));
           delims_.push_back(op.delim);
           break;
         case ZK_OUT_CLOSE:
@@ -75,11 +115,11 @@ class Walk {
             bool raw = op.flags & ZK_RAW;
             if (!is_ident(t, raw)) return here("invalid identifier `" + std::string(t) + "`");
             out_.push_back({OutToken::Kind::Ident, (raw ? "r#" : "") + std::string(t), false,
-                            ref_origin(op.span), depth});
+                            span_origin(op.span), depth});
           } else {
             if (!is_utf8(t)) return here("string is not UTF-8");
             out_.push_back(
-                {OutToken::Kind::Literal, string_literal(t), false, ref_origin(op.span), depth});
+                {OutToken::Kind::Literal, string_literal(t), false, span_origin(op.span), depth});
           }
           break;
         }
@@ -111,12 +151,12 @@ class Walk {
 
   void tree(const Lexed& l, Decoded d, uint32_t depth) {
     std::vector<uint32_t> groups;
-    std::string prefix = d.stream == ZK_ARG ? "arg:" : "item:";
+    auto origin = [&](uint32_t i) { return span_origin(ZK_REF(d.stream, i, ZK_SPAN)); };
     auto close = [&] {
       uint32_t g = groups.back();
       groups.pop_back();
       out_.push_back({OutToken::Kind::Close, std::string(close_delim(l.toks[g].delim)), false,
-                      prefix + std::to_string(g), depth + static_cast<uint32_t>(groups.size())});
+                      origin(g), depth + static_cast<uint32_t>(groups.size())});
     };
     for (uint32_t i = d.index; i < l.toks[d.index].end; ++i) {
       while (!groups.empty() && l.toks[groups.back()].end <= i) close();
@@ -124,7 +164,7 @@ class Walk {
       OutToken o{OutToken::Kind::Ident,
                  {},
                  false,
-                 prefix + std::to_string(i),
+                 origin(i),
                  depth + static_cast<uint32_t>(groups.size())};
       switch (t.kind) {
         case ZK_IDENT:
@@ -174,15 +214,39 @@ const char* kind_name(OutToken::Kind k) {
   return "?";
 }
 
-std::string failure(const zk_result& r) {
-  return "<failed: " + std::string(r.message ? r.message : "", r.message ? r.message_len : 0) + ">";
-}
-
 Diagnostic not_a_report(const std::string& why) {
   return Diagnostic{"<not a failure report: " + why + ">", "", ""};
 }
 
 }  // namespace
+
+std::string span_origin(zk_ref ref) {
+  if (ref == ZK_CALL_SITE) return "cs";
+  Decoded d = decode_ref(ref);
+  std::string s = (d.stream == ZK_ARG ? "arg" : "") + std::to_string(d.index);
+  if (d.part == ZK_OPEN) s += '(';
+  if (d.part == ZK_CLOSE) s += ')';
+  if (d.part > ZK_CLOSE) s += '?';
+  return s;
+}
+
+std::string span_text(zk_ref ref, const Lexed& item) {
+  if (ref == ZK_CALL_SITE) return "";
+  Decoded d = decode_ref(ref);
+  if (item.toks[d.index].kind == ZK_GROUP) {
+    if (d.part == ZK_OPEN) return std::string(open_delim(item.toks[d.index].delim));
+    if (d.part == ZK_CLOSE) return std::string(close_delim(item.toks[d.index].delim));
+  }
+  return item.token_text(d.index);
+}
+
+std::string render_written(const Writer& out, const Lexed& item, const Lexed* arg) {
+  return render(out, item, arg, false);
+}
+
+std::string render_detailed(const Writer& out, const Lexed& item, const Lexed* arg) {
+  return render(out, item, arg, true);
+}
 
 std::string to_string(const OutToken& t) {
   std::string s(2 * t.depth, ' ');
@@ -201,49 +265,45 @@ std::ostream& operator<<(std::ostream& os, const Diagnostic& d) {
   return os << "{" << string_literal(d.message) << ", " << d.start << ", " << d.end << "}";
 }
 
-std::string check_result(const zk_result& r, const Lexed& arg, const Lexed& item) {
-  if (r.failed) return {};
-  Walk w(r, arg, item);
-  w.run();
-  return w.error();
-}
-
-std::vector<OutToken> render_tokens(const zk_result& r, const Lexed& arg, const Lexed& item) {
-  if (r.failed) return {};
-  Walk w(r, arg, item);
-  if (!w.run()) return {};
-  return std::move(w.tokens());
-}
-
-std::string render(const zk_result& r, const Lexed& arg, const Lexed& item) {
-  if (r.failed) return failure(r);
-  Walk w(r, arg, item);
-  if (!w.run()) return "<invalid: " + w.error() + ">";
-  std::string s;
-  for (const OutToken& t : w.tokens()) {
-    if (!s.empty()) s += ' ';
-    s += t.text;
+ExpandRun read_result(const zk_result& r, const Lexed& argument, const Lexed& item) {
+  ExpandRun run;
+  run.failed = r.failed != 0;
+  if (run.failed) {
+    run.panic.assign(r.message ? r.message : "", r.message ? r.message_len : 0);
+    return run;
   }
-  return s;
-}
-
-std::string render_detailed(const zk_result& r, const Lexed& arg, const Lexed& item) {
-  if (r.failed) return failure(r);
-  Walk w(r, arg, item);
-  if (!w.run()) return "<invalid: " + w.error() + ">";
-  std::string s;
-  for (const OutToken& t : w.tokens()) {
-    s += to_string(t);
-    s += '\n';
+  Walk w(r, argument, item);
+  if (!w.run()) {
+    run.problem = w.error();
+    run.written = run.detailed = "<invalid: " + run.problem + ">";
+    return run;
   }
-  return s;
+  run.tokens = std::move(w.tokens());
+  Writer copy;
+  copy.ops.assign(r.ops, r.ops + r.op_count);
+  copy.text.assign(r.text, r.text_len);
+  run.written = render_written(copy, item, &argument);
+  run.detailed = render_detailed(copy, item, &argument);
+  return run;
 }
 
-std::vector<Diagnostic> diagnostics(const zk_result& r, const Lexed& arg, const Lexed& item) {
-  if (r.failed) return {not_a_report("the call failed: " + failure(r))};
-  Walk w(r, arg, item);
-  if (!w.run()) return {not_a_report(w.error())};
-  const std::vector<OutToken>& t = w.tokens();
+ExpandRun run_expand(const Lexed& argument, const Lexed& item) {
+  zk_stream arg_view = argument.view(), item_view = item.view();
+  zk_result result;
+  zk_expand(&arg_view, &item_view, &result);
+  ExpandRun run = read_result(result, argument, item);
+  zk_result_free(&result);
+  return run;
+}
+
+ExpandRun run_expand(std::string_view argument, std::string_view item) {
+  return run_expand(lex_or_throw(argument), lex_or_throw(item));
+}
+
+std::vector<Diagnostic> diagnostics(const ExpandRun& run) {
+  if (run.failed) return {not_a_report("the call failed: <failed: " + run.panic + ">")};
+  if (!run.problem.empty()) return {not_a_report(run.problem)};
+  const std::vector<OutToken>& t = run.tokens;
   using K = OutToken::Kind;
   // The expected shape: `:` joint, `:`, core, `:` joint, `:`, compile_error,
   // `!`, then `{` with a single string literal and `}`.
@@ -276,21 +336,11 @@ std::vector<Diagnostic> diagnostics(const zk_result& r, const Lexed& arg, const 
   return out;
 }
 
-std::string ref_origin(zk_ref ref) {
-  if (ref == ZK_CALL_SITE) return "call_site";
-  Decoded d = decode_ref(ref);
-  std::string s = (d.stream == ZK_ARG ? "arg:" : "item:") + std::to_string(d.index);
-  if (d.part == ZK_OPEN) s += ".open";
-  if (d.part == ZK_CLOSE) s += ".close";
-  if (d.part > ZK_CLOSE) s += ".bad";
-  return s;
-}
-
 std::string describe_span(zk_ref ref, const Lexed& arg, const Lexed& item) {
   if (ref == ZK_CALL_SITE) return "call site";
   Decoded d = decode_ref(ref);
   const Lexed& l = stream_of(d.stream, arg, item);
-  if (d.part > ZK_CLOSE || d.index >= l.size()) return "invalid span " + ref_origin(ref);
+  if (d.part > ZK_CLOSE || d.index >= l.size()) return "invalid span " + span_origin(ref);
   const zk_tok& t = l.toks[d.index];
   std::string text;
   uint32_t at = l.offset[d.index];
@@ -303,7 +353,7 @@ std::string describe_span(zk_ref ref, const Lexed& arg, const Lexed& item) {
       text = text.substr(0, cut) + "…";
     }
   } else if (t.kind != ZK_GROUP) {
-    return "invalid span " + ref_origin(ref);
+    return "invalid span " + span_origin(ref);
   } else if (d.part == ZK_OPEN) {
     text = open_delim(t.delim);
   } else {
@@ -313,17 +363,6 @@ std::string describe_span(zk_ref ref, const Lexed& arg, const Lexed& item) {
   LineCol lc = l.position(at);
   return "`" + text + "` at " + std::to_string(lc.line) + ":" + std::to_string(lc.col) + " in " +
          (d.stream == ZK_ARG ? "arg" : "item");
-}
-
-Expansion::Expansion(const Lexed& arg, const Lexed& item) : arg_(arg), item_(item) {
-  zk_stream a = arg.view(), i = item.view();
-  zk_expand(&a, &i, &result_);
-}
-
-Expansion::~Expansion() { zk_result_free(&result_); }
-
-std::string Expansion::message() const {
-  return result_.message ? std::string(result_.message, result_.message_len) : std::string();
 }
 
 }  // namespace zk::test

@@ -11,37 +11,19 @@
 
 namespace zk::test {
 
-// Defined in expressions_test.cpp: the written tokens with each operator
-// node in « ».
-std::string bound(std::string_view source, Rule rule);
-
 namespace {
 
-using Case = RuleCase;
-
+// Rows read as the contents of a block.
 template <size_t N>
-void check(const Case (&cases)[N]) {
-  expect_rows(cases, parse_statements);
-}
-
-struct Bound {
-  const char* source;
-  const char* bound;
-};
-
-template <size_t N>
-void check_bound(const Bound (&cases)[N]) {
-  for (const Bound& c : cases) {
-    SCOPED_TRACE(c.source);
-    EXPECT_EQ(bound(c.source, parse_statements), c.bound);
-  }
+void check(const RuleCase (&cases)[N], Shown shown = Shown::Written) {
+  expect_rows(cases, parse_statements, shown);
 }
 
 // A block-like expression at the start of a statement ends it: an operator
 // after it begins the next statement (a prefix operator there), while `.`
 // and `?` still continue it, as the compiler reads them.
 TEST(Statements, BlockLikeExpressionsEndTheStatement) {
-  const Bound cases[] = {
+  const RuleCase cases[] = {
       {"if a {} - 1", "if a { } «- 1»"},
       {"match x {} - 1", "match x { } «- 1»"},
       {"{} * x", "{ } «* x»"},
@@ -64,8 +46,8 @@ TEST(Statements, BlockLikeExpressionsEndTheStatement) {
       {"x = if a {} else {} - 1", "«x = «if a { } else { } - 1»»"},
       {"-{} - 1", "««- { }» - 1»"},
   };
-  check_bound(cases);
-  const Case refused[] = {
+  check(cases, Shown::Bound);
+  const RuleCase refused[] = {
       {"if a {} else {} as u8", "", "expected expression", "as"},
       {"async {} x", "", "unexpected token, expected `;`", "x"},
       {"|| {} x", "", "unexpected token, expected `;`", "x"},
@@ -74,7 +56,7 @@ TEST(Statements, BlockLikeExpressionsEndTheStatement) {
 }
 
 TEST(Statements, SemicolonRule) {
-  const Case cases[] = {
+  const RuleCase cases[] = {
       {"a", "a"},
       {"a;", "a ;"},
       {"a; b", "a ; b"},
@@ -102,7 +84,7 @@ TEST(Statements, SemicolonRule) {
 }
 
 TEST(Statements, Let) {
-  const Case cases[] = {
+  const RuleCase cases[] = {
       {"let a;", "let a ;"},
       {"let a = 1;", "let a = 1 ;"},
       {"let a: u8 = 1;", "let a : u8 = 1 ;"},
@@ -123,7 +105,7 @@ TEST(Statements, Let) {
 }
 
 TEST(Statements, Attributes) {
-  const Case cases[] = {
+  const RuleCase cases[] = {
       {"#[cfg(x)] let a = 1;", "# [ cfg ( x ) ] let a = 1 ;"},
       {"#[a] #[b] x;", "# [ a ] # [ b ] x ;"},
       {"#[a] {}", "# [ a ] { }"},
@@ -140,7 +122,7 @@ TEST(Statements, Attributes) {
 // Items among the statements; keywords shared with expressions decide by
 // what follows them.
 TEST(Statements, ItemsAndExpressionsThatShareKeywords) {
-  const Case cases[] = {
+  const RuleCase cases[] = {
       {"fn g() {} g()", "fn g ( ) { } g ( )"},
       {"#[inline] fn g() {}", "# [ inline ] fn g ( ) { }"},
       {"struct S; S", "struct S ; S"},
@@ -163,7 +145,7 @@ TEST(Statements, ItemsAndExpressionsThatShareKeywords) {
 // follows would otherwise bind into it, and a block-like one never, since
 // the compiler takes it as a complete statement.
 TEST(Statements, InvisibleGroups) {
-  const Case cases[] = {
+  const RuleCase cases[] = {
       {"⟪let a = 1;⟫ ⟪a⟫", "let a = 1 ; a"},
       {"⟪let a = 1⟫; a", "let a = 1 ; a"},
       {"⟪a + b⟫;", "a + b ;"},
@@ -184,11 +166,11 @@ TEST(Statements, InvisibleGroups) {
   };
   check(cases);
   // The block-like group stays a statement of its own.
-  const Bound bound_cases[] = {
+  const RuleCase bound_cases[] = {
       {"⟪match x {}⟫ - 1", "match x { } «- 1»"},
       {"⟪x⟫ - 1", "«( x ) - 1»"},
   };
-  check_bound(bound_cases);
+  check(bound_cases, Shown::Bound);
 }
 
 }  // namespace

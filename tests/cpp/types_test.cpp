@@ -13,53 +13,9 @@
 namespace zk::test {
 namespace {
 
-struct Case {
-  const char* source;
-  const char* written;
-};
-
-struct Detailed {
-  const char* source;
-  const char* detailed;
-};
-
-struct Refused {
-  const char* source;
-  const char* message;
-  const char* at;  // span origin: token index, `N(` for a group's opener, `cs`
-  const char* at_text;
-};
-
 template <size_t N>
-void check(const Case (&cases)[N], Rule rule = parse_type) {
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.source);
-    RuleRun run = run_rule(c.source, rule);
-    EXPECT_TRUE(run.ok) << run.message << " at " << run.at << " " << run.at_text;
-    EXPECT_EQ(run.written, c.written);
-  }
-}
-
-template <size_t N>
-void check(const Detailed (&cases)[N], Rule rule = parse_type) {
-  for (const Detailed& c : cases) {
-    SCOPED_TRACE(c.source);
-    RuleRun run = run_rule(c.source, rule);
-    EXPECT_TRUE(run.ok) << run.message << " at " << run.at << " " << run.at_text;
-    EXPECT_EQ(run.detailed, c.detailed);
-  }
-}
-
-template <size_t N>
-void check(const Refused (&cases)[N], Rule rule = parse_type) {
-  for (const Refused& c : cases) {
-    SCOPED_TRACE(c.source);
-    RuleRun run = run_rule(c.source, rule);
-    EXPECT_FALSE(run.ok) << run.written;
-    EXPECT_EQ(run.message, c.message);
-    EXPECT_EQ(run.at, c.at);
-    EXPECT_EQ(run.at_text, c.at_text);
-  }
+void check(const RuleCase (&cases)[N], Rule rule = parse_type, Shown shown = Shown::Written) {
+  expect_rows(cases, rule, shown);
 }
 
 bool simple_path(Parser& p) { return parse_path(p, PathMode::Simple); }
@@ -89,7 +45,7 @@ bool no_bounds_then_rest(Parser& p) {
 }
 
 TEST(Types, EveryForm) {
-  const Case cases[] = {
+  const RuleCase cases[] = {
       {"u8", "u8"},
       {"r#type", "r#type"},
       {"Self", "Self"},
@@ -168,7 +124,7 @@ TEST(Types, EveryForm) {
 }
 
 TEST(Types, NoBoundsStopsBeforePlus) {
-  const Case cases[] = {
+  const RuleCase cases[] = {
       {"dyn A + B", "dyn A + B"},
       {"impl A + B", "impl A + B"},
       {"A + B", "A + B"},
@@ -180,21 +136,21 @@ TEST(Types, NoBoundsStopsBeforePlus) {
   // the same, so what matters is that the no-bounds reader succeeds here
   // and the whole-type reader below takes the `+`.
   check(cases, no_bounds_then_rest);
-  const Refused refused[] = {
-      {"&dyn A + B", "unexpected token", "3", "+"},
-      {"fn() -> dyn A + B", "unexpected token", "6", "+"},
-      {"*const dyn A + B", "unexpected token", "4", "+"},
+  const RuleCase refused[] = {
+      {"&dyn A + B", "", "unexpected token", "+", "3"},
+      {"fn() -> dyn A + B", "", "unexpected token", "+", "6"},
+      {"*const dyn A + B", "", "unexpected token", "+", "4"},
   };
   check(refused);
-  const Refused no_bounds[] = {
-      {"dyn A + B", "unexpected token", "2", "+"},
-      {"A + B", "unexpected token", "1", "+"},
+  const RuleCase no_bounds[] = {
+      {"dyn A + B", "", "unexpected token", "+", "2"},
+      {"A + B", "", "unexpected token", "+", "1"},
   };
   check(no_bounds, parse_type_no_bounds);
 }
 
 TEST(Types, SpacingAndSpans) {
-  const Detailed cases[] = {
+  const RuleCase cases[] = {
       // `&&` is two references, each `&` alone with its own span.
       {"&&T", "&@0 &@1 T@2"},
       {"&&'a mut T", "&@0 &@1 '~@2 a@3 mut@4 T@5"},
@@ -206,35 +162,35 @@ TEST(Types, SpacingAndSpans) {
       {"Vec<>", "Vec@0 <@1 >@2"},
       {"a::m!(x  +  y)", "a@0 :~@1 :@2 m@3 !@4 ( x + y )@5"},
   };
-  check(cases);
+  check(cases, parse_type, Shown::Detailed);
 }
 
 TEST(Types, ClosingAngleSplitsOperator) {
   // The first `>` ends the list and is written alone; the rest of the
   // operator is left for the reader outside.
-  const Detailed cases[] = {
+  const RuleCase cases[] = {
       {"Vec<u8>= v", "Vec@0 <@1 u8@2 >@3 =@4 v@5"},
       {"Vec<Vec<u8>>= v", "Vec@0 <@1 Vec@2 <@3 u8@4 >@5 >@6 =@7 v@8"},
       {"Vec<u8>>= v", "Vec@0 <@1 u8@2 >@3 >~@4 =@5 v@6"},
       {"Vec<u8>>", "Vec@0 <@1 u8@2 >@3 >@4"},
       {"Box<dyn Fn() -> u8>>", "Box@0 <@1 dyn@2 Fn@3 (@4 ) -~@5 >@6 u8@7 >@8 >@9"},
   };
-  check(cases, type_then_rest);
+  check(cases, type_then_rest, Shown::Detailed);
   // `<=` and `<<=` after a type are comparisons and assignments, not
   // generic arguments.
-  const Case operators[] = {
+  const RuleCase operators[] = {
       {"u8 <= x", "u8 < = x"},
       {"u8 <<= x", "u8 < < = x"},
   };
   check(operators, type_then_rest);
-  const Detailed split_ops[] = {
+  const RuleCase split_ops[] = {
       {"u8 <= x", "u8@0 <~@1 =@2 x@3"},
   };
-  check(split_ops, type_then_rest);
+  check(split_ops, type_then_rest, Shown::Detailed);
 }
 
 TEST(Types, GenericArgumentForms) {
-  const Case cases[] = {
+  const RuleCase cases[] = {
       {"Vec<>", "Vec < >"},
       {"Vec::<>", "Vec : : < >"},
       {"Foo<'a>", "Foo < ' a >"},
@@ -267,7 +223,7 @@ TEST(Types, GenericArgumentForms) {
 }
 
 TEST(Types, GenericArgumentLifetimesFirst) {
-  const Detailed cases[] = {
+  const RuleCase cases[] = {
       // In order already: nothing moves, nothing is added.
       {"Foo<'a, T>", "Foo@0 <@1 '~@2 a@3 ,@4 T@5 >@6"},
       {"Foo<'a, 'b>", "Foo@0 <@1 '~@2 a@3 ,@4 '~@5 b@6 >@7"},
@@ -284,18 +240,18 @@ TEST(Types, GenericArgumentLifetimesFirst) {
       {"Foo<Bar<T, 'b>, 'a>",
        "Foo@0 <@1 '~@10 a@11 ,@cs Bar@2 <@3 '~@6 b@7 ,@cs T@4 ,@5 >@8 ,@9 >@12"},
   };
-  check(cases);
-  const Detailed expr[] = {
+  check(cases, parse_type, Shown::Detailed);
+  const RuleCase expr[] = {
       {"f::<T, 'a>", "f@0 :~@1 :@2 <@3 '~@6 a@7 ,@cs T@4 ,@5 >@8"},
   };
-  check(expr, expr_path);
+  check(expr, expr_path, Shown::Detailed);
 }
 
 TEST(Types, SubstitutedTypes) {
   // A type that arrives whole in an invisible group is written bare, but
   // for bounds where `+` does not belong to the type: parentheses with the
   // group's span.
-  const Detailed cases[] = {
+  const RuleCase cases[] = {
       {"⟪u8⟫", "u8@1"},
       {"⟪a::B<u8>⟫", "a@1 :~@2 :@3 B@4 <@5 u8@6 >@7"},
       {"⟪&u8⟫", "&@1 u8@2"},
@@ -316,71 +272,61 @@ TEST(Types, SubstitutedTypes) {
       {"Vec<⟪⟫>", "Vec@0 <@1 >@3"},
       {"[⟪u8⟫; ⟪N⟫]", "[@0 u8@2 ;@3 N@5 ]"},
   };
-  check(cases);
+  check(cases, parse_type, Shown::Detailed);
   // A const argument substituted whole: a literal or a block goes bare.
-  const Detailed consts[] = {
+  const RuleCase consts[] = {
       {"Foo<⟪3⟫>", "Foo@0 <@1 3@3 >@4"},
       {"Foo<⟪-3⟫>", "Foo@0 <@1 -@3 3@4 >@5"},
       {"Foo<⟪{ N }⟫>", "Foo@0 <@1 {@3 N@4 } >@5"},
       {"Foo<⟪N⟫>", "Foo@0 <@1 N@3 >@4"},
-      // Any other expression goes in braces of the call site.
+      // Any other expression goes in braces with the group's span.
       {"Foo<⟪1 + 2⟫>", "Foo@0 <@1 {@2 1@3 +@4 2@5 } >@6"},
       {"Foo<⟪-x⟫>", "Foo@0 <@1 {@2 -@3 x@4 } >@5"},
       {"Tr<A = ⟪1 + 2⟫>", "Tr@0 <@1 A@2 =@3 {@4 1@5 +@6 2@7 } >@8"},
   };
-  check(consts);
-  const Detailed defaults[] = {
+  check(consts, parse_type, Shown::Detailed);
+  const RuleCase defaults[] = {
       {"<const N: u8 = ⟪1 + 2⟫>", "<@0 const@1 N@2 :@3 u8@4 =@5 {@6 1@7 +@8 2@9 } >@10"},
       {"<const N: u8 = ⟪3⟫>", "<@0 const@1 N@2 :@3 u8@4 =@5 3@7 >@8"},
   };
-  check(defaults, parse_generic_params);
+  check(defaults, parse_generic_params, Shown::Detailed);
 }
 
 TEST(TypesPaths, Modes) {
-  struct Row {
-    Rule rule;
-    const char* source;
-    const char* written;
-  };
-  const Row rows[] = {
-      {simple_path, "a", "a"},
-      {simple_path, "::a::b", ": : a : : b"},
-      {simple_path, "crate::x", "crate : : x"},
-      {simple_path, "self", "self"},
-      {simple_path, "super::super::x", "super : : super : : x"},
-      {simple_path, "r#try::r#match", "r#try : : r#match"},
-      {expr_path, "a::b", "a : : b"},
-      {expr_path, "Vec::<u8>::new", "Vec : : < u8 > : : new"},
-      {expr_path, "f::<>", "f : : < >"},
-      {expr_path, "<T>::f", "< T > : : f"},
-      {expr_path, "<T as Tr>::f::<u8>", "< T as Tr > : : f : : < u8 >"},
-      {expr_path, "<Vec<u8>>::new", "< Vec < u8 > > : : new"},
-      {expr_path, "::a::B", ": : a : : B"},
-      {type_path, "A<u8>::B::<i8>", "A < u8 > : : B : : < i8 >"},
-      {type_path, "<[u8]>::len", "< [ u8 ] > : : len"},
-  };
-  for (const Row& r : rows) {
-    SCOPED_TRACE(r.source);
-    RuleRun run = run_rule(r.source, r.rule);
-    EXPECT_TRUE(run.ok) << run.message << " at " << run.at_text;
-    EXPECT_EQ(run.written, r.written);
-  }
   // Where a mode stops: a simple path takes no arguments and leaves a use
   // tree's `::{` and `::*`; an expression path takes `<` only after `::`.
-  const Refused simple[] = {
-      {"a<T>", "unexpected token", "1", "<"},
-      {"a::<T>", "expected identifier", "3", "<"},
+  const RuleCase simple[] = {
+      {"a", "a"},
+      {"::a::b", ": : a : : b"},
+      {"crate::x", "crate : : x"},
+      {"self", "self"},
+      {"super::super::x", "super : : super : : x"},
+      {"r#try::r#match", "r#try : : r#match"},
+      {"a<T>", "", "unexpected token", "<", "1"},
+      {"a::<T>", "", "expected identifier", "<", "3"},
       // Left for a use tree to read.
-      {"a::{b}", "unexpected token", "1", ":"},
-      {"a::*", "unexpected token", "1", ":"},
-      {"<T>::a", "expected identifier", "0", "<"},
+      {"a::{b}", "", "unexpected token", ":", "1"},
+      {"a::*", "", "unexpected token", ":", "1"},
+      {"<T>::a", "", "expected identifier", "<", "0"},
   };
   check(simple, simple_path);
-  const Refused expr[] = {
-      {"a<T>", "unexpected token", "1", "<"},
-      {"a::(u8)", "expected identifier", "3(", "("},
+  const RuleCase expr[] = {
+      {"a::b", "a : : b"},
+      {"Vec::<u8>::new", "Vec : : < u8 > : : new"},
+      {"f::<>", "f : : < >"},
+      {"<T>::f", "< T > : : f"},
+      {"<T as Tr>::f::<u8>", "< T as Tr > : : f : : < u8 >"},
+      {"<Vec<u8>>::new", "< Vec < u8 > > : : new"},
+      {"::a::B", ": : a : : B"},
+      {"a<T>", "", "unexpected token", "<", "1"},
+      {"a::(u8)", "", "expected identifier", "(", "3("},
   };
   check(expr, expr_path);
+  const RuleCase type[] = {
+      {"A<u8>::B::<i8>", "A < u8 > : : B : : < i8 >"},
+      {"<[u8]>::len", "< [ u8 ] > : : len"},
+  };
+  check(type, type_path);
 }
 
 TEST(TypesPaths, DollarCrate) {
@@ -397,7 +343,7 @@ TEST(TypesPaths, DollarCrate) {
 }
 
 TEST(TypesGenerics, Parameters) {
-  const Case cases[] = {
+  const RuleCase cases[] = {
       {"<T>", "< T >"},
       {"<T,>", "< T , >"},
       {"<'a, T: Copy, const N: usize>", "< ' a , T : Copy , const N : usize >"},
@@ -419,7 +365,7 @@ TEST(TypesGenerics, Parameters) {
 }
 
 TEST(TypesGenerics, ParametersRewritten) {
-  const Detailed cases[] = {
+  const RuleCase cases[] = {
       // Nothing between the angle brackets: nothing is written.
       {"<>", ""},
       // A parameter with `:` and no bounds loses the `:`.
@@ -434,7 +380,7 @@ TEST(TypesGenerics, ParametersRewritten) {
       {"<const N: u8, 'a>", "<@0 '~@6 a@7 ,@cs const@1 N@2 :@3 u8@4 ,@5 >@8"},
       {"<'a, T>", "<@0 '~@1 a@2 ,@3 T@4 >@5"},
   };
-  check(cases, parse_generic_params);
+  check(cases, parse_generic_params, Shown::Detailed);
   // No `<`: nothing read, nothing written.
   RuleRun run = run_rule("", parse_generic_params);
   EXPECT_TRUE(run.ok);
@@ -442,7 +388,7 @@ TEST(TypesGenerics, ParametersRewritten) {
 }
 
 TEST(TypesGenerics, WhereClauses) {
-  const Case cases[] = {
+  const RuleCase cases[] = {
       {"where T: Copy", "where T : Copy"},
       {"where T: Copy,", "where T : Copy ,"},
       {"where T: Copy + 'a, U: ?Sized", "where T : Copy + ' a , U : ? Sized"},
@@ -472,7 +418,7 @@ bool where_then_rest(Parser& p) {
 
 TEST(TypesGenerics, WhereClauseEnds) {
   // The clause ends before what cannot begin a predicate: a body, `;`, `=`.
-  const Case cases[] = {
+  const RuleCase cases[] = {
       {"where T: Copy {}", "where T : Copy { }"},
       {"where T: Copy, {}", "where T : Copy , { }"},
       {"where {}", "{ }"},
@@ -494,7 +440,7 @@ bool bounds_then_rest(Parser& p) {
 }
 
 TEST(TypesGenerics, Bounds) {
-  const Case cases[] = {
+  const RuleCase cases[] = {
       {"Copy", "Copy"},
       {"Copy + Send + 'a", "Copy + Send + ' a"},
       {"?Sized", "? Sized"},
@@ -513,7 +459,7 @@ TEST(TypesGenerics, Bounds) {
   };
   check(cases, parse_type_bounds);
   // Nothing that is not a bound is taken.
-  const Case stops[] = {
+  const RuleCase stops[] = {
       {"Copy, T", "Copy | , T"},
       {"Copy > x", "Copy | > x"},
       {"Copy {}", "Copy | { }"},
@@ -528,88 +474,97 @@ TEST(TypesGenerics, Bounds) {
 }
 
 TEST(Types, Refused) {
-  const Refused cases[] = {
-      {"", "unexpected end of input, expected type", "cs", ""},
-      {"1", "expected type", "0", "1"},
-      {",", "expected type", "0", ","},
-      {"typeof(u8)", "expected type", "0", "typeof"},
-      {"⟪⟫", "unexpected end of input, expected type", "cs", ""},
-      {"&", "unexpected end of input, expected type", "cs", ""},
-      {"&mut", "unexpected end of input, expected type", "cs", ""},
-      {"*u8", "expected `mut` or `const` keyword in raw pointer type", "1", "u8"},
-      {"[u8 u16]", "unexpected token, expected `]`", "2", "u16"},
-      {"[u8; ]", "unexpected end of input, expected expression", "0)", "]"},
-      {"(u8 u16)", "expected `,`", "2", "u16"},
-      {"(,)", "expected type", "1", ","},
-      {"Vec<u8", "expected `,` or `>`", "cs", ""},
-      {"Vec<u8 u16>", "expected `,` or `>`", "3", "u16"},
-      {"Vec<,>", "expected type", "2", ","},
-      {"Vec<u8,,>", "expected type", "4", ","},
-      {"Foo<-a>", "expected type", "2", "-"},
-      {"Tr<A = >", "expected type", "4", ">"},
-      {"Tr<A::B = u8>", "expected `,` or `>`", "6", "="},
-      {"Tr<'a: 'b>", "expected `,` or `>`", "4", ":"},
-      {"<T as Tr>", "expected `::`", "cs", ""},
-      {"<T as Tr", "expected `>`", "cs", ""},
-      {"<T>", "expected `::`", "cs", ""},
-      {"<T>::", "unexpected end of input, expected identifier", "cs", ""},
-      {"a::", "unexpected end of input, expected identifier", "cs", ""},
-      {"a::fn", "expected identifier, found keyword `fn`", "3", "fn"},
-      {"a::_", "expected identifier, found reserved identifier `_`", "3", "_"},
-      {"fn", "unexpected end of input, expected parentheses", "cs", ""},
-      {"fn u8", "expected parentheses", "1", "u8"},
-      {"unsafe", "unexpected end of input, expected `fn`", "cs", ""},
-      {"extern \"C\" u8", "expected `fn`", "2", "u8"},
-      {"fn(u8 u16)", "expected `,`", "3", "u16"},
-      {"fn(a: )", "unexpected end of input, expected type", "1)", ")"},
-      {"Fn(u8 u16)", "expected `,`", "3", "u16"},
-      {"Fn() ->", "unexpected end of input, expected type", "cs", ""},
-      {"m!", "unexpected end of input, expected one of `(`, `[`, or `{`", "cs", ""},
-      {"m! x", "expected one of `(`, `[`, or `{`", "2", "x"},
-      {"for", "expected `<`", "cs", ""},
-      {"for<T", "expected `,` or `>`", "cs", ""},
-      {"impl Sized + use<1>", "expected lifetime or type parameter", "5", "1"},
-      {"impl Sized + use<'a", "expected `>`", "cs", ""},
-      {"impl ~Tr", "unexpected token", "1", "~"},
-      {"impl ~const", "unexpected end of input, expected identifier", "cs", ""},
-      {"dyn ?", "unexpected end of input, expected identifier", "cs", ""},
-      {"Box<dyn Fn(u8) -> >", "expected type", "8", ">"},
+  const RuleCase cases[] = {
+      {"", "", "unexpected end of input, expected type", "", "cs"},
+      {"1", "", "expected type", "1", "0"},
+      {",", "", "expected type", ",", "0"},
+      {"typeof(u8)", "", "expected type", "typeof", "0"},
+      {"⟪⟫", "", "unexpected end of input, expected type", "", "cs"},
+      {"&", "", "unexpected end of input, expected type", "", "cs"},
+      {"&mut", "", "unexpected end of input, expected type", "", "cs"},
+      {"*u8", "", "expected `mut` or `const` keyword in raw pointer type", "u8", "1"},
+      {"[u8 u16]", "", "unexpected token, expected `]`", "u16", "2"},
+      {"[u8; ]", "", "unexpected end of input, expected expression", "]", "0)"},
+      {"(u8 u16)", "", "expected `,`", "u16", "2"},
+      {"(,)", "", "expected type", ",", "1"},
+      {"Vec<u8", "", "expected `,` or `>`", "", "cs"},
+      {"Vec<u8 u16>", "", "expected `,` or `>`", "u16", "3"},
+      {"Vec<,>", "", "expected type", ",", "2"},
+      {"Vec<u8,,>", "", "expected type", ",", "4"},
+      {"Foo<-a>", "", "expected type", "-", "2"},
+      {"Tr<A = >", "", "expected type", ">", "4"},
+      {"Tr<A::B = u8>", "", "expected `,` or `>`", "=", "6"},
+      {"Tr<'a: 'b>", "", "expected `,` or `>`", ":", "4"},
+      // The compiler lexes `=>` as one token, which is no `=`.
+      {"Tr<A=>u8>", "", "expected `,` or `>`", "=", "3"},
+      {"<T as Tr>", "", "expected `::`", "", "cs"},
+      {"<T as Tr", "", "expected `>`", "", "cs"},
+      {"<T>", "", "expected `::`", "", "cs"},
+      {"<T>::", "", "unexpected end of input, expected identifier", "", "cs"},
+      {"a::", "", "unexpected end of input, expected identifier", "", "cs"},
+      {"a::fn", "", "expected identifier, found keyword `fn`", "fn", "3"},
+      {"a::_", "", "expected identifier, found reserved identifier `_`", "_", "3"},
+      {"fn", "", "unexpected end of input, expected parentheses", "", "cs"},
+      {"fn u8", "", "expected parentheses", "u8", "1"},
+      {"unsafe", "", "unexpected end of input, expected `fn`", "", "cs"},
+      {"extern \"C\" u8", "", "expected `fn`", "u8", "2"},
+      {"fn(u8 u16)", "", "expected `,`", "u16", "3"},
+      {"fn(a: )", "", "unexpected end of input, expected type", ")", "1)"},
+      {"Fn(u8 u16)", "", "expected `,`", "u16", "3"},
+      {"Fn() ->", "", "unexpected end of input, expected type", "", "cs"},
+      {"m!", "", "unexpected end of input, expected one of `(`, `[`, or `{`", "", "cs"},
+      {"m! x", "", "expected one of `(`, `[`, or `{`", "x", "2"},
+      {"m! ⟪⟫", "", "unexpected end of input, expected one of `(`, `[`, or `{`", "", "cs"},
+      {"for", "", "expected `<`", "", "cs"},
+      {"for<T", "", "expected `,` or `>`", "", "cs"},
+      {"impl Sized + use<1>", "", "expected lifetime or type parameter", "1", "5"},
+      {"impl Sized + use<'a", "", "expected `>`", "", "cs"},
+      {"impl ~Tr", "", "unexpected token", "~", "1"},
+      {"impl ~const", "", "unexpected end of input, expected identifier", "", "cs"},
+      {"dyn ?", "", "unexpected end of input, expected identifier", "", "cs"},
+      {"Box<dyn Fn(u8) -> >", "", "expected type", ">", "8"},
       // The first fault is reported where it is, not after the type.
-      {"(Vec<u8 u16>, ())", "expected `,` or `>`", "4", "u16"},
+      {"(Vec<u8 u16>, ())", "", "expected `,` or `>`", "u16", "4"},
   };
   check(cases);
 }
 
 TEST(TypesGenerics, Refused) {
-  const Refused params[] = {
-      {"<,>", "expected one of `#`, `>`, `const`, identifier, or lifetime", "1", ","},
-      {"<1>", "expected one of `#`, `>`, `const`, identifier, or lifetime", "1", "1"},
-      {"<fn>", "expected one of `#`, `>`, `const`, identifier, or lifetime", "1", "fn"},
-      {"<T U>", "expected `,` or `>`", "2", "U"},
-      {"<T", "expected `,` or `>`", "cs", ""},
-      {"<", "unexpected end of input, expected one of `#`, `>`, `const`, identifier, or lifetime",
-       "cs", ""},
-      {"<const N>", "expected `:`", "3", ">"},
-      {"<const fn: u8>", "expected identifier, found keyword `fn`", "2", "fn"},
-      {"<const N: u8 = >", "expected const argument", "6", ">"},
-      {"<T: Copy Send>", "expected `,` or `>`", "4", "Send"},
-      {"<'a: 'b 'c>", "expected `,` or `>`", "6", "'"},
-      {"<T = >", "expected type", "3", ">"},
+  const RuleCase params[] = {
+      {"<,>", "", "expected one of `#`, `>`, `const`, identifier, or lifetime", ",", "1"},
+      {"<1>", "", "expected one of `#`, `>`, `const`, identifier, or lifetime", "1", "1"},
+      {"<fn>", "", "expected one of `#`, `>`, `const`, identifier, or lifetime", "fn", "1"},
+      {"<T U>", "", "expected `,` or `>`", "U", "2"},
+      {"<T", "", "expected `,` or `>`", "", "cs"},
+      {"<", "",
+       "unexpected end of input, expected one of `#`, `>`, `const`, identifier, or lifetime", "",
+       "cs"},
+      {"<const N>", "", "expected `:`", ">", "3"},
+      {"<const fn: u8>", "", "expected identifier, found keyword `fn`", "fn", "2"},
+      {"<const N: u8 = >", "", "expected const argument", ">", "6"},
+      {"<T: Copy Send>", "", "expected `,` or `>`", "Send", "4"},
+      {"<'a: 'b 'c>", "", "expected `,` or `>`", "'", "6"},
+      {"<T = >", "", "expected type", ">", "3"},
+      {"<T=>u8>", "", "expected `,` or `>`", "=", "2"},
+      {"<const N: u8=>1>", "", "expected `,` or `>`", "=", "5"},
   };
   check(params, parse_generic_params);
-  const Refused where[] = {
-      {"where T", "expected `:`", "cs", ""},
-      {"where T Copy", "expected `:`", "2", "Copy"},
-      {"where 'a", "expected `:`", "cs", ""},
-      {"where ,", "unexpected token", "1", ","},
-      {"where T: Copy,,", "unexpected token", "5", ","},
-      {"where for<'a>", "unexpected end of input, expected type", "cs", ""},
+  const RuleCase where[] = {
+      {"where T", "", "expected `:`", "", "cs"},
+      {"where T Copy", "", "expected `:`", "Copy", "2"},
+      {"where 'a", "", "expected `:`", "", "cs"},
+      {"where ,", "", "unexpected token", ",", "1"},
+      {"where T: Copy,,", "", "unexpected token", ",", "5"},
+      {"where T=>U", "", "expected `:`", "=", "2"},
+      {"where for<'a>", "", "unexpected end of input, expected type", "", "cs"},
   };
   check(where, parse_where_clause);
 }
 
 TEST(Types, DeepNestingFailsCleanly) {
-  constexpr int kDepth = 20000;
+  // Deeper than the small stack holds even for the smallest frames (the
+  // `<T as <T as ...>>` chain recurses through one small function).
+  constexpr int kDepth = 50000;
   const std::pair<std::string, std::string> shapes[] = {
       {"A<", ">"},      {"&", ""},       {"(", ")"},           {"[", "]"},
       {"fn() -> ", ""}, {"A<B: ", ">"},  {"<T as ", ">::X"},   {"for<T: ", "> Tr"},

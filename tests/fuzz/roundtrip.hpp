@@ -102,7 +102,7 @@ inline bool added_documentation(const std::vector<OutToken>& t, size_t end, size
   size_t first = lines - kLine * 2;
   if (!is(first + 2, "doc") || !is(first + 4, "\"\"") || !is(first + kLine + 2, "doc"))
     return false;
-  if (t[first + kLine + 4].text.rfind("\"This corresponds to [`", 0) != 0) return false;
+  if (t[first + kLine + 4].text.rfind("\" This corresponds to [`", 0) != 0) return false;
   *start = first;
   return true;
 }
@@ -114,13 +114,13 @@ inline bool is_report(const std::vector<OutToken>& t) {
 // Empty when the expansion of `item` with `argument` has the property;
 // otherwise what is wrong.
 inline std::string check_expansion(const Lexed& argument, const Lexed& item) {
-  test::Expansion first(argument, item);
-  if (first.failed()) return "the call failed: " + first.message();
-  if (std::string bad = first.check(); !bad.empty()) return "malformed output: " + bad;
-  std::vector<OutToken> written = first.tokens();
+  test::ExpandRun first = test::run_expand(argument, item);
+  if (first.failed) return "the call failed: " + first.panic;
+  if (!first.problem.empty()) return "malformed output: " + first.problem;
+  const std::vector<OutToken>& written = first.tokens;
   if (written.empty()) return "empty output";
   if (is_report(written)) {
-    std::vector<test::Diagnostic> d = first.diagnostics();
+    std::vector<test::Diagnostic> d = test::diagnostics(first);
     if (d.size() != 1) return "a report of " + std::to_string(d.size()) + " diagnostics";
     if (d[0].message.rfind("<not a failure report", 0) == 0) return d[0].message;
     if (d[0].message.empty()) return "an empty diagnostic";
@@ -129,18 +129,18 @@ inline std::string check_expansion(const Lexed& argument, const Lexed& item) {
   size_t attributes = after_outer_attributes(written);
   size_t docs = 0;
   if (!added_documentation(written, attributes, &docs))
-    return "no added documentation after the outer attributes: " + first.render();
+    return "no added documentation after the outer attributes: " + first.written;
 
   std::string text = source_of(written);
   test::LexError error;
   std::optional<Lexed> again = test::lex(text, &error);
   if (!again) return "the output does not lex (" + error.message + "): " + text;
-  test::Expansion second(argument, *again);
-  if (second.failed()) return "the second call failed: " + second.message();
-  if (std::string bad = second.check(); !bad.empty()) return "malformed second output: " + bad;
-  std::vector<OutToken> rewritten = second.tokens();
+  test::ExpandRun second = test::run_expand(argument, *again);
+  if (second.failed) return "the second call failed: " + second.panic;
+  if (!second.problem.empty()) return "malformed second output: " + second.problem;
+  const std::vector<OutToken>& rewritten = second.tokens;
   if (is_report(rewritten)) {
-    std::vector<test::Diagnostic> d = second.diagnostics();
+    std::vector<test::Diagnostic> d = test::diagnostics(second);
     // Near the depth limit the output may be out of reach: the parentheses
     // written for substituted operands take more stack to read than the
     // invisible groups they stand for.
@@ -153,7 +153,7 @@ inline std::string check_expansion(const Lexed& argument, const Lexed& item) {
   expected.insert(expected.end(), written.begin() + attributes, written.end());
   if (std::string diff = difference(expected, rewritten); !diff.empty())
     return "written again differently: " + diff + "\n  first:  " + text +
-           "\n  second: " + second.render();
+           "\n  second: " + second.written;
   return {};
 }
 

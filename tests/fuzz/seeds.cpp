@@ -99,6 +99,9 @@ std::vector<std::string> placed(const std::string& category, const std::string& 
     return {fn("let " + input + " = x;"), fn("match x { " + input + " => {} }")};
   if (category == "lexer") return {fn("m!{" + input + "}")};
   if (category == "expansion") return {"foo\n" + input, input + "\nfn f() {}"};
+  // Expressions, items, patterns and whole functions alike.
+  if (category == "nightly")
+    return {fn(input + ";"), fn("match x { " + input + " => {} }"), "foo\n" + input};
   return {"foo\n" + input};
 }
 

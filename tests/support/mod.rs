@@ -21,7 +21,7 @@ pub mod json;
 use std::fmt;
 use std::fs;
 use std::path::{Path, PathBuf};
-use std::process::{Command, Output};
+use std::process::{Command, Output, Stdio};
 
 /// One diagnostic: where its primary span starts and what it says.
 #[derive(Debug, Clone, PartialEq, Eq, PartialOrd, Ord)]
@@ -47,6 +47,8 @@ impl fmt::Display for Diagnostic {
 /// A diagnostic with the compiler's own rendering of it, for failure output.
 pub struct Reported {
     pub diagnostic: Diagnostic,
+    /// Line and column where the primary span ends.
+    pub end: (usize, usize),
     pub rendered: String,
 }
 
@@ -58,7 +60,7 @@ pub fn fixture_dir(name: &str) -> PathBuf {
 
 /// A target directory of its own below the outer one: the outer cargo holds
 /// the lock of its directory for as long as these tests run.
-fn target_dir() -> PathBuf {
+pub fn target_dir() -> PathBuf {
     Path::new(env!("CARGO_TARGET_TMPDIR"))
         .parent()
         .expect("the tmp directory is inside the target directory")
@@ -82,6 +84,102 @@ pub fn cargo(dir: &Path, args: &[&str]) -> Command {
     cmd
 }
 
+/// The same cargo command with the nightly toolchain (through rustup, in a
+/// target directory of its own), or `None` when none is installed.
+pub fn nightly_cargo(dir: &Path, args: &[&str]) -> Option<Command> {
+    // The outer toolchain's choices are not handed down.
+    let clean = |cmd: &mut Command| {
+        for var in [
+            "RUSTUP_TOOLCHAIN",
+            "RUSTC",
+            "RUSTDOC",
+            "CARGO_MAKEFLAGS",
+            "MAKEFLAGS",
+            "MFLAGS",
+        ] {
+            cmd.env_remove(var);
+        }
+    };
+    let mut probe = Command::new("rustup");
+    probe.args(["run", "nightly", "rustc", "--version"]);
+    clean(&mut probe);
+    let found = probe
+        .stdin(Stdio::null())
+        .stdout(Stdio::null())
+        .stderr(Stdio::null())
+        .status()
+        .is_ok_and(|s| s.success());
+    if !found {
+        return None;
+    }
+    let mut cmd = Command::new("rustup");
+    cmd.current_dir(dir)
+        .args(["run", "nightly", "cargo"])
+        .args(args)
+        .arg("--offline")
+        .env(
+            "CARGO_TARGET_DIR",
+            target_dir().with_file_name("e2e-nightly"),
+        )
+        .env("CARGO_TERM_COLOR", "never");
+    clean(&mut cmd);
+    Some(cmd)
+}
+
+/// The count of one kind (`passed`, `failed`, ...) summed over the
+/// `test result:` lines of every test binary cargo ran.
+fn test_count(stdout: &str, kind: &str) -> usize {
+    let mut total = 0;
+    for line in stdout.lines() {
+        let Some(summary) = line.strip_prefix("test result: ") else {
+            continue;
+        };
+        for part in summary.split(';') {
+            let part = part
+                .trim()
+                .trim_start_matches("ok. ")
+                .trim_start_matches("FAILED. ");
+            if let Some((n, name)) = part.split_once(' ') {
+                if name == kind {
+                    total += n.parse::<usize>().unwrap_or(0);
+                }
+            }
+        }
+    }
+    total
+}
+
+/// Runs the fixture crate's own tests, which must all pass, and returns what
+/// cargo printed on standard output.
+pub fn fixture_tests(name: &str) -> String {
+    fixture_tests_with(name, cargo(&fixture_dir(name), &["test"]))
+}
+
+/// `fixture_tests` with the `cargo test` command given.
+pub fn fixture_tests_with(name: &str, mut cmd: Command) -> String {
+    let out = output(&mut cmd);
+    let stdout = String::from_utf8_lossy(&out.stdout).into_owned();
+    assert!(
+        out.status.success(),
+        "the {name} fixture failed ({}):\n{}\n{stdout}",
+        out.status,
+        String::from_utf8_lossy(&out.stderr)
+    );
+    stdout
+}
+
+/// Runs a fixture's own tests with `cmd` (a `cargo test`): all must pass,
+/// and at least `expected` of them, so that tests lost (filtered out, or
+/// their module left out) do not go unseen.
+pub fn assert_fixture_tests(name: &str, cmd: Command, expected: usize) {
+    let stdout = fixture_tests_with(name, cmd);
+    let passed = test_count(&stdout, "passed");
+    assert!(
+        passed >= expected && test_count(&stdout, "failed") == 0,
+        "{passed} tests of the {name} fixture passed, expected at least {expected}:\n{stdout}"
+    );
+}
+
 pub fn output(cmd: &mut Command) -> Output {
     cmd.output()
         .unwrap_or_else(|e| panic!("cannot run {cmd:?}: {e}"))
@@ -102,49 +200,24 @@ fn relative(dir: &Path, file: &str) -> String {
     path.to_string_lossy().replace('\\', "/")
 }
 
-/// A cargo command's outcome on a fixture: whether it succeeded, its
-/// standard error, and the fixture's own diagnostics.
-pub struct Outcome {
-    pub success: bool,
-    pub stderr: String,
-    pub reported: Vec<Reported>,
-}
-
 /// Runs `cargo check` on the fixture and returns its diagnostics. Panics if
 /// the build failed without a diagnostic of the fixture's own, or if a
 /// dependency (the macro crate) did not compile.
 pub fn check(dir: &Path) -> Vec<Reported> {
-    let Outcome {
-        success,
-        stderr,
-        reported,
-    } = diagnostics(dir, &["check"]);
-    let errors = reported
-        .iter()
-        .filter(|r| !r.diagnostic.message.starts_with("warning: "))
-        .count();
-    if !success && errors == 0 {
-        panic!(
-            "cargo check failed on fixture {} without a diagnostic:\n{stderr}",
-            dir.display()
-        );
-    }
-    if success && errors > 0 {
-        panic!(
-            "cargo check succeeded on fixture {} despite errors",
-            dir.display()
-        );
-    }
-    reported
+    check_with(dir, &[])
 }
 
-/// Runs a cargo command that reads the fixture's sources (`check`, `clippy`,
-/// with options) with JSON messages and returns its outcome. Panics if a
-/// dependency (the macro crate) did not compile.
-pub fn diagnostics(dir: &Path, args: &[&str]) -> Outcome {
-    let mut args = args.to_vec();
-    args.push("--message-format=json");
-    let out = output(&mut cargo(dir, &args));
+/// `check` with more arguments for cargo, such as `--features`.
+pub fn check_with(dir: &Path, args: &[&str]) -> Vec<Reported> {
+    let mut cmd = cargo(dir, &["check", "--message-format=json"]);
+    cmd.args(args);
+    check_command(dir, cmd)
+}
+
+/// `check` with the whole command given, a `cargo check
+/// --message-format=json` (of another toolchain, say).
+pub fn check_command(dir: &Path, mut cmd: Command) -> Vec<Reported> {
+    let out = output(&mut cmd);
     let stdout = String::from_utf8_lossy(&out.stdout);
     let stderr = String::from_utf8_lossy(&out.stderr);
     let canonical = |p: &Path| fs::canonicalize(p).unwrap_or_else(|_| p.to_path_buf());
@@ -182,13 +255,17 @@ pub fn diagnostics(dir: &Path, args: &[&str]) -> Outcome {
         let primary = spans
             .iter()
             .find(|s| s.get("is_primary").bool() == Some(true));
-        let (file, line, column) = match primary {
+        let (file, line, column, end) = match primary {
             Some(span) => (
                 relative(dir, span.get("file_name").str().unwrap_or("?")),
                 span.get("line_start").usize().unwrap_or(0),
                 span.get("column_start").usize().unwrap_or(0),
+                (
+                    span.get("line_end").usize().unwrap_or(0),
+                    span.get("column_end").usize().unwrap_or(0),
+                ),
             ),
-            None => ("<no span>".to_string(), 0, 0),
+            None => ("<no span>".to_string(), 0, 0, (0, 0)),
         };
         let message = if level == "warning" {
             format!("warning: {text}")
@@ -202,14 +279,27 @@ pub fn diagnostics(dir: &Path, args: &[&str]) -> Outcome {
                 column,
                 message,
             },
+            end,
             rendered,
         });
     }
-    Outcome {
-        success: out.status.success(),
-        stderr: stderr.into_owned(),
-        reported,
+    let errors = reported
+        .iter()
+        .filter(|r| !r.diagnostic.message.starts_with("warning: "))
+        .count();
+    if !out.status.success() && errors == 0 {
+        panic!(
+            "cargo check failed on fixture {} without a diagnostic:\n{stderr}",
+            dir.display()
+        );
     }
+    if out.status.success() && errors > 0 {
+        panic!(
+            "cargo check succeeded on fixture {} despite errors",
+            dir.display()
+        );
+    }
+    reported
 }
 
 fn is_expectation(line: &str) -> Option<(usize, &str)> {
@@ -328,8 +418,15 @@ pub fn difference(expected: &[Diagnostic], reported: &[Reported]) -> Option<Stri
 /// its sources expect.
 pub fn assert_diagnostics(fixture: &str) {
     let dir = fixture_dir(fixture);
+    assert_command_diagnostics(fixture, cargo(&dir, &["check", "--message-format=json"]));
+}
+
+/// `assert_diagnostics` with the `cargo check --message-format=json`
+/// command given.
+pub fn assert_command_diagnostics(fixture: &str, cmd: Command) {
+    let dir = fixture_dir(fixture);
     let expected = expectations(&dir);
-    let reported = check(&dir);
+    let reported = check_command(&dir, cmd);
     if let Some(diff) = difference(&expected, &reported) {
         panic!(
             "fixture {fixture}: the compiler's diagnostics differ from the expectations \
@@ -338,40 +435,4 @@ pub fn assert_diagnostics(fixture: &str) {
             reported.len()
         );
     }
-}
-
-/// The counts of cargo's `test result:` lines, summed over the test binaries.
-fn test_counts(stdout: &str, what: &str) -> usize {
-    stdout
-        .lines()
-        .filter_map(|line| line.strip_prefix("test result: "))
-        .flat_map(|line| line.split(';'))
-        .filter_map(|part| {
-            let part = part.trim().trim_start_matches("ok. ");
-            let (n, name) = part.trim_start_matches("FAILED. ").split_once(' ')?;
-            (name == what).then(|| n.parse::<usize>().ok()).flatten()
-        })
-        .sum()
-}
-
-/// Runs the fixture crate's own tests (`cargo test` and `args`), which must
-/// all pass, at least `at_least` of them.
-pub fn fixture_tests_pass(name: &str, args: &[&str], at_least: usize) {
-    let dir = fixture_dir(name);
-    let mut all = vec!["test"];
-    all.extend_from_slice(args);
-    let out = output(&mut cargo(&dir, &all));
-    let stdout = String::from_utf8_lossy(&out.stdout);
-    let stderr = String::from_utf8_lossy(&out.stderr);
-    assert!(
-        out.status.success(),
-        "the {name} fixture failed ({}):\n{stderr}\n{stdout}",
-        out.status
-    );
-    // A run of no test at all would prove nothing.
-    let passed = test_counts(&stdout, "passed");
-    assert!(
-        passed >= at_least.max(1) && test_counts(&stdout, "failed") == 0,
-        "{passed} tests of the {name} fixture passed, expected at least {at_least}:\n{stdout}"
-    );
 }

@@ -54,7 +54,7 @@ fn is_attribute(first: &TokenTree, second: &TokenTree) -> bool {
 
 fn documentation(name: &str) -> Vec<TokenTree> {
     let link = format!(
-        "This corresponds to [`{name}`](https://www.zarnick.org/docs/manmaster/man3/{name}.html)."
+        " This corresponds to [`{name}`](https://www.zarnick.org/docs/manmaster/man3/{name}.html)."
     );
     let site = Span::call_site();
     let ident = |s: &str| TokenTree::from(Ident::new(s, site));

@@ -2,18 +2,22 @@
 //! `#[record]` below `#[corresponds]` receives the expansion and stores a
 //! rendering of it in `RECORD_<name>`, which `main` prints.
 //!
-//! The expected renderings name source positions in this file: an edit here
-//! moves them.
+//! The expected renderings count each line from the nearest marker at or
+//! above it, a `// @name` comment ending a line, so that an edit here moves
+//! only the expectations between it and the next marker below. A name ending
+//! in `!` marks a macro's body, the others the case of the same name (or the
+//! macro call that makes it).
 #![deny(warnings)]
 #![allow(dead_code)]
 
 use zarnick_macros::corresponds;
 use zarnick_recorder::record;
 
-#[corresponds(strlen)]
+#[corresponds(strlen)] // @bare
 #[record]
 fn bare() {}
 
+// @attributed
 /// Adds one.
 ///
 /// Saturates at the top.
@@ -25,28 +29,28 @@ pub(crate) fn attributed(x: i32) -> i32 {
     x.saturating_add(1)
 }
 
-#[corresponds(r#match)]
+#[corresponds(r#match)] // @raw
 #[record]
 fn raw() {}
 
-#[corresponds(größe)]
+#[corresponds(größe)] // @non_ascii
 #[record]
 fn non_ascii() {}
 
 // The argument is `x` and U+0301, which has no precomposed form with `x`, so
 // the compiler's normalisation keeps it.
-#[corresponds(x́)]
+#[corresponds(x́)] // @combining
 #[record]
 fn combining() {}
 
-#[corresponds(getpid)]
+#[corresponds(getpid)] // @getpid
 #[record]
 pub fn getpid() -> u32 {
     std::process::id()
 }
 
 // No expansion in between: what the compiler itself hands over.
-#[inline]
+#[inline] // @control
 #[record]
 fn control(_x: u8) {}
 
@@ -54,7 +58,7 @@ fn control(_x: u8) {}
 // module of the same name, as a record of the tokens received unchanged.
 macro_rules! with_vis {
     ($v:vis $name:ident) => {
-        #[corresponds(strlen)]
+        #[corresponds(strlen)] // @with_vis!
         #[record]
         $v fn $name() {}
 
@@ -64,12 +68,12 @@ macro_rules! with_vis {
         }
     };
 }
-with_vis!(pub vis_pub);
-with_vis!(vis_empty);
+with_vis!(pub vis_pub); // @vis_pub
+with_vis!(vis_empty); // @vis_empty
 
 macro_rules! with_block {
     ($b:block) => {
-        #[corresponds(abs)]
+        #[corresponds(abs)] // @with_block!
         #[record]
         fn with_block() -> i32 $b
 
@@ -79,11 +83,11 @@ macro_rules! with_block {
         }
     };
 }
-with_block!({ 7 });
+with_block!({ 7 }); // @with_block
 
 macro_rules! with_expr {
     ($e:expr) => {
-        #[corresponds(abs)]
+        #[corresponds(abs)] // @with_expr!
         #[record]
         fn with_expr() -> i32 {
             $e * 2
@@ -97,7 +101,7 @@ macro_rules! with_expr {
         }
     };
 }
-with_expr!(1 + 2);
+with_expr!(1 + 2); // @with_expr
 
 macro_rules! whole {
     ($i:item) => {
@@ -105,25 +109,25 @@ macro_rules! whole {
     };
 }
 whole! {
-    #[corresponds(toupper)]
+    #[corresponds(toupper)] // @whole_item
     #[record]
     fn whole_item() {}
 }
 
-with_vis!(pub(crate) vis_crate);
+with_vis!(pub(crate) vis_crate); // @vis_crate
 
 // A substituted type: in parentheses of the call-site span unless it is a
 // path, and bare as a generic argument.
 macro_rules! with_types {
     ($obj:ty, $path:ty, $array:ty) => {
-        #[corresponds(abs)]
+        #[corresponds(abs)] // @with_types!
         #[record]
         fn with_types(_x: &$obj, _y: Box<$obj>, z: $path) -> $array {
             [z as u8; 2]
         }
     };
 }
-with_types!(dyn std::fmt::Debug + Send, u32, [u8; 2]);
+with_types!(dyn std::fmt::Debug + Send, u32, [u8; 2]); // @with_types
 
 const N: usize = 2;
 
@@ -135,20 +139,20 @@ fn count<const K: usize>() -> usize {
 // where a block stands bare too.
 macro_rules! with_consts {
     ($path:expr, $lit:expr, $block:expr) => {
-        #[corresponds(abs)]
+        #[corresponds(abs)] // @with_consts!
         #[record]
         fn with_consts() -> usize {
             $path * 10 + count::<$path>() + count::<$lit>() + count::<$block>()
         }
     };
 }
-with_consts!(N, 3, { N + 1 });
+with_consts!(N, 3, { N + 1 }); // @with_consts
 
 // In attribute contents and macro arguments groups come back as received, but
 // an invisible operator expression goes in parentheses (and groups around it).
 macro_rules! passed_through {
     ($e:expr) => {
-        #[corresponds(memcpy)]
+        #[corresponds(memcpy)] // @passed_through!
         #[record]
         #[doc(alias("copy", "duplicate"))]
         fn passed_through(x: [u8; 2]) -> Vec<(u8, u8)> {
@@ -156,7 +160,7 @@ macro_rules! passed_through {
         }
     };
 }
-passed_through!(1 + 2);
+passed_through!(1 + 2); // @passed_through
 
 fn main() {
     let records = [
