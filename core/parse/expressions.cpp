@@ -1039,9 +1039,9 @@ bool parse_after_dot(Parser& p, bool* block_like) {
 // it, as in `match x {}.len()`.
 bool parse_postfix(Parser& p, Ctx ctx, const Traced& operand, ExprKind* kind) {
   for (;;) {
-    // A substituted fragment is never the postfix part of what precedes it.
-    if (p.at_fragment()) return true;
     uint32_t i = p.cur();
+    // A substituted fragment is never the postfix part of what precedes it.
+    if (i != p.pos && p.at_fragment()) return true;
     bool block_like = false;
     if (p.is_punct(i, '?')) {
       p.write_op("?");
@@ -1142,9 +1142,10 @@ bool parse_assoc(Parser& p, uint8_t min_prec, Ctx ctx, ExprKind* kind, uint8_t* 
   for (;;) {
     BinOp op;
     const char* bad = nullptr;
+    uint32_t i = p.cur();
     // A substituted fragment never begins with an operator of this chain.
-    if (p.at_fragment()) break;
-    if (!binop_at(p, p.cur(), &op, &bad)) {
+    if (i != p.pos && p.at_fragment()) break;
+    if (!binop_at(p, i, &op, &bad)) {
       if (bad) return p.fail(bad, AtEnd::Effective);
       break;
     }
