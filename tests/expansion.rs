@@ -7,14 +7,14 @@
 //! over the whole `#[corresponds(..)]` attribute; every received token keeps
 //! its own. A group the reader goes through is written as a new group with
 //! the received group's span on both delimiters (the stable `proc_macro` API
-//! cannot set them apart); groups inside an attribute's content or a macro's
-//! arguments come back as received. Of the invisible groups macro_rules
-//! wraps around substituted fragments, one around an expression or a type
-//! becomes parentheses of the call-site span (the compiler would read
-//! through an invisible group a proc macro writes), one around a path or a
-//! literal is dropped, as is every one in a generic argument (where an
-//! expression other than a path, literal or block goes in braces), and the
-//! others (a visibility, a block, a whole item) are read through.
+//! cannot set them apart); the arguments of a macro call and an attribute's
+//! content come back as the received group. Of the invisible groups
+//! macro_rules wraps around substituted fragments, one whose grouping the
+//! compiler would read differently bare becomes parentheses with the
+//! fragment's own span (the compiler reads through an invisible group a proc
+//! macro writes); the others are written bare. A block whose generic
+//! arguments hold a substituted path comes back as received, since only the
+//! compiler can tell a type from a const there.
 //!
 //! Each line is counted from the nearest of the fixture's `// @name`
 //! markers at or above it, so that an edit in the fixture moves only the
@@ -458,7 +458,7 @@ punct - joint 2:24-2:25
 punct > alone 2:25-2:26
 ident i32 2:27-2:30
 group {} 2:31-4:10 open 2:31-4:10 close 2:31-4:10
-  group () 0:9-0:28 open 0:9-0:28 close 0:9-0:28
+  group () 3:13-3:15 open 3:13-3:15 close 3:13-3:15
     literal 1 with_expr:12-with_expr:13
     punct + alone with_expr:14-with_expr:15
     literal 2 with_expr:16-with_expr:17
@@ -491,7 +491,7 @@ group () 2:22-2:58 open 2:22-2:58 close 2:22-2:58
   ident _x 2:23-2:25
   punct : alone 2:25-2:26
   punct & alone 2:27-2:28
-  group () 0:9-0:28 open 0:9-0:28 close 0:9-0:28
+  group () 2:28-2:32 open 2:28-2:32 close 2:28-2:32
     ident dyn with_types:13-with_types:16
     ident std with_types:17-with_types:20
     punct : joint with_types:20-with_types:21
@@ -524,11 +524,10 @@ group () 2:22-2:58 open 2:22-2:58 close 2:22-2:58
   ident u32 with_types:41-with_types:44
 punct - joint 2:59-2:60
 punct > alone 2:60-2:61
-group () 0:9-0:28 open 0:9-0:28 close 0:9-0:28
-  group [] with_types:46-with_types:53 open with_types:46-with_types:53 close with_types:46-with_types:53
-    ident u8 with_types:47-with_types:49
-    punct ; alone with_types:49-with_types:50
-    literal 2 with_types:51-with_types:52
+group [] with_types:46-with_types:53 open with_types:46-with_types:53 close with_types:46-with_types:53
+  ident u8 with_types:47-with_types:49
+  punct ; alone with_types:49-with_types:50
+  literal 2 with_types:51-with_types:52
 group {} 2:69-4:10 open 2:69-4:10 close 2:69-4:10
   group [] 3:13-3:25 open 3:13-3:25 close 3:13-3:25
     ident z 3:14-3:15
@@ -549,8 +548,9 @@ group () 2:23-2:25 open 2:23-2:25 close 2:23-2:25
 punct - joint 2:26-2:27
 punct > alone 2:27-2:28
 ident usize 2:29-2:34
-group {} 2:35-4:10 open 2:35-4:10 close 2:35-4:10
-  ident N with_consts:14-with_consts:15
+group {} 2:35-4:10 open 2:35-2:36 close 4:9-4:10
+  group none 3:13-3:18 open 3:13-3:18 close 3:13-3:18
+    ident N with_consts:14-with_consts:15
   punct * alone 3:19-3:20
   literal 10 3:21-3:23
   punct + alone 3:24-3:25
@@ -558,28 +558,31 @@ group {} 2:35-4:10 open 2:35-4:10 close 2:35-4:10
   punct : joint 3:31-3:32
   punct : alone 3:32-3:33
   punct < alone 3:33-3:34
-  ident N with_consts:14-with_consts:15
+  group none 3:34-3:39 open 3:34-3:39 close 3:34-3:39
+    ident N with_consts:14-with_consts:15
   punct > alone 3:39-3:40
-  group () 3:40-3:42 open 3:40-3:42 close 3:40-3:42
+  group () 3:40-3:42 open 3:40-3:41 close 3:41-3:42
   punct + alone 3:43-3:44
   ident count 3:45-3:50
   punct : joint 3:50-3:51
   punct : alone 3:51-3:52
   punct < alone 3:52-3:53
-  literal 3 with_consts:17-with_consts:18
+  group none 3:53-3:57 open 3:53-3:57 close 3:53-3:57
+    literal 3 with_consts:17-with_consts:18
   punct > alone 3:57-3:58
-  group () 3:58-3:60 open 3:58-3:60 close 3:58-3:60
+  group () 3:58-3:60 open 3:58-3:59 close 3:59-3:60
   punct + alone 3:61-3:62
   ident count 3:63-3:68
   punct : joint 3:68-3:69
   punct : alone 3:69-3:70
   punct < alone 3:70-3:71
-  group {} with_consts:20-with_consts:29 open with_consts:20-with_consts:29 close with_consts:20-with_consts:29
-    ident N with_consts:22-with_consts:23
-    punct + alone with_consts:24-with_consts:25
-    literal 1 with_consts:26-with_consts:27
+  group none 3:71-3:77 open 3:71-3:77 close 3:71-3:77
+    group {} with_consts:20-with_consts:29 open with_consts:20-with_consts:21 close with_consts:28-with_consts:29
+      ident N with_consts:22-with_consts:23
+      punct + alone with_consts:24-with_consts:25
+      literal 1 with_consts:26-with_consts:27
   punct > alone 3:77-3:78
-  group () 3:78-3:80 open 3:78-3:80 close 3:78-3:80
+  group () 3:78-3:80 open 3:78-3:79 close 3:79-3:80
 "#,
     },
     Case {
@@ -589,7 +592,7 @@ group {} 2:35-4:10 open 2:35-4:10 close 2:35-4:10
 punct # alone 2:9-2:10
 group [] 2:10-2:43 open 2:10-2:43 close 2:10-2:43
   ident doc 2:11-2:14
-  group () 2:14-2:42 open 2:14-2:42 close 2:14-2:42
+  group () 2:14-2:42 open 2:14-2:15 close 2:41-2:42
     ident alias 2:15-2:20
     group () 2:20-2:41 open 2:20-2:21 close 2:40-2:41
       literal "copy" 2:21-2:27
@@ -617,8 +620,8 @@ punct > alone 3:54-3:55
 group {} 3:56-5:10 open 3:56-5:10 close 3:56-5:10
   ident vec 4:13-4:16
   punct ! alone 4:16-4:17
-  group [] 4:17-4:36 open 4:17-4:36 close 4:17-4:36
-    group () 4:18-4:35 open 4:18-4:35 close 4:18-4:35
+  group [] 4:17-4:36 open 4:17-4:18 close 4:35-4:36
+    group () 4:18-4:35 open 4:18-4:19 close 4:34-4:35
       ident x 4:19-4:20
       group [] 4:20-4:23 open 4:20-4:21 close 4:22-4:23
         literal 0 4:21-4:22
@@ -627,7 +630,7 @@ group {} 3:56-5:10 open 3:56-5:10 close 3:56-5:10
       group [] 4:26-4:29 open 4:26-4:27 close 4:28-4:29
         literal 1 4:27-4:28
       punct + alone 4:30-4:31
-      group () 0:9-0:31 open 0:9-0:31 close 0:9-0:31
+      group none 4:32-4:34 open 4:32-4:34 close 4:32-4:34
         literal 1 passed_through:17-passed_through:18
         punct + alone passed_through:19-passed_through:20
         literal 2 passed_through:21-passed_through:22

@@ -116,8 +116,8 @@ whole! {
 
 with_vis!(pub(crate) vis_crate); // @vis_crate
 
-// A substituted type: in parentheses of the call-site span unless it is a
-// path, and bare as a generic argument.
+// A substituted type: in parentheses of its own span where a bound would
+// otherwise join the type around it (`&dyn A + B`); bare elsewhere.
 macro_rules! with_types {
     ($obj:ty, $path:ty, $array:ty) => {
         #[corresponds(abs)] // @with_types!
@@ -135,8 +135,8 @@ fn count<const K: usize>() -> usize {
     K
 }
 
-// A substituted path or literal is written bare, also as a const argument,
-// where a block stands bare too.
+// A path as a generic argument may be a type or a const: only the compiler
+// can tell, so the block holding it comes back as received.
 macro_rules! with_consts {
     ($path:expr, $lit:expr, $block:expr) => {
         #[corresponds(abs)] // @with_consts!
@@ -148,8 +148,8 @@ macro_rules! with_consts {
 }
 with_consts!(N, 3, { N + 1 }); // @with_consts
 
-// In attribute contents and macro arguments groups come back as received, but
-// an invisible operator expression goes in parentheses (and groups around it).
+// Attribute contents and macro arguments come back as the received groups,
+// invisible groups and all.
 macro_rules! passed_through {
     ($e:expr) => {
         #[corresponds(memcpy)] // @passed_through!
