@@ -44,6 +44,16 @@ class Writer {
   // call site's hygiene and edition (ZK_AT_CALL_SITE).
   void at_call_site(uint32_t at) { ops[at].flags |= ZK_AT_CALL_SITE; }
 
+  // Puts the operations written since `from` in a new group with `delim`
+  // and `span`: grouping that the reader decides on only after the tokens
+  // it encloses were written.
+  void wrap(uint32_t from, uint8_t delim, zk_ref span) {
+    uint32_t n = size();
+    open(delim, span);
+    rotate(from, n, n + 1);
+    close();
+  }
+
   // Swaps the adjacent ranges [a, b) and [b, c) of operations.
   void rotate(uint32_t a, uint32_t b, uint32_t c);
 

@@ -27,10 +27,7 @@ void added_punct(Parser& p, char ch, uint32_t g) { p.out.punct(ch, false, p.span
 }  // namespace
 
 void group_fragment(Parser& p, uint32_t from, uint8_t delim, uint32_t g) {
-  uint32_t n = p.out.size();
-  p.out.open(delim, p.span(g));
-  p.out.rotate(from, n, n + 1);
-  p.out.close();
+  p.out.wrap(from, delim, p.span(g));
 }
 
 // ---- expressions -------------------------------------------------------------

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "parse/grammar.hpp"
 #include "parse/keywords.hpp"
 #include "platform/stack.hpp"
 

@@ -80,10 +80,7 @@ bool parse_range_rest(Parser& p, const RangeContext& cx) {
   if (!parse_range_bound(p)) return false;
   if (!cx.allow_range) {
     // `&a...b` means `&(a...b)`; written with `..=` it needs the parentheses.
-    uint32_t n = p.out.size();
-    p.out.open(ZK_PAREN, ZK_CALL_SITE);
-    p.out.rotate(cx.start_out, n, n + 1);
-    p.out.close();
+    p.out.wrap(cx.start_out, ZK_PAREN, ZK_CALL_SITE);
   }
   return true;
 }
