@@ -835,10 +835,24 @@ bool parse_primary(Parser& p, Ctx ctx, ExprKind* kind) {
   return p.fail("expected expression", AtEnd::Effective);
 }
 
-// Whether an expression beginning at effective index i begins with a
-// block-like form, which would end a statement written bare there.
-bool starts_block_like(const Parser& p, uint32_t i) {
+// `a::m! { .. }`: a macro call in braces.
+bool starts_brace_macro(const Parser& p, uint32_t i) {
+  if (p.is_op(i, "::")) i = p.next(p.next(i));
+  while (p.is_plain_ident(i) || is_path_keyword(p, i)) {
+    uint32_t j = p.next(i);
+    if (p.is_lone(j, '!')) return p.is_group(p.next(j), ZK_BRACE);
+    if (!p.is_op(j, "::")) return false;
+    i = p.next(p.next(j));
+  }
+  return false;
+}
+
+// Whether an expression beginning at effective index i begins with a form
+// that would end a statement written bare there: a block-like one, or
+// outside a match arm a macro call in braces.
+bool starts_block_like(const Parser& p, uint32_t i, Ctx ctx) {
   if (p.is_group(i, ZK_BRACE) || p.is_lifetime(i)) return true;
+  if (!ctx.has(Ctx::Arm) && starts_brace_macro(p, i)) return true;
   switch (keyword_at(p, i)) {
     case Kw::If:
     case Kw::Match:
@@ -880,7 +894,7 @@ bool starts_block_like(const Parser& p, uint32_t i) {
     return false;
   }
   ExprFragment fragment{g, inner_top, ends_expression(ctx, inner),
-                        starts_block_like(p, p.skip_invisible(g + 1)), struct_literal};
+                        starts_block_like(p, p.skip_invisible(g + 1), ctx), struct_literal};
   ExprPlace place{min_prec,
                   ctx.has(Ctx::Stmt),
                   ctx.has(Ctx::NoStruct),

@@ -96,6 +96,12 @@ TEST(Grouping, StatementStart) {
       {"⟪{ 1 }⟫ - 2", "{ 1 } - 2"},
       {"⟪match x {}⟫.len()", "match x { } . len ( )"},
       {"⟪x⟫ - 1", "( x ) - 1"},
+      // So does a macro call in braces, except in a match arm.
+      {"⟪m! { 1 } - 1⟫;", "( m ! { 1 } - 1 ) ;"},
+      {"⟪::a::m! { 1 } as u8⟫;", "( : : a : : m ! { 1 } as u8 ) ;"},
+      {"⟪m!(1) - 1⟫;", "m ! ( 1 ) - 1 ;"},
+      {"⟪!{ x } - 1⟫;", "! { x } - 1 ;"},
+      {"match 0 { _ => ⟪m! {} + 1⟫ }", "match 0 { _ = > m ! { } + 1 }"},
       // Attribute values are expressions with nothing around them.
       {"#[doc = ⟪concat!(\"a\")⟫] fn f() {}", "# [ doc = concat ! ( \"a\" ) ] fn f ( ) { }"},
   };

@@ -72,6 +72,8 @@ TEST(Regression, FuzzFindings) {
       {"f\nfn f(){\u27EAunsafe {1} - 2\u27EB;}", "fn f ( ) { ( unsafe { 1 } - 2 ) ; }"},
       {"f\nfn f(){\u27EA{}\u27EB \u27EAmatch x {} + 1\u27EB}",
        "fn f ( ) { { } ( match x { } + 1 ) }"},
+      // So would a macro call in braces.
+      {"foo\nfn f() { \u27EAm ! { 1 } as u8\u27EB ; }", "fn f ( ) { ( m ! { 1 } as u8 ) ; }"},
       // A group classified again once an inner group has its parentheses.
       {"o\nfn f(){m!{\u27EAa&y\u27EAa&x", ""},
       // Substituted operands in macro arguments in substituted operands...:
