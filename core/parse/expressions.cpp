@@ -289,20 +289,38 @@ bool can_begin_expr(const Parser& p, uint32_t i) {
   }
 }
 
-// Whether the end of a range follows, which may be left out: `{` after `..`
-// in a scrutinee is the body that follows, as in `for i in 0.. {}`, unless
-// it begins a substituted expression, which the compiler takes as the end.
-bool range_end_follows(const Parser& p, Ctx ctx) {
-  uint32_t i = p.cur();
-  if (!can_begin_expr(p, i)) return false;
-  if (p.at_fragment()) return true;
-  return !(ctx.has(Ctx::NoStruct) && p.is_group(i, ZK_BRACE));
-}
-
 // The restriction on a range's end: none but the scrutinee's, under which a
 // substituted end that begins with `{` keeps it.
 Ctx range_end_ctx(Ctx ctx) {
   return ctx.has(Ctx::NoStruct) ? Ctx::NoStruct | Ctx::BraceEnds : Ctx::None;
+}
+
+bool read_whole_group(Parser& p, Ctx ctx, uint8_t min_prec, ExprKind* kind, uint8_t* top);
+
+// Whether the invisible group at the position is one whole expression; reads
+// it and goes back.
+bool whole_group_follows(Parser& p, Ctx ctx, uint8_t min_prec) {
+  const Parser::Mark m = p.mark();
+  const bool struct_literal = p.struct_literal, kind_unknown = p.kind_unknown;
+  ExprKind kind;
+  uint8_t top;
+  bool whole = read_whole_group(p, ctx, min_prec, &kind, &top);
+  p.reset(m);
+  p.struct_literal = struct_literal;
+  p.kind_unknown = kind_unknown;
+  return whole;
+}
+
+// Whether the end of a range follows, which may be left out: `{` after `..`
+// in a scrutinee is the body that follows, as in `for i in 0.. {}`, unless
+// it begins a substituted expression, which the compiler takes as the end.
+// An invisible group that is no whole expression is read through, so its
+// `{` is the body then.
+bool range_end_follows(Parser& p, Ctx ctx) {
+  uint32_t i = p.cur();
+  if (!can_begin_expr(p, i)) return false;
+  if (!(ctx.has(Ctx::NoStruct) && p.is_group(i, ZK_BRACE))) return true;
+  return p.at_fragment() && whole_group_follows(p, range_end_ctx(ctx), kRange + 1);
 }
 
 // The binary operators and the tokens refused in their place, the longer

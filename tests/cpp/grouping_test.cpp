@@ -81,6 +81,9 @@ TEST(Grouping, ConditionsAndScrutinees) {
       {"match 0..⟪{ 3 }⟫ {}", "match 0 . . ( { 3 } ) { }"},
       {"while break ⟪{ 3 }⟫ {}", "while break ( { 3 } ) { }"},
       {"for _ in ⟪{ v }⟫ {}", "for _ in { v } { }"},
+      // A group that is no whole expression is read through: its `{` is the
+      // body.
+      {"for _ in 1..⟪{ 3 } ; x⟫", "for _ in 1 . . { 3 } ; x"},
       // After `break` a label is the break's, a labelled block its value.
       {"loop { break ⟪'a: { 7 }⟫ }", "loop { break ( ' a : { 7 } ) }"},
       {"'a: loop { break ⟪'a⟫ }", "' a : loop { break ' a }"},

@@ -72,6 +72,8 @@ TEST(Regression, FuzzFindings) {
       {"f\nfn f(){\u27EAunsafe {1} - 2\u27EB;}", "fn f ( ) { ( unsafe { 1 } - 2 ) ; }"},
       {"f\nfn f(){\u27EA{}\u27EB \u27EAmatch x {} + 1\u27EB}",
        "fn f ( ) { { } ( match x { } + 1 ) }"},
+      // A range's end in a scrutinee: only a whole group is the end.
+      {"foo\nfn f() {\nmatch 1..\u27EA{ 3%\nr}\xab{b\" }", ""},
       // So would a macro call in braces.
       {"foo\nfn f() { \u27EAm ! { 1 } as u8\u27EB ; }", "fn f ( ) { ( m ! { 1 } as u8 ) ; }"},
       // A group classified again once an inner group has its parentheses.
