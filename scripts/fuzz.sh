@@ -2,7 +2,7 @@
 # Fuzzes the C++ core with libFuzzer (tests/fuzz): arbitrary bytes, lexed
 # leniently, expanded, and the result checked (tests/fuzz/roundtrip.hpp).
 #
-#   scripts/fuzz.sh --ci          about 60 s, for CI
+#   scripts/fuzz.sh --ci          for CI: a fixed amount of work (see below)
 #   scripts/fuzz.sh [SECONDS]     a longer run (default 600 s)
 #   scripts/fuzz.sh --repro FILE  runs one input and says what is wrong
 #
@@ -13,7 +13,7 @@
 # first one, hangs and running out of memory included, and fails. FUZZ_JOBS
 # sets the number of workers (default: all cores but one, at most 8),
 # FUZZ_OUT the build folder (default build/fuzz), so that runs can go side by
-# side.
+# side; FUZZ_RUNS the mutations of each worker with --ci (default 40000).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -49,20 +49,38 @@ roots=()
 [ -d /usr/share/cargo/registry ] && roots+=(/usr/share/cargo/registry)
 "$out/fuzz_seeds" "$out/seeds" tests/cpp "${roots[@]}"
 
-mkdir -p "$out/corpus"
 rm -rf "$out/crashes" && mkdir -p "$out/crashes"
 cores=$(nproc 2>/dev/null || echo 2)
 jobs=${FUZZ_JOBS:-$(( cores > 8 ? 8 : (cores > 1 ? cores - 1 : 1) ))}
-[ "$ci" = 1 ] && jobs=${FUZZ_JOBS:-$cores}
 
 # -timeout: no input of this size takes a second, so 10 s is a hang; a hang
-# or running out of memory fails the run like a crash does.
+# or running out of memory fails a run like a crash does.
 # -max_len: room for nesting a few thousand deep.
+limits=(-timeout=10 -rss_limit_mb=2048 -max_len=8192 -dict=tests/fuzz/rust.dict)
 status=0
-"$fuzzer" -fork="$jobs" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-  -ignore_timeouts=0 -ignore_ooms=0 \
-  -max_len=8192 -dict=tests/fuzz/rust.dict -print_final_stats=1 \
-  -artifact_prefix="$out/crashes/" "$out/corpus" "$out/seeds" 2>"$out/fuzz.log" || status=$?
+if [ "$ci" = 1 ]; then
+  # The same work on any machine, whatever its cores or speed: every seed,
+  # then a fixed number of mutations by each of four workers with seeds of
+  # their own, from the seeds alone (not the corpus longer runs keep), so
+  # that what a run finds depends on the code and hardly on the machine.
+  rm -rf "$out/ci" && mkdir -p "$out/ci"
+  pids=()
+  for worker in 1 2 3 4; do
+    mkdir -p "$out/ci/$worker"
+    "$fuzzer" -seed="$worker" -runs="${FUZZ_RUNS:-40000}" "${limits[@]}" \
+      -print_final_stats=1 -artifact_prefix="$out/crashes/" \
+      "$out/ci/$worker" "$out/seeds" >"$out/ci/$worker.log" 2>&1 &
+    pids+=($!)
+  done
+  for pid in "${pids[@]}"; do wait "$pid" || status=$?; done
+  cat "$out"/ci/*.log >"$out/fuzz.log"
+  grep -aE '^#[0-9]+\s+DONE' "$out/fuzz.log" || true
+else
+  mkdir -p "$out/corpus"
+  "$fuzzer" -fork="$jobs" -max_total_time="$seconds" "${limits[@]}" \
+    -ignore_timeouts=0 -ignore_ooms=0 -print_final_stats=1 \
+    -artifact_prefix="$out/crashes/" "$out/corpus" "$out/seeds" 2>"$out/fuzz.log" || status=$?
+fi
 
 # The last statistics line of the run: coverage, features, executions.
 grep -aE '^#[0-9]+: cov:' "$out/fuzz.log" | tail -n 1 || true
@@ -73,4 +91,8 @@ if [ "$status" -ne 0 ]; then
   echo "fuzz: failed (exit $status); inputs in $out/crashes/, log in $out/fuzz.log" >&2
   exit "$status"
 fi
-echo "fuzz: no failure in ${seconds} s with $jobs workers (log: $out/fuzz.log)"
+if [ "$ci" = 1 ]; then
+  echo "fuzz: no failure in the seeds and 4 x ${FUZZ_RUNS:-40000} mutations (log: $out/fuzz.log)"
+else
+  echo "fuzz: no failure in ${seconds} s with $jobs workers (log: $out/fuzz.log)"
+fi

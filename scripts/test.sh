@@ -44,7 +44,7 @@ bash tools/check-package.sh
 # Last, in a process group of its own (job control gives each background
 # job one), so that whatever of it outlives the run, and only that, is
 # ended by the group's id.
-step "fuzzing (about a minute)"
+step "fuzzing (the seeds and a fixed number of mutations)"
 status=0
 set -m
 bash scripts/fuzz.sh --ci &
