@@ -229,9 +229,14 @@ bool parse_type_shaped(Parser& p, bool allow_plus, TypeShape* shape) {
     p.write_op("!");
     return true;
   }
-  // Trait objects written without `dyn`: `?Sized`, `'a + Tr`.
-  if (p.is_punct(i, '?') || (allow_plus && p.is_lifetime(i)))
-    return parse_bounds_as_type(p, allow_plus, shape);
+  // Trait objects written without `dyn`: `?Sized`, `'a + Tr`. A lifetime
+  // begins one only before `+`; where `+` does not belong to the type, the
+  // lifetime alone is the type.
+  if (p.is_lifetime(i) && !p.is_punct(p.next(p.next(i)), '+')) {
+    return p.fail(allow_plus ? "lifetimes must be followed by `+` to form a trait object type"
+                             : "expected type, found lifetime");
+  }
+  if (p.is_punct(i, '?') || p.is_lifetime(i)) return parse_bounds_as_type(p, allow_plus, shape);
   if (p.is_ident(i) && !p.is_raw(i)) {
     std::string_view t = p.text(i);
     if (t == "_") {

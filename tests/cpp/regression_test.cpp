@@ -74,6 +74,8 @@ TEST(Regression, FuzzFindings) {
        "fn f ( ) { { } ( match x { } + 1 ) }"},
       // A range's end in a scrutinee: only a whole group is the end.
       {"foo\nfn f() {\nmatch 1..\u27EA{ 3%\nr}\xab{b\" }", ""},
+      // A lifetime is a type only with `+` after it.
+      {"f2o\nfn f() {\nx as \u27EA'_u8\xe2}", ""},
       // So would a macro call in braces.
       {"foo\nfn f() { \u27EAm ! { 1 } as u8\u27EB ; }", "fn f ( ) { ( m ! { 1 } as u8 ) ; }"},
       // A group classified again once an inner group has its parentheses.

@@ -147,6 +147,18 @@ TEST(Types, NoBoundsStopsBeforePlus) {
       {"A + B", "", "unexpected token", "+", "1"},
   };
   check(no_bounds, parse_type_no_bounds);
+  // A lifetime begins a trait object only before `+`; without `+` at the
+  // top, the lifetime alone is the type.
+  const RuleCase lifetimes[] = {
+      {"'a", "", "lifetimes must be followed by `+` to form a trait object type", "'", "0"},
+      {"⟪'a⟫", "", "lifetimes must be followed by `+` to form a trait object type", "⟪", "0("},
+  };
+  check(lifetimes);
+  const RuleCase lifetimes_no_bounds[] = {
+      {"'a", "", "expected type, found lifetime", "'", "0"},
+      {"'a + B", "", "unexpected token", "+", "2"},
+  };
+  check(lifetimes_no_bounds, parse_type_no_bounds);
 }
 
 TEST(Types, SpacingAndSpans) {
