@@ -4,6 +4,33 @@
 
 namespace zk {
 
+void Writer::mark_last_uses(uint32_t item_count, uint32_t arg_count) {
+  // Plain bytes and pointers: the core is built with little optimisation,
+  // and this runs over every operation. Looking back from the end, `named`
+  // says that a later operation names the token or one of its spans.
+  size_t slots = size_t{item_count} + arg_count;
+  std::vector<uint8_t> named(slots);
+  uint8_t* later = named.data();
+  auto slot_of = [&](zk_ref r) {
+    size_t slot = (r >> 3) - 1;
+    if ((r >> 2 & 1) != ZK_ITEM) slot += item_count;
+    return slot;
+  };
+  zk_out* first = ops.data();
+  for (zk_out* op = first + ops.size(); op-- != first;) {
+    if (op->op == ZK_OUT_TREE) {
+      size_t slot = slot_of(op->ref);
+      if (slot < slots && !later[slot]) {
+        later[slot] = 1;
+        op->flags |= ZK_LAST_USE;
+      }
+    } else if (op->span != ZK_CALL_SITE) {
+      size_t slot = slot_of(op->span);
+      if (slot < slots) later[slot] = 1;
+    }
+  }
+}
+
 void Writer::rotate(uint32_t a, uint32_t b, uint32_t c) {
   // One range is nearly always short (a few operations moved past a long
   // run): it is set aside and the long one moved over in one go, where

@@ -40,6 +40,11 @@ class Writer {
         zk_out{ZK_OUT_STRING, 0, 0, 0, span, add_text(value), static_cast<uint32_t>(value.size())});
   }
 
+  // Sets ZK_LAST_USE on the ZK_OUT_TREE op of each received tree after
+  // which no op names the tree or its spans, the streams holding
+  // `item_count` and `arg_count` tokens.
+  void mark_last_uses(uint32_t item_count, uint32_t arg_count);
+
   // The token made by op `at` keeps the location of its span but takes the
   // call site's hygiene and edition (ZK_AT_CALL_SITE).
   void at_call_site(uint32_t at) { ops[at].flags |= ZK_AT_CALL_SITE; }

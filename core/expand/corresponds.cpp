@@ -87,6 +87,7 @@ void corresponds(const zk_stream& argument, const zk_stream& item, Writer& out) 
   uint32_t written = out.size();
   write_documentation(out, name, with_alias);
   out.rotate(parsed.visibility, written, out.size());
+  out.mark_last_uses(item.count, argument.count);
 }
 
 }  // namespace

@@ -34,17 +34,28 @@ enum zk_delim {
 /* Flags in zk_tok.flags. */
 #define ZK_JOINT 1u /* punct: glued to the next punctuation */
 #define ZK_RAW 1u   /* ident: written with r# */
+/* literal: sent without its text (len 0). The host sends a literal's text
+ * only where the grammar reads it, reading it being a round of formatting
+ * per literal: after `.` or after a literal with its text (field indices,
+ * `t.0. 1`), after the identifier `extern` (an ABI), before `:` (a field
+ * name), and directly in braces before `,` or the closing brace (a field
+ * without `:`), invisible groups looked through. */
+#define ZK_NO_TEXT 2u
 /* Flag in zk_out.flags of any op that makes a token (punct, open, ident,
  * string): the token takes the location of `span` but the call site's
  * hygiene and edition, as `Span::call_site().located_at(span)`. Tokens the
  * expansion adds then point where the user's code is, yet still count as
  * coming from this macro (lints, edition-dependent path resolution). */
 #define ZK_AT_CALL_SITE 4u
+/* Flag in zk_out.flags of a ZK_OUT_TREE op after which no op names its
+ * tree or any of the tree's spans: the host may move the tree out there,
+ * and clones it before. */
+#define ZK_LAST_USE 8u
 
 typedef struct zk_tok {
   uint8_t kind;    /* zk_kind */
   uint8_t delim;   /* group: zk_delim */
-  uint8_t flags;   /* ZK_JOINT for punct, ZK_RAW for ident */
+  uint8_t flags;   /* ZK_JOINT for punct, ZK_RAW for ident, ZK_NO_TEXT for literal */
   uint8_t ch;      /* punct: the ASCII character */
   uint32_t parent; /* index of the enclosing group, ZK_NO_PARENT at top */
   uint32_t end;    /* index one past this tree (past a group's contents) */

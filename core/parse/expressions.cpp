@@ -1264,7 +1264,7 @@ bool at_expression_keyword(const Parser& p) {
 bool is_path_keyword(const Parser& p, uint32_t i) { return keyword_at(p, i) == Kw::Path; }
 
 bool is_tuple_index(const Parser& p, uint32_t i) {
-  if (!p.is_literal(i)) return false;
+  if (!p.is_literal(i) || p.text(i).empty()) return false;
   for (char c : p.text(i)) {
     if (c < '0' || c > '9') return false;
   }

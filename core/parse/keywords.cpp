@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "platform/inline.hpp"
+
 namespace zk {
 
 namespace {
@@ -26,7 +28,7 @@ constexpr size_t length(const char* s) {
 // built without much inlining, so the test is one table lookup and one
 // comparison: a perfect hash of the length and the first, middle and last
 // characters (no two words share all four).
-constexpr uint32_t slot(const char* s, size_t n) {
+ZK_HOT constexpr uint32_t slot(const char* s, size_t n) {
   uint32_t key =
       static_cast<uint8_t>(s[0]) | static_cast<uint32_t>(static_cast<uint8_t>(s[n - 1])) << 8 |
       static_cast<uint32_t>(static_cast<uint8_t>(s[n >> 1])) << 16 | static_cast<uint32_t>(n) << 24;
@@ -62,7 +64,7 @@ constexpr Table kTable = make_table();
 static_assert(kTable.perfect, "two reserved words hash alike: pick another multiplier");
 
 // 1 + the word's index into kReserved, 0 for none.
-[[gnu::always_inline]] inline uint32_t reserved_index(std::string_view word) {
+ZK_HOT uint32_t reserved_index(std::string_view word) {
   size_t n = word.size();
   if (n == 0 || n > kMaxLength) return 0;
   const char* s = word.data();

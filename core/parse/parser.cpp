@@ -38,15 +38,6 @@ bool Parser::is_lifetime(uint32_t i) const {
   return is_punct(i, '\'') && is_joint(i) && is_ident(i + 1);
 }
 
-bool Parser::is_op(uint32_t i, std::string_view op) const {
-  for (size_t k = 0; k < op.size(); ++k) {
-    uint32_t t = i + static_cast<uint32_t>(k);
-    if (!is_punct(t, op[k])) return false;
-    if (k + 1 < op.size() && !is_joint(t)) return false;
-  }
-  return true;
-}
-
 bool Parser::is_lone(uint32_t i, std::string_view op) const {
   if (!is_op(i, op)) return false;
   uint32_t last = i + 1;

@@ -31,6 +31,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +39,7 @@
 #include "emit/writer.hpp"
 #include "host/view.h"
 #include "parse/error.hpp"
+#include "platform/inline.hpp"
 
 namespace zk {
 
@@ -95,41 +97,54 @@ enum class ListRest : uint8_t {
             // leftover of the group whose contents the list was
 };
 
+// Equal texts; std::string_view's own comparison is a call of its own.
+ZK_HOT bool same_text(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size()) == 0);
+}
+
+// The same for a word written as a literal, whose length is known here.
+template <size_t N>
+ZK_HOT bool is_word(std::string_view text, const char (&word)[N]) {
+  return text.size() == N - 1 && std::memcmp(text.data(), word, N - 1) == 0;
+}
+
 class Parser {
  public:
   Parser(const zk_stream& stream, uint8_t stream_id, Writer& out);
 
   // ---- the view ----------------------------------------------------------
-  const zk_tok& tok(uint32_t i) const { return toks_[i]; }
+  ZK_HOT const zk_tok& tok(uint32_t i) const { return toks_[i]; }
   uint32_t count() const { return count_; }
   // Identifier text without `r#`, or a literal's source text.
-  std::string_view text(uint32_t i) const { return {text_ + toks_[i].text, toks_[i].len}; }
-  zk_ref span(uint32_t i) const { return ZK_REF(stream_id_, i, ZK_SPAN); }
-  zk_ref open_span(uint32_t i) const { return ZK_REF(stream_id_, i, ZK_OPEN); }
-  zk_ref close_span(uint32_t i) const { return ZK_REF(stream_id_, i, ZK_CLOSE); }
+  ZK_HOT std::string_view text(uint32_t i) const { return {text_ + toks_[i].text, toks_[i].len}; }
+  ZK_HOT zk_ref span(uint32_t i) const { return ZK_REF(stream_id_, i, ZK_SPAN); }
+  ZK_HOT zk_ref open_span(uint32_t i) const { return ZK_REF(stream_id_, i, ZK_OPEN); }
+  ZK_HOT zk_ref close_span(uint32_t i) const { return ZK_REF(stream_id_, i, ZK_CLOSE); }
 
-  bool is_group(uint32_t i) const { return i < end && toks_[i].kind == ZK_GROUP; }
-  bool is_group(uint32_t i, uint8_t delim) const { return is_group(i) && toks_[i].delim == delim; }
-  bool is_ident(uint32_t i) const { return i < end && toks_[i].kind == ZK_IDENT; }
-  bool is_raw(uint32_t i) const { return (toks_[i].flags & ZK_RAW) != 0; }
-  bool is_literal(uint32_t i) const { return i < end && toks_[i].kind == ZK_LITERAL; }
-  bool is_punct(uint32_t i) const { return i < end && toks_[i].kind == ZK_PUNCT; }
-  bool is_punct(uint32_t i, char c) const { return is_punct(i) && toks_[i].ch == c; }
-  bool is_joint(uint32_t i) const { return (toks_[i].flags & ZK_JOINT) != 0; }
+  ZK_HOT bool is_group(uint32_t i) const { return i < end && toks_[i].kind == ZK_GROUP; }
+  ZK_HOT bool is_group(uint32_t i, uint8_t delim) const {
+    return is_group(i) && toks_[i].delim == delim;
+  }
+  ZK_HOT bool is_ident(uint32_t i) const { return i < end && toks_[i].kind == ZK_IDENT; }
+  ZK_HOT bool is_raw(uint32_t i) const { return (toks_[i].flags & ZK_RAW) != 0; }
+  ZK_HOT bool is_literal(uint32_t i) const { return i < end && toks_[i].kind == ZK_LITERAL; }
+  ZK_HOT bool is_punct(uint32_t i) const { return i < end && toks_[i].kind == ZK_PUNCT; }
+  ZK_HOT bool is_punct(uint32_t i, char c) const { return is_punct(i) && toks_[i].ch == c; }
+  ZK_HOT bool is_joint(uint32_t i) const { return (toks_[i].flags & ZK_JOINT) != 0; }
   // `c` as an operator of its own: not the first character of a longer one
   // (`:` of `::`, `=` of `==` or `=>`, `!` of `!=`, `+` of `+=`, ...). The
   // compiler lexes those as one token wherever they stand, so `T=>u8` holds
   // no `=`. Rules that split a longer operator (the `<` of `<<` opening
   // generic arguments, `&&` as two references) ask is_punct instead.
-  bool is_lone(uint32_t i, char c) const {
+  ZK_HOT bool is_lone(uint32_t i, char c) const {
     return is_punct(i, c) &&
            !(is_joint(i) && is_punct(i + 1) && kLongerOps.begin(c, toks_[i + 1].ch));
   }
   // The same for a two-character operator: `..` that is not `...` or `..=`.
   bool is_lone(uint32_t i, std::string_view op) const;
   // A non-raw identifier with exactly this text (keywords, contextual ones too).
-  bool is_keyword(uint32_t i, std::string_view kw) const {
-    return is_ident(i) && !is_raw(i) && text(i) == kw;
+  ZK_HOT bool is_keyword(uint32_t i, std::string_view kw) const {
+    return is_ident(i) && !is_raw(i) && same_text(text(i), kw);
   }
   // An identifier that may name something: not a reserved word (raw
   // identifiers always are fine). The words that are keywords only from the
@@ -140,7 +155,14 @@ class Parser {
   // `'` followed by an identifier: a lifetime or a label.
   bool is_lifetime(uint32_t i) const;
   // The characters of `op` start at effective index i, each but the last Joint.
-  bool is_op(uint32_t i, std::string_view op) const;
+  ZK_HOT bool is_op(uint32_t i, std::string_view op) const {
+    for (size_t k = 0; k < op.size(); ++k) {
+      uint32_t t = i + static_cast<uint32_t>(k);
+      if (!is_punct(t, op[k])) return false;
+      if (k + 1 < op.size() && !is_joint(t)) return false;
+    }
+    return true;
+  }
 
   // ---- position ----------------------------------------------------------
   uint32_t pos = 0;               // raw position (may rest on an invisible group)
@@ -149,24 +171,24 @@ class Parser {
 
   // Effective index from raw index i: invisible group openers are looked
   // through; `end` when the sequence has ended.
-  uint32_t skip_invisible(uint32_t i) const {
+  ZK_HOT uint32_t skip_invisible(uint32_t i) const {
     // Asked for at nearly every step: the common case, a visible token,
     // stays inline.
     if (i < end && !(toks_[i].kind == ZK_GROUP && toks_[i].delim == ZK_NONE)) return i;
     return skip_invisible_slow(i);
   }
-  uint32_t cur() const { return skip_invisible(pos); }
+  ZK_HOT uint32_t cur() const { return skip_invisible(pos); }
   // The effective token k steps after the current one (k = 0: current).
   uint32_t ahead(uint32_t k) const;
   // The effective token after the tree at effective index i.
-  uint32_t next(uint32_t i) const { return skip_invisible(toks_[i].end); }
-  bool at_end() const { return cur() >= end; }
+  ZK_HOT uint32_t next(uint32_t i) const { return skip_invisible(toks_[i].end); }
+  ZK_HOT bool at_end() const { return cur() >= end; }
 
-  bool peek_punct(char c) const { return is_punct(cur(), c); }
-  bool peek_lone(char c) const { return is_lone(cur(), c); }
-  bool peek_op(std::string_view op) const { return is_op(cur(), op); }
-  bool peek_keyword(std::string_view kw) const { return is_keyword(cur(), kw); }
-  bool peek_group(uint8_t delim) const { return is_group(cur(), delim); }
+  ZK_HOT bool peek_punct(char c) const { return is_punct(cur(), c); }
+  ZK_HOT bool peek_lone(char c) const { return is_lone(cur(), c); }
+  ZK_HOT bool peek_op(std::string_view op) const { return is_op(cur(), op); }
+  ZK_HOT bool peek_keyword(std::string_view kw) const { return is_keyword(cur(), kw); }
+  ZK_HOT bool peek_group(uint8_t delim) const { return is_group(cur(), delim); }
 
   // ---- consuming and writing ---------------------------------------------
   // Writes the current identifier or literal as received and moves past it.
@@ -176,12 +198,12 @@ class Parser {
   // Consumes `op` (which must be there) and writes one punctuation per
   // character with its received span: Joint for all but the last.
   void write_op(std::string_view op);
-  bool eat_lone(char c) {
+  ZK_HOT bool eat_lone(char c) {
     if (!peek_lone(c)) return false;
     write_op(std::string_view(&c, 1));
     return true;
   }
-  bool eat_op(std::string_view op) {
+  ZK_HOT bool eat_op(std::string_view op) {
     if (!peek_op(op)) return false;
     write_op(op);
     return true;

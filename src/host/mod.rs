@@ -19,14 +19,14 @@ use std::fmt::Write as _;
 use proc_macro::{Delimiter, Group, Ident, Literal, Punct, Spacing, Span, TokenStream, TokenTree};
 
 /// What the flattening needs to know about a tree.
-pub(crate) enum TreeKind<S> {
+pub(crate) enum TreeKind<St> {
     /// A group with its `zk_delim` code and its contents.
-    Group(u8, S),
+    Group(u8, St),
     /// An identifier, whose `Display` text (`r#` included) was written.
     Ident,
     /// A punctuation character, joint or not.
     Punct(u8, bool),
-    /// A literal, whose source text was written.
+    /// A literal; its text is asked for separately (`literal_text`).
     Literal,
 }
 
@@ -38,10 +38,12 @@ pub(crate) trait Host {
     type Trees: Iterator<Item = Self::Tree>;
 
     fn trees(stream: Self::Stream) -> Self::Trees;
-    /// Classifies `tree`, appending an identifier's or literal's text to `text`.
+    /// Classifies `tree`, appending an identifier's text to `text`.
     fn kind(tree: &Self::Tree, text: &mut String) -> TreeKind<Self::Stream>;
     /// The span selected by a `zk_part`; `None` if the tree has no such span.
     fn span(tree: &Self::Tree, part: u32) -> Option<Self::Span>;
+    /// Appends a literal's source text to `text`.
+    fn literal_text(tree: &Self::Tree, text: &mut String);
     fn call_site() -> Self::Span;
     /// `span`'s location with the call site's hygiene and edition.
     fn located_at_call_site(span: Self::Span) -> Self::Span;
@@ -67,27 +69,22 @@ pub(crate) fn expand<H: Host>(argument: H::Stream, item: H::Stream) -> H::Stream
     rebuild::<H>(result, [item, argument])
 }
 
-/// A flattened stream with the received trees it names, index for index,
-/// and their spans: whole, opening and closing (the whole span again for a
-/// token that is not a group).
+/// A flattened stream with the received trees it names, index for index;
+/// `None` once a tree was moved into the output. Spans are asked of the
+/// trees when an operation names them, and the core moves a tree out only
+/// at the last operation that names it or its spans (ZK_LAST_USE).
 ///
 /// The replay runs inside every expansion, in the user's (usually
 /// unoptimised) build of this crate, so its loops are kept plain: no
 /// iterator adapters or `Option` combinators per token.
-pub(crate) struct Flat<T, S> {
+pub(crate) struct Flat<T> {
     pub(crate) toks: Vec<ffi::Tok>,
     pub(crate) text: String,
     /// Index for index with `toks`.
-    received: Vec<Received<T, S>>,
+    received: Vec<Option<T>>,
 }
 
-pub(crate) struct Received<T, S> {
-    /// `None` once moved into the output.
-    tree: Option<T>,
-    spans: [S; 3],
-}
-
-impl<T, S> Flat<T, S> {
+impl<T> Flat<T> {
     fn view(&self) -> ffi::Stream {
         ffi::Stream {
             toks: self.toks.as_ptr(),
@@ -97,16 +94,9 @@ impl<T, S> Flat<T, S> {
     }
 }
 
-fn span_of<H: Host>(tree: &H::Tree, part: u32) -> H::Span {
-    match H::span(tree, part) {
-        Some(span) => span,
-        None => internal("a received tree without its span"),
-    }
-}
-
 /// Flattens `stream` in pre-order (see view.h), without recursion so that
 /// deep nesting cannot exhaust the stack.
-pub(crate) fn flatten<H: Host>(stream: H::Stream) -> Flat<H::Tree, H::Span> {
+pub(crate) fn flatten<H: Host>(stream: H::Stream) -> Flat<H::Tree> {
     let mut flat = Flat {
         toks: Vec::new(),
         text: String::new(),
@@ -115,12 +105,17 @@ pub(crate) fn flatten<H: Host>(stream: H::Stream) -> Flat<H::Tree, H::Span> {
     let mut enclosing: Vec<(H::Trees, u32)> = Vec::new();
     let mut trees = H::trees(stream);
     let mut parent = ffi::NO_PARENT;
+    // The token before this one, invisible group openers passed over.
+    let mut before = None;
     loop {
         let tree = match trees.next() {
             Some(tree) => tree,
             None => match enclosing.pop() {
                 None => break,
                 Some((outer, group)) => {
+                    if let Some(last) = before {
+                        add_field_text::<H>(&mut flat, last);
+                    }
                     let end = flat.toks.len() as u32;
                     let tok = &mut flat.toks[group as usize];
                     tok.end = end;
@@ -130,13 +125,9 @@ pub(crate) fn flatten<H: Host>(stream: H::Stream) -> Flat<H::Tree, H::Span> {
                 }
             },
         };
-        let index = flat.toks.len();
-        if index >= ffi::MAX_TOKENS {
-            internal("the input is too large");
-        }
-        let index = index as u32;
-        let whole = span_of::<H>(&tree, ffi::SPAN);
-        let mut spans = [whole; 3];
+        // Sizes are checked once at the end: an index or offset that
+        // wrapped before then is never handed over.
+        let index = flat.toks.len() as u32;
         let mut tok = ffi::Tok {
             kind: ffi::GROUP,
             delim: 0,
@@ -151,8 +142,6 @@ pub(crate) fn flatten<H: Host>(stream: H::Stream) -> Flat<H::Tree, H::Span> {
         match H::kind(&tree, &mut flat.text) {
             TreeKind::Group(delim, inner) => {
                 tok.delim = delim;
-                spans[1] = span_of::<H>(&tree, ffi::OPEN);
-                spans[2] = span_of::<H>(&tree, ffi::CLOSE);
                 let outer = std::mem::replace(&mut trees, H::trees(inner));
                 enclosing.push((outer, index));
                 parent = index;
@@ -160,35 +149,97 @@ pub(crate) fn flatten<H: Host>(stream: H::Stream) -> Flat<H::Tree, H::Span> {
             TreeKind::Punct(ch, joint) => {
                 tok.kind = ffi::PUNCT;
                 tok.ch = ch;
-                tok.flags = if joint { ffi::JOINT } else { 0 };
+                tok.flags = joint as u8 * ffi::JOINT;
+                if let Some(last) = before {
+                    match ch {
+                        b':' => add_literal_text::<H>(&mut flat, last),
+                        b',' => add_field_text::<H>(&mut flat, last),
+                        _ => {}
+                    }
+                }
             }
             TreeKind::Ident => {
                 tok.kind = ffi::IDENT;
-                let bytes = flat.text.as_bytes();
                 let mut from = start;
-                if bytes.len() >= start + 2 && bytes[start] == b'r' && bytes[start + 1] == b'#' {
+                if let [b'r', b'#', ..] = &flat.text.as_bytes()[start..] {
                     tok.flags = ffi::RAW;
                     from += 2;
                 }
                 tok.text = from as u32;
-                tok.len = (bytes.len() - from) as u32;
+                tok.len = (flat.text.len() - from) as u32;
             }
             TreeKind::Literal => {
                 tok.kind = ffi::LITERAL;
                 tok.text = start as u32;
-                tok.len = (flat.text.len() - start) as u32;
+                match before {
+                    Some(i) if reads_literal_after(&flat, i) => {
+                        H::literal_text(&tree, &mut flat.text);
+                        tok.len = (flat.text.len() - start) as u32;
+                    }
+                    _ => tok.flags = ffi::NO_TEXT,
+                }
             }
         }
-        if flat.text.len() > u32::MAX as usize {
-            internal("the input is too large");
+        if !(tok.kind == ffi::GROUP && tok.delim == ffi::NONE) {
+            before = Some(index as usize);
         }
         flat.toks.push(tok);
-        flat.received.push(Received {
-            tree: Some(tree),
-            spans,
-        });
+        flat.received.push(Some(tree));
+    }
+    if flat.toks.len() > ffi::MAX_TOKENS || flat.text.len() > u32::MAX as usize {
+        internal("the input is too large");
     }
     flat
+}
+
+/// Whether the grammar reads the text of a literal after token `i`: a field
+/// index after `.` (`t.0`), or after the field index before it, which may
+/// end in the dot of the next (`t.0. 1`); an ABI after `extern`. Other
+/// literals go without their text (see view.h), each a round of formatting
+/// saved; the fields of struct literals get theirs once the token after
+/// them shows what they are (`add_literal_text`, `add_field_text`).
+fn reads_literal_after<T>(flat: &Flat<T>, i: usize) -> bool {
+    let tok = &flat.toks[i];
+    match tok.kind {
+        ffi::PUNCT => tok.ch == b'.',
+        ffi::LITERAL => tok.flags & ffi::NO_TEXT == 0,
+        ffi::IDENT => tok.flags & ffi::RAW == 0 && token_text(flat, i) == "extern",
+        _ => false,
+    }
+}
+
+fn token_text<T>(flat: &Flat<T>, i: usize) -> &str {
+    let tok = &flat.toks[i];
+    &flat.text[tok.text as usize..(tok.text + tok.len) as usize]
+}
+
+/// A literal directly in braces, followed by `,` or the end: a struct
+/// literal's field written without `:` (`S { 0 }`), or a block's value.
+fn add_field_text<H: Host>(flat: &mut Flat<H::Tree>, i: usize) {
+    let mut parent = flat.toks[i].parent;
+    while parent != ffi::NO_PARENT && flat.toks[parent as usize].delim == ffi::NONE {
+        parent = flat.toks[parent as usize].parent;
+    }
+    if parent != ffi::NO_PARENT && flat.toks[parent as usize].delim == ffi::BRACE {
+        add_literal_text::<H>(flat, i);
+    }
+}
+
+/// Gives token `i` its text if it is a literal flattened without: before
+/// `:`, a field's name (`S { 0: x }`).
+fn add_literal_text<H: Host>(flat: &mut Flat<H::Tree>, i: usize) {
+    if flat.toks[i].flags & ffi::NO_TEXT == 0 {
+        return;
+    }
+    let Some(tree) = &flat.received[i] else {
+        return;
+    };
+    let start = flat.text.len();
+    H::literal_text(tree, &mut flat.text);
+    let tok = &mut flat.toks[i];
+    tok.flags = 0;
+    tok.text = start as u32;
+    tok.len = (flat.text.len() - start) as u32;
 }
 
 /// The core's answer; freed by `free` when dropped, panicking or not.
@@ -243,26 +294,28 @@ fn decode(r: ffi::Ref) -> (usize, usize) {
 
 /// The span of a made token: its reference resolved, moved to the call site's
 /// hygiene when the op asks for it.
-fn made_span<H: Host>(received: &[Flat<H::Tree, H::Span>; 2], op: &ffi::Out) -> H::Span {
-    let span = resolve::<H>(received, op.span);
-    if op.flags & ffi::AT_CALL_SITE != 0 && op.span != ffi::CALL_SITE {
+fn made_span<H: Host>(received: &[Flat<H::Tree>; 2], op: &ffi::Out) -> H::Span {
+    let r = op.span;
+    if r == ffi::CALL_SITE {
+        return H::call_site();
+    }
+    let span = resolve::<H>(received, r);
+    if op.flags & ffi::AT_CALL_SITE != 0 {
         H::located_at_call_site(span)
     } else {
         span
     }
 }
 
-fn resolve<H: Host>(received: &[Flat<H::Tree, H::Span>; 2], r: ffi::Ref) -> H::Span {
-    if r == ffi::CALL_SITE {
-        return H::call_site();
+fn resolve<H: Host>(received: &[Flat<H::Tree>; 2], r: ffi::Ref) -> H::Span {
+    let flat = &received[((r >> 2) & 1) as usize];
+    let index = (r >> 3).wrapping_sub(1) as usize;
+    if let Some(Some(tree)) = flat.received.get(index) {
+        if let Some(span) = H::span(tree, r & 3) {
+            return span;
+        }
     }
-    let (stream, index) = decode(r);
-    let flat = &received[stream];
-    let part = (r & 3) as usize;
-    match flat.received.get(index) {
-        Some(r) if part == 0 || (part < 3 && flat.toks[index].kind == ffi::GROUP) => r.spans[part],
-        _ => internal("bad span reference"),
-    }
+    internal("bad span reference")
 }
 
 fn text_at<'t>(text: &'t [u8], op: &ffi::Out) -> &'t str {
@@ -278,10 +331,7 @@ fn text_at<'t>(text: &'t [u8], op: &ffi::Out) -> &'t str {
 }
 
 /// Replays the core's operations into one stream, or panics with its message.
-pub(crate) fn rebuild<H: Host>(
-    result: CoreResult,
-    mut received: [Flat<H::Tree, H::Span>; 2],
-) -> H::Stream {
+pub(crate) fn rebuild<H: Host>(result: CoreResult, mut received: [Flat<H::Tree>; 2]) -> H::Stream {
     if result.raw.failed != 0 {
         let message = String::from_utf8_lossy(result.message()).into_owned();
         drop(result);
@@ -289,25 +339,6 @@ pub(crate) fn rebuild<H: Host>(
     }
     let ops = result.ops();
     let text = result.text();
-
-    // For each received tree, the last op that writes it, plus one: there it
-    // is moved out, before that cloned (for a group, a round trip). Spans
-    // were taken when flattening, so a tree moved out still lends its span.
-    let mut last_write = [
-        vec![0u32; received[0].received.len()],
-        vec![0u32; received[1].received.len()],
-    ];
-    let mut at = 0;
-    while at < ops.len() {
-        let op = &ops[at];
-        at += 1;
-        if op.op == ffi::OUT_TREE {
-            let (stream, index) = decode(op.r#ref);
-            if let Some(slot) = last_write[stream].get_mut(index) {
-                *slot = at as u32;
-            }
-        }
-    }
 
     // The trees of every open group, outermost first, and where each open
     // group's own trees begin.
@@ -321,10 +352,10 @@ pub(crate) fn rebuild<H: Host>(
             ffi::OUT_TREE => {
                 let (stream, index) = decode(op.r#ref);
                 let slot = match received[stream].received.get_mut(index) {
-                    Some(r) if op.r#ref & 3 == ffi::SPAN => &mut r.tree,
+                    Some(slot) if op.r#ref & 3 == ffi::SPAN => slot,
                     _ => internal("bad tree reference"),
                 };
-                let tree = if last_write[stream][index] == at as u32 {
+                let tree = if op.flags & ffi::LAST_USE != 0 {
                     slot.take()
                 } else {
                     slot.clone()
@@ -399,12 +430,9 @@ impl Host for Compiler {
                 TreeKind::Ident
             }
             TokenTree::Punct(p) => {
-                TreeKind::Punct(p.as_char() as u8, p.spacing() == Spacing::Joint)
+                TreeKind::Punct(p.as_char() as u8, matches!(p.spacing(), Spacing::Joint))
             }
-            TokenTree::Literal(l) => {
-                let _ = write!(text, "{l}");
-                TreeKind::Literal
-            }
+            TokenTree::Literal(_) => TreeKind::Literal,
         }
     }
 
@@ -415,6 +443,10 @@ impl Host for Compiler {
             (TokenTree::Group(g), ffi::CLOSE) => Some(g.span_close()),
             _ => None,
         }
+    }
+
+    fn literal_text(tree: &TokenTree, text: &mut String) {
+        let _ = write!(text, "{tree}");
     }
 
     fn call_site() -> Span {

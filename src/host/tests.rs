@@ -6,7 +6,7 @@ use std::fmt::Write as _;
 use std::panic::{catch_unwind, AssertUnwindSafe};
 
 use super::ffi::{self, make_ref, Out, RawResult, ARG, CLOSE, ITEM, OPEN, SPAN};
-use super::{expand, flatten, rebuild, CoreResult, Flat, Host, TreeKind};
+use super::{expand, flatten, rebuild, token_text, CoreResult, Flat, Host, TreeKind};
 
 /// A span; 0 is the call site.
 #[derive(Clone, Copy, Debug, PartialEq, Eq)]
@@ -124,14 +124,7 @@ impl Host for Mock {
                 TreeKind::Ident
             }
             T::Punct { ch, joint, .. } => TreeKind::Punct(*ch as u8, *joint),
-            T::Lit { text: source, .. } => {
-                text.push_str(source);
-                TreeKind::Literal
-            }
-            T::Str { value, .. } => {
-                let _ = write!(text, "{value:?}");
-                TreeKind::Literal
-            }
+            T::Lit { .. } | T::Str { .. } => TreeKind::Literal,
         }
     }
 
@@ -141,6 +134,16 @@ impl Host for Mock {
             (T::Group { open, .. }, OPEN) => Some(*open),
             (T::Group { close, .. }, CLOSE) => Some(*close),
             _ => None,
+        }
+    }
+
+    fn literal_text(tree: &T, text: &mut String) {
+        match tree {
+            T::Lit { text: source, .. } => text.push_str(source),
+            T::Str { value, .. } => {
+                let _ = write!(text, "{value:?}");
+            }
+            _ => {}
         }
     }
 
@@ -217,16 +220,11 @@ fn g(delim: u8, inner: Vec<T>, n: u32) -> T {
     }
 }
 
-fn token_text<U, S>(flat: &Flat<U, S>, i: usize) -> &str {
-    let t = flat.toks[i];
-    &flat.text[t.text as usize..(t.text + t.len) as usize]
-}
-
 /// kind, delim, flags, ch, parent, end, text, span of the kept tree
 type Row = (u8, u8, u8, u8, u32, u32, &'static str, u32);
 
 #[test]
-fn flattening_is_pre_order_with_parents_ends_and_text() {
+fn flattening_is_pre_order_with_parents_ends_and_the_text_the_grammar_reads() {
     use ffi::{BRACE, BRACKET, GROUP as G, IDENT as I, LITERAL as L, NONE, NO_PARENT as TOP};
     use ffi::{PAREN, PUNCT as P};
     let stream = vec![
@@ -241,6 +239,18 @@ fn flattening_is_pre_order_with_parents_ends_and_text() {
             8,
         ),
         lit(r#"r"é\""#, 12),
+        // Literals whose text the grammar reads: after `.` or `extern`,
+        // looking through invisible groups, and before `:`.
+        p('.', false, 13),
+        g(NONE, vec![lit("0.1", 15)], 14),
+        id("extern", 16),
+        lit(r#""C""#, 17),
+        lit("0", 18),
+        p(':', false, 19),
+        // Directly in braces before the end: a field without `:`, or a
+        // block's value.
+        g(BRACE, vec![lit("1", 21)], 20),
+        g(BRACE, vec![g(PAREN, vec![lit("2", 24)], 23)], 22),
     ];
     let flat = flatten::<Mock>(stream);
     #[rustfmt::skip]
@@ -254,9 +264,21 @@ fn flattening_is_pre_order_with_parents_ends_and_text() {
         (P, 0, 0, b'>', TOP, 7, "", 7),
         (G, BRACE, 0, 0, TOP, 11, "", 8),
         (G, BRACKET, 0, 0, 7, 10, "", 9),
-        (L, 0, 0, 0, 8, 10, "1u8", 10),
+        (L, 0, ffi::NO_TEXT, 0, 8, 10, "", 10),
         (G, NONE, 0, 0, 7, 11, "", 11),
-        (L, 0, 0, 0, TOP, 12, r#"r"é\""#, 12),
+        (L, 0, ffi::NO_TEXT, 0, TOP, 12, "", 12),
+        (P, 0, 0, b'.', TOP, 13, "", 13),
+        (G, NONE, 0, 0, TOP, 15, "", 14),
+        (L, 0, 0, 0, 13, 15, "0.1", 15),
+        (I, 0, 0, 0, TOP, 16, "extern", 16),
+        (L, 0, 0, 0, TOP, 17, r#""C""#, 17),
+        (L, 0, 0, 0, TOP, 18, "0", 18),
+        (P, 0, 0, b':', TOP, 19, "", 19),
+        (G, BRACE, 0, 0, TOP, 21, "", 20),
+        (L, 0, 0, 0, 19, 21, "1", 21),
+        (G, BRACE, 0, 0, TOP, 24, "", 22),
+        (G, PAREN, 0, 0, 21, 24, "", 23),
+        (L, 0, ffi::NO_TEXT, 0, 22, 24, "", 24),
     ];
     assert_eq!(flat.toks.len(), expected.len());
     for (i, &(kind, delim, flags, ch, parent, end, text, span)) in expected.iter().enumerate() {
@@ -267,7 +289,7 @@ fn flattening_is_pre_order_with_parents_ends_and_text() {
             "token {i}"
         );
         assert_eq!(token_text(&flat, i), text, "text of token {i}");
-        let tree = flat.received[i].tree.as_ref().unwrap();
+        let tree = flat.received[i].as_ref().unwrap();
         assert_eq!(tree.span(), Sp(span), "tree kept for token {i}");
     }
 }
@@ -397,6 +419,14 @@ fn tree(r: u32) -> Out {
     }
 }
 
+/// A tree op that the core marked as the last to name its tree.
+fn last_tree(r: u32) -> Out {
+    Out {
+        flags: ffi::LAST_USE,
+        ..tree(r)
+    }
+}
+
 fn punct(ch: u8, joint: bool, span: u32) -> Out {
     Out {
         op: ffi::OUT_PUNCT,
@@ -439,7 +469,7 @@ fn item_ref(index: u32, part: u32) -> u32 {
 }
 
 /// item: `pub fn f() { x }`, argument: `strlen`.
-fn received() -> [Flat<T, Sp>; 2] {
+fn received() -> [Flat<T>; 2] {
     use ffi::{BRACE, PAREN};
     let item = vec![
         id("pub", 1),
@@ -484,17 +514,17 @@ fn replay_builds_every_operation_with_its_span() {
         punct(b'=', false, ffi::CALL_SITE),
         text_op(OUT_STRING, 8, value.len() as u32, false, item_ref(4, OPEN)),
         close(),
-        tree(item_ref(0, SPAN)),
+        last_tree(item_ref(0, SPAN)),
         // The group is named again after each of these; only its last use
         // may move it out.
         tree(item_ref(4, SPAN)),
         text_op(OUT_IDENT, 3, 5, true, item_ref(4, CLOSE)),
         tree(item_ref(4, SPAN)),
         punct(b'.', true, item_ref(4, SPAN)),
-        tree(item_ref(5, SPAN)),
+        last_tree(item_ref(5, SPAN)),
         open(NONE, item_ref(3, CLOSE)),
         close(),
-        tree(item_ref(4, SPAN)),
+        last_tree(item_ref(4, SPAN)),
     ];
     let out = run(made(false, ops, text.as_bytes(), b"")).unwrap();
     // Two clones of `{ x }` (the group and its `x`); `x` and the last use moved.

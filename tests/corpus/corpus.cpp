@@ -218,7 +218,7 @@ class FileRun {
     written.op_count = out.size();
     written.text = out.text.data();
     written.text_len = static_cast<uint32_t>(out.text.size());
-    Verdict v = compare_stream(file, written);
+    Verdict v = compare_stream(lexed.full_view(), written);
     if (v.faithful) return;
     Problem pr{path_, 0, 0, v.detail, "", ""};
     zk_ref ref = v.at == kNowhere ? ZK_CALL_SITE : ZK_REF(ZK_ITEM, v.at, ZK_SPAN);
@@ -248,6 +248,9 @@ class FileRun {
       ++r_.functions;
       std::vector<zk_tok> toks = cut(file, f.first, f.last);
       zk_stream item{toks.data(), static_cast<uint32_t>(toks.size()), file.text};
+      // What was read, every literal with its text, to compare against.
+      std::vector<zk_tok> read_toks = cut(lexed.full_view(), f.first, f.last);
+      zk_stream read{read_toks.data(), static_cast<uint32_t>(read_toks.size()), file.text};
       zk_result result;
       zk_expand(&argument_, &item, &result);
       std::string message;
@@ -263,10 +266,10 @@ class FileRun {
         r_.refused.push_back(std::move(pr));
       } else {
         ++r_.accepted;
-        Verdict v = compare(item, result, opt_.name);
+        Verdict v = compare(read, result, opt_.name);
         if (v.faithful) {
           ++r_.faithful;
-          if (opt_.check_oracle) check_oracle(item, result, lexed, lines, f);
+          if (opt_.check_oracle) check_oracle(read, result, lexed, lines, f);
         } else {
           pr.message = v.detail;
           zk_ref ref = v.at == kNowhere ? ZK_CALL_SITE : ZK_REF(ZK_ITEM, v.at, ZK_SPAN);

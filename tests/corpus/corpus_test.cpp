@@ -188,7 +188,7 @@ TEST(CorpusCompare, AllowsTheNormalisationsAndNothingElse) {
     test::Lexed item = test::lex_or_throw(c.item);
     Built b;
     build(item, c.written, b);
-    Verdict v = compare(item.view(), b.result, "foo");
+    Verdict v = compare(item.full_view(), b.result, "foo");
     std::string at = v.at == kNowhere ? "(nowhere)"
                      : item.toks[v.at].kind == ZK_GROUP
                          ? std::string(test::open_delim(item.toks[v.at].delim))
@@ -242,7 +242,7 @@ TEST(CorpusCompare, TheCoreWritesASimpleFunctionBackFaithfully) {
     std::string message;
     zk_ref at;
     EXPECT_FALSE(is_failure_report(r, &message, &at)) << message;
-    Verdict v = compare(i, r, "foo");
+    Verdict v = compare(item.full_view(), r, "foo");
     EXPECT_TRUE(v.faithful) << source << ": " << v.detail;
     zk_result_free(&r);
   }

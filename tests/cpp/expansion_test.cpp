@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "emit/writer.hpp"
 #include "rule_fixture.hpp"
 
 namespace zk::test {
@@ -144,6 +145,26 @@ TEST(Expansion, SameInputSameOutput) {
   ExpandRun first = run_expand("foo", "fn f(x: u8) -> u8 { x }");
   ExpandRun second = run_expand("foo", "fn f(x: u8) -> u8 { x }");
   EXPECT_EQ(first.detailed, second.detailed);
+}
+
+// The host moves a received tree out at the op marked ZK_LAST_USE and
+// clones it before: the mark goes where no later op names the tree or one
+// of its spans, in either stream.
+TEST(Expansion, LastUseIsWhereNothingLaterNamesTheTreeOrItsSpans) {
+  const zk_ref a = ZK_REF(ZK_ITEM, 0, ZK_SPAN), b = ZK_REF(ZK_ITEM, 1, ZK_SPAN);
+  const zk_ref arg = ZK_REF(ZK_ARG, 0, ZK_SPAN);
+  Writer out;
+  out.tree(a);  // named again below
+  out.tree(b);  // its closing span is named below
+  out.tree(a);  // last
+  out.open(ZK_PAREN, ZK_REF(ZK_ITEM, 1, ZK_CLOSE));
+  out.close();
+  out.tree(arg);  // last, in the other stream
+  out.tree(b);    // last
+  out.mark_last_uses(2, 1);
+  std::string marks;
+  for (const zk_out& op : out.ops) marks += (op.flags & ZK_LAST_USE) != 0 ? 'L' : '.';
+  EXPECT_EQ(marks, "..L..LL");
 }
 
 TEST(Function, RefusalsAtTheFunctionsOwnLevel) {

@@ -36,9 +36,14 @@ struct Lexed {
   // A group: byte offset of its closing delimiter; other tokens: `offset`.
   std::vector<uint32_t> close_offset;
   std::string source;
+  mutable std::vector<zk_tok> sent;  // what view() hands over
 
-  // Points into this object: take it again after moving the Lexed.
+  // Points into this object: take it again after moving the Lexed. The
+  // view's literals hold their text only where the macro's host sends it.
   zk_stream view() const;
+  // Every token with its text, for checks that compare what was written
+  // with what was read.
+  zk_stream full_view() const { return zk_stream{toks.data(), size(), text.data()}; }
   uint32_t size() const { return static_cast<uint32_t>(toks.size()); }
 
   // The text buffer slice of an ident (without r#) or literal.

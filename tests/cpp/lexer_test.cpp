@@ -161,8 +161,8 @@ TEST(Lexer, GroupsAndOffsets) {
   EXPECT_EQ(l.toks[5].delim, ZK_NONE);
   EXPECT_EQ(l.token_text(1), "( b [ c ] )");
   zk_stream v = l.view();
-  EXPECT_EQ(v.toks, l.toks.data());
   EXPECT_EQ(v.count, l.size());
+  for (uint32_t i = 0; i < l.size(); ++i) EXPECT_EQ(v.toks[i].end, l.toks[i].end) << i;
   EXPECT_EQ(v.text, l.text.data());
   LineCol lc = l.position(l.offset[12]);
   EXPECT_EQ(lc.line, 3u);
@@ -489,6 +489,36 @@ TEST(ExpandAbi, OutputIsWellFormed) {
         EXPECT_FALSE(run.panic.empty());
       }
     }
+  }
+}
+
+// The view sends a literal's text only where the grammar reads it, as the
+// macro's host does (view.h, ZK_NO_TEXT).
+TEST(Lexer, ViewSendsLiteralTextWhereTheGrammarReadsIt) {
+  struct Case {
+    const char* source;
+    const char* literals;  // each literal's text in the view, `-` for none
+  };
+  const Case cases[] = {
+      {"f(1, 2) + 3", "- - -"},
+      {"t.0 + t.\u27EA1\u27EB + t.0. 1", "0 1 0. 1"},
+      {"extern \"C\" fn f(); #[doc = \"x\"]", "\"C\" -"},
+      {"S { 0: x, 1: y }", "0 1"},
+      {"S { 0 } S { 0, } {(0)} [0]", "0 0 - -"},
+  };
+  for (const Case& c : cases) {
+    std::optional<Lexed> l = lex(c.source);
+    ASSERT_TRUE(l) << c.source;
+    zk_stream v = l->view();
+    std::string seen;
+    for (uint32_t i = 0; i < v.count; ++i) {
+      if (v.toks[i].kind != ZK_LITERAL) continue;
+      if (!seen.empty()) seen += ' ';
+      seen += (v.toks[i].flags & ZK_NO_TEXT) != 0
+                  ? "-"
+                  : std::string(v.text + v.toks[i].text, v.toks[i].len);
+    }
+    EXPECT_EQ(seen, c.literals) << c.source;
   }
 }
 
