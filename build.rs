@@ -100,13 +100,14 @@ fn main() {
     }
 }
 
-/// The optimisation level, fixed whatever the Cargo profile. -Og: the core is
-/// about a seventh of an expansion's cost (the rest is the compiler's token
-/// streams and the host layer), and each step up costs a clean build far
-/// more than it saves: -O1 compiles 1.3 to 1.6 times as long for 28% fewer
-/// instructions in the core (3% of an expansion), -O2 1.7 to 2.5 times as
-/// long for 36% fewer (scripts/bench.sh, benches/core.cpp). MSVC has no such
-/// level; `1` (/O1) is its lightest optimising one.
+/// The optimisation level, fixed whatever the Cargo profile. -Og, with the
+/// few accessors the reader calls at every token forced inline
+/// (core/platform/inline.hpp): the core is about an eighth of what an
+/// expansion costs above an identity attribute (the rest is the compiler's
+/// token streams and the host layer), and a step up costs a clean build more
+/// than it saves: -O1 compiles the two units about 1.3 times as long for 22%
+/// fewer instructions in the core (scripts/bench.sh, benches/core.cpp).
+/// MSVC has no such level; `1` (/O1) is its lightest optimising one.
 fn optimisation(msvc: bool) -> &'static str {
     if msvc {
         "1"

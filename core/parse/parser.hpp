@@ -198,7 +198,9 @@ class Parser {
   // Consumes `op` (which must be there) and writes one punctuation per
   // character with its received span: Joint for all but the last.
   void write_op(std::string_view op);
-  ZK_HOT bool eat_lone(char c) {
+  // Not forced inline: it stands at many places, and inlined there it
+  // costs the core's compile about a tenth more.
+  bool eat_lone(char c) {
     if (!peek_lone(c)) return false;
     write_op(std::string_view(&c, 1));
     return true;
