@@ -71,8 +71,8 @@ pub(crate) fn expand<H: Host>(argument: H::Stream, item: H::Stream) -> H::Stream
 
 /// A flattened stream with the received trees it names, index for index;
 /// `None` once a tree was moved into the output. Spans are asked of the
-/// trees when an operation names them, and the core moves a tree out only
-/// at the last operation that names it or its spans (ZK_LAST_USE).
+/// trees when an operation names them: a tree is moved out only at the op
+/// that the core marks as the last to name it or its spans (ZK_LAST_USE).
 ///
 /// The replay runs inside every expansion, in the user's (usually
 /// unoptimised) build of this crate, so its loops are kept plain: no
