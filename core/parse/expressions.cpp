@@ -298,8 +298,12 @@ Ctx range_end_ctx(Ctx ctx) {
 bool read_whole_group(Parser& p, Ctx ctx, uint8_t min_prec, ExprKind* kind, uint8_t* top);
 
 // Whether the invisible group at the position is one whole expression; reads
-// it and goes back.
+// it and goes back. A group of one brace group is one (a block).
 bool whole_group_follows(Parser& p, Ctx ctx, uint8_t min_prec) {
+  uint32_t g = p.pos;
+  uint32_t first = g + 1;
+  if (p.is_group(first, ZK_BRACE) && p.tok(first).end == p.tok(g).end) return true;
+  if (p.known_whole(g, Parser::WHOLE_EXPR)) return true;
   const Parser::Mark m = p.mark();
   const bool struct_literal = p.struct_literal, kind_unknown = p.kind_unknown;
   ExprKind kind;
@@ -308,6 +312,7 @@ bool whole_group_follows(Parser& p, Ctx ctx, uint8_t min_prec) {
   p.reset(m);
   p.struct_literal = struct_literal;
   p.kind_unknown = kind_unknown;
+  if (whole) p.remember_whole(g, Parser::WHOLE_EXPR);
   return whole;
 }
 

@@ -175,9 +175,14 @@ void Parser::reset(const Mark& m) {
   error = ParseError{};
 }
 
+void Parser::remember_whole(uint32_t g, WholeKind kind) {
+  if (whole_memo_.size() <= g) whole_memo_.resize(count_, 0);
+  whole_memo_[g] |= static_cast<uint8_t>(kind << 4);
+}
+
 void Parser::remember_whole_failure(uint32_t g, WholeKind kind) {
-  if (whole_failed_.size() <= g) whole_failed_.resize(count_, 0);
-  whole_failed_[g] |= kind;
+  if (whole_memo_.size() <= g) whole_memo_.resize(count_, 0);
+  whole_memo_[g] |= kind;
 }
 
 bool Parser::too_deep() const {

@@ -340,6 +340,14 @@ class Parser {
     return true;
   }
 
+  // A look-ahead that reads an invisible group whole and then goes back
+  // (one that keeps nothing it wrote) remembers a success here, so that
+  // nested look-aheads read each group a bounded number of times.
+  bool known_whole(uint32_t g, WholeKind kind) const {
+    return g < whole_memo_.size() && (whole_memo_[g] & kind << 4);
+  }
+  void remember_whole(uint32_t g, WholeKind kind);
+
   // ---- depth -------------------------------------------------------------
   // True when the stack that remains is too small for another nested rule;
   // the caller fails with "nesting too deep".
@@ -352,7 +360,7 @@ class Parser {
 
  private:
   bool tried_whole(uint32_t g, WholeKind kind) const {
-    return g < whole_failed_.size() && (whole_failed_[g] & kind);
+    return g < whole_memo_.size() && (whole_memo_[g] & kind);
   }
   void remember_whole_failure(uint32_t g, WholeKind kind);
   bool has_leftover_since(const Mark& m) const { return has_leftover && !m.leftover; }
@@ -366,7 +374,7 @@ class Parser {
   uint32_t count_;
   const char* text_;
   uint8_t stream_id_;
-  std::vector<uint8_t> whole_failed_;
+  std::vector<uint8_t> whole_memo_;
   uintptr_t stack_start_ = 0;  // the stack pointer when reading began
   mutable uintptr_t stack_limit_ = 0;
 };

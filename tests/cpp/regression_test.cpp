@@ -111,6 +111,16 @@ TEST(Regression, NestedMacroArgumentsWithSubstitutedOperands) {
       << run.written;
 }
 
+// A range's end in a scrutinee that may be a substituted expression is
+// read ahead once to tell; nested, each level was read again at every level
+// above it, in exponential time.
+TEST(Regression, NestedRangeEndsReadAhead) {
+  const int n = 40;
+  std::string body = "0";
+  for (int k = 0; k < n; ++k) body = "match 1..\u27EA{ " + body + " } + 0\u27EB {}";
+  EXPECT_EQ(fuzz::check_input("foo\nfn f() { " + body + " }"), "");
+}
+
 struct Deep {
   const char* head;
   const char* open;  // repeated, then `inner`, then `close` repeated
