@@ -223,7 +223,7 @@ bool parse_bound(Parser& p) {
 
 bool parse_bound_list(Parser& p, bool* plus) {
   bool first = true;
-  return p.list_until(
+  bool ok = p.list_until(
       '+', ListRest::Left, [&] { return !can_begin_bound(p, p.cur()); },
       [&](bool*) {
         // Every bound but the first follows a `+`.
@@ -231,6 +231,12 @@ bool parse_bound_list(Parser& p, bool* plus) {
         first = false;
         return parse_bound(p);
       });
+  // So does the end of `A +`: no bound ends in `+`, so a `+` written last
+  // is a trailing one, which the list read too.
+  const std::vector<zk_out>& ops = p.out.ops;
+  if (ok && !first && !ops.empty() && ops.back().op == ZK_OUT_PUNCT && ops.back().ch == '+')
+    *plus = true;
+  return ok;
 }
 
 bool parse_type_bounds(Parser& p) {

@@ -161,6 +161,9 @@ TEST(Grouping, Types) {
       {"let x: fn() -> ⟪dyn A + B⟫ = y;", "let x : fn ( ) - > ( dyn A + B ) = y ;"},
       {"let x: impl Fn() -> ⟪dyn A + B⟫ = y;", "let x : impl Fn ( ) - > ( dyn A + B ) = y ;"},
       {"x as ⟪dyn A + B⟫;", "x as ( dyn A + B ) ;"},
+      // A trailing `+` too.
+      {"let x: &⟪dyn A +⟫ = y;", "let x : & ( dyn A + ) = y ;"},
+      {"x as ⟪dyn A +⟫;", "x as ( dyn A + ) ;"},
       {"let x: Box<⟪dyn A + B⟫> = y;", "let x : Box < dyn A + B > = y ;"},
       {"let x: ⟪[u8; 2]⟫ = y;", "let x : [ u8 ; 2 ] = y ;"},
       // After `as`, `<` and `<<` would open generic arguments.

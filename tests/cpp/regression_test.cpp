@@ -74,6 +74,9 @@ TEST(Regression, FuzzFindings) {
        "fn f ( ) { { } ( match x { } + 1 ) }"},
       // A range's end in a scrutinee: only a whole group is the end.
       {"foo\nfn f() {\nmatch 1..\u27EA{ 3%\nr}\xab{b\" }", ""},
+      // Bounds with a trailing `+` after `as` or `&`.
+      {"fkoo\nfn f() {\nx as \u27EAdyn A + \u27EB;\n}", "fn f ( ) { x as ( dyn A + ) ; }"},
+      {"foo\nfn f(x: &\u27EAdyn A +\xe0\xbd\x1d`\xab) {}", ""},
       // A lifetime is a type only with `+` after it.
       {"f2o\nfn f() {\nx as \u27EA'_u8\xe2}", ""},
       // So would a macro call in braces.
