@@ -12,8 +12,8 @@ void Writer::mark_last_uses(uint32_t item_count, uint32_t arg_count) {
   std::vector<uint8_t> named(slots);
   uint8_t* later = named.data();
   auto slot_of = [&](zk_ref r) {
-    size_t slot = (r >> 3) - 1;
-    if ((r >> 2 & 1) != ZK_ITEM) slot += item_count;
+    size_t slot = ZK_REF_INDEX(r);
+    if (ZK_REF_STREAM(r) != ZK_ITEM) slot += item_count;
     return slot;
   };
   zk_out* first = ops.data();

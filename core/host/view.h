@@ -80,6 +80,9 @@ enum zk_part { ZK_SPAN = 0, ZK_OPEN = 1, ZK_CLOSE = 2 };
 enum zk_stream_id { ZK_ITEM = 0, ZK_ARG = 1 };
 #define ZK_REF(stream, index, part) \
   ((zk_ref)((((uint32_t)(index) + 1u) << 3) | ((uint32_t)(stream) << 2) | (uint32_t)(part)))
+/* ... and back, for a reference that is not ZK_CALL_SITE */
+#define ZK_REF_INDEX(ref) (((uint32_t)(ref) >> 3) - 1u)
+#define ZK_REF_STREAM(ref) (((uint32_t)(ref) >> 2) & 1u)
 
 enum zk_op {
   /* a received tree, exactly as received (a group with all it holds);

@@ -110,7 +110,7 @@ namespace {
 bool added_for_fragment(const Parser& p, const zk_out& op) {
   zk_ref r = op.span;
   if (r == ZK_CALL_SITE || (r & 3) != ZK_SPAN) return false;
-  uint32_t i = (r >> 3) - 1;
+  uint32_t i = ZK_REF_INDEX(r);
   return i < p.count() && p.span(i) == r && p.tok(i).kind == ZK_GROUP && p.tok(i).delim == ZK_NONE;
 }
 

@@ -308,9 +308,8 @@ fn made_span<H: Host>(received: &[Flat<H::Tree>; 2], op: &ffi::Out) -> H::Span {
 }
 
 fn resolve<H: Host>(received: &[Flat<H::Tree>; 2], r: ffi::Ref) -> H::Span {
-    let flat = &received[((r >> 2) & 1) as usize];
-    let index = (r >> 3).wrapping_sub(1) as usize;
-    if let Some(Some(tree)) = flat.received.get(index) {
+    let (stream, index) = decode(r);
+    if let Some(Some(tree)) = received[stream].received.get(index) {
         if let Some(span) = H::span(tree, r & 3) {
             return span;
         }

@@ -136,29 +136,23 @@ TEST(Types, NoBoundsStopsBeforePlus) {
   // the same, so what matters is that the no-bounds reader succeeds here
   // and the whole-type reader below takes the `+`.
   check(cases, no_bounds_then_rest);
+  // A lifetime begins a trait object only before `+`; where `+` does not
+  // belong to the type, the lifetime alone is the type.
   const RuleCase refused[] = {
       {"&dyn A + B", "", "unexpected token", "+", "3"},
       {"fn() -> dyn A + B", "", "unexpected token", "+", "6"},
       {"*const dyn A + B", "", "unexpected token", "+", "4"},
+      {"'a", "", "lifetimes must be followed by `+` to form a trait object type", "'", "0"},
+      {"⟪'a⟫", "", "lifetimes must be followed by `+` to form a trait object type", "⟪", "0("},
   };
   check(refused);
   const RuleCase no_bounds[] = {
       {"dyn A + B", "", "unexpected token", "+", "2"},
       {"A + B", "", "unexpected token", "+", "1"},
-  };
-  check(no_bounds, parse_type_no_bounds);
-  // A lifetime begins a trait object only before `+`; without `+` at the
-  // top, the lifetime alone is the type.
-  const RuleCase lifetimes[] = {
-      {"'a", "", "lifetimes must be followed by `+` to form a trait object type", "'", "0"},
-      {"⟪'a⟫", "", "lifetimes must be followed by `+` to form a trait object type", "⟪", "0("},
-  };
-  check(lifetimes);
-  const RuleCase lifetimes_no_bounds[] = {
       {"'a", "", "expected type, found lifetime", "'", "0"},
       {"'a + B", "", "unexpected token", "+", "2"},
   };
-  check(lifetimes_no_bounds, parse_type_no_bounds);
+  check(no_bounds, parse_type_no_bounds);
 }
 
 TEST(Types, SpacingAndSpans) {
