@@ -20,7 +20,7 @@
 use std::env;
 use std::fs;
 use std::path::{Path, PathBuf};
-use std::process::{self, Command, Output, Stdio};
+use std::process::{self, Output, Stdio};
 
 /// Units compiled side by side. With `ZARNICK_UNITS=1..4 scripts/bench.sh
 /// build`, the clean build of a crate of 20 wrappers at two jobs took 5.3,
@@ -71,7 +71,12 @@ fn main() {
         // cl takes `-flag` for `/flag`. /EHsc: C++ exceptions, none from C.
         build.flag("-std:c++17").flag("-EHsc");
     } else {
-        build.flag("-std=c++17").flag("-fvisibility=hidden");
+        // -pipe: the assembler reads the compiler's output as it comes,
+        // rather than from a file once the compiler is done.
+        build
+            .flag("-std=c++17")
+            .flag("-fvisibility=hidden")
+            .flag("-pipe");
     }
 
     let compiler = find_compiler(&build, &target);
@@ -165,8 +170,7 @@ fn no_compiler(target: &str, compiler: Option<&Path>, reason: &str) -> ! {
 }
 
 /// The C++ sources below `core`, by their path from it with `/` (which an
-/// include takes on every system), in order: each list is sorted once, as
-/// every sort costs this script's own compile a good deal.
+/// include takes on every system), with their sizes, in a fixed order.
 fn sources(core: &Path) -> Vec<(String, u64)> {
     let mut found = Vec::new();
     let mut dirs = vec![core.to_path_buf()];
@@ -189,14 +193,19 @@ fn sources(core: &Path) -> Vec<(String, u64)> {
             }
         }
     }
-    found.sort_unstable();
-    // Sources under platform/ last, so that the system headers they include
-    // (and their macros) follow every other source in its unit.
-    let (platform, mut rest): (Vec<_>, Vec<_>) = found
-        .into_iter()
-        .partition(|(name, _)| name.starts_with("platform/"));
-    rest.extend(platform);
-    rest
+    // By name, sources under platform/ last, so that the system headers
+    // they include (and their macros) follow every other source in its
+    // unit. An insertion sort: the list is short, and the standard sorts
+    // cost this script's own compile more than it runs.
+    let key = |name: &str| (name.starts_with("platform/"), name.to_string());
+    for i in 1..found.len() {
+        let mut k = i;
+        while k > 0 && key(&found[k - 1].0) > key(&found[k].0) {
+            found.swap(k - 1, k);
+            k -= 1;
+        }
+    }
+    found
 }
 
 /// Writes the sources to `count` unity units in OUT_DIR: runs of the list,
@@ -287,12 +296,17 @@ zarnick-library: gnu
 fn first_error(out: &Output) -> String {
     let text =
         String::from_utf8_lossy(&out.stderr).into_owned() + &String::from_utf8_lossy(&out.stdout);
-    let mut lines = text.lines().map(str::trim_end).filter(|l| !l.is_empty());
-    let first = lines.clone().next().unwrap_or("(no output)");
-    lines
-        .find(|l| l.contains("error"))
-        .unwrap_or(first)
-        .to_string()
+    let mut first = None;
+    for line in text.lines() {
+        let line = line.trim_end();
+        if line.contains("error") {
+            return line.to_string();
+        }
+        if first.is_none() && !line.is_empty() {
+            first = Some(line);
+        }
+    }
+    first.unwrap_or("(no output)").to_string()
 }
 
 /// How the C++ runtime is linked.
@@ -352,45 +366,56 @@ fn static_libstdcxx(compiler: &cc::Tool) -> Option<PathBuf> {
 }
 
 /// Compiles each unit to an object beside it, as many at once as the
-/// jobserver gives tokens for; fails with the compiler's output of every
-/// unit that did not compile.
+/// jobserver gives slots for; fails with the compiler's output of every
+/// unit that did not compile. Each compiler writes its output to a file
+/// beside its object, so that no thread has to drain a pipe.
 fn compile_units(compiler: &cc::Tool, units: &[PathBuf]) -> Vec<PathBuf> {
-    let objects: Vec<PathBuf> = units.iter().map(|u| u.with_extension("o")).collect();
-    let commands: Vec<Command> = units
-        .iter()
-        .zip(&objects)
-        .map(|(unit, object)| {
-            let mut cmd = compiler.to_command();
-            if compiler.is_like_msvc() {
-                let mut output = std::ffi::OsString::from("-Fo");
-                output.push(object);
-                cmd.arg(output);
-            } else {
-                cmd.arg("-o").arg(object);
+    let mut objects = Vec::new();
+    let mut commands = Vec::new();
+    for unit in units {
+        let object = unit.with_extension("o");
+        let log = unit.with_extension("log");
+        let mut cmd = compiler.to_command();
+        if compiler.is_like_msvc() {
+            let mut output = std::ffi::OsString::from("-Fo");
+            output.push(&object);
+            cmd.arg(output);
+        } else {
+            cmd.arg("-o").arg(&object);
+        }
+        cmd.arg("-c").arg(unit).stdin(Stdio::null());
+        match (
+            fs::File::create(&log),
+            fs::File::create(unit.with_extension("out")),
+        ) {
+            (Ok(err), Ok(out)) => {
+                cmd.stderr(err).stdout(out);
             }
-            cmd.arg("-c").arg(unit).stdin(Stdio::null());
-            cmd
-        })
-        .collect();
-    let outputs = jobserver::run_all(commands);
+            (Err(e), _) | (_, Err(e)) => fail(&format!("cannot write {}: {e}", log.display())),
+        }
+        commands.push(cmd);
+        objects.push(object);
+    }
+    let statuses = jobserver::run_all(commands);
     let mut failed = false;
-    for (unit, output) in units.iter().zip(outputs) {
-        match output {
-            Ok(out) if out.status.success() => {
-                // Warnings, as `cc` shows them.
-                for line in String::from_utf8_lossy(&out.stderr).lines() {
+    for (unit, status) in units.iter().zip(statuses) {
+        let stderr = fs::read_to_string(unit.with_extension("log")).unwrap_or_default();
+        match status {
+            Ok(status) if status.success() => {
+                // Warnings, as `cc` shows them (cl names the source on
+                // standard output: that is no warning).
+                for line in stderr.lines() {
                     println!("cargo:warning={line}");
                 }
             }
-            Ok(out) => {
+            Ok(status) => {
                 failed = true;
-                eprintln!(
-                    "error: compiling {} failed ({}):",
-                    unit.display(),
-                    out.status
+                eprintln!("error: compiling {} failed ({status}):", unit.display());
+                eprint!("{stderr}");
+                eprint!(
+                    "{}",
+                    fs::read_to_string(unit.with_extension("out")).unwrap_or_default()
                 );
-                eprint!("{}", String::from_utf8_lossy(&out.stderr));
-                eprint!("{}", String::from_utf8_lossy(&out.stdout));
             }
             Err(e) => {
                 failed = true;
@@ -417,50 +442,48 @@ mod jobserver {
     use std::fs::File;
     use std::io::{self, Read, Write};
     use std::mem::ManuallyDrop;
-    use std::process::{Command, Output};
+    use std::process::{Command, ExitStatus};
     use std::thread;
     use std::time::Duration;
 
     /// Runs every command, at most as many at once as the jobserver has
-    /// slots for (one after another without a jobserver); their outputs,
-    /// in order.
-    pub fn run_all(commands: Vec<Command>) -> Vec<io::Result<Output>> {
-        let Some(pipe) = Pipe::from_env().filter(|p| p.release(b'+').is_ok()) else {
-            return commands.into_iter().map(|mut c| c.output()).collect();
+    /// slots for (one after another without a jobserver); their statuses,
+    /// in order. Each command waits for its slot on a thread of its own.
+    pub fn run_all(commands: Vec<Command>) -> Vec<io::Result<ExitStatus>> {
+        let mut statuses = Vec::new();
+        let pipe = match Pipe::from_env() {
+            Some(pipe) if pipe.release(b'+').is_ok() => pipe,
+            _ => {
+                for mut command in commands {
+                    statuses.push(command.status());
+                }
+                return statuses;
+            }
         };
         let pipe = &pipe;
-        let mut outputs: Vec<Option<io::Result<Output>>> = Vec::new();
         thread::scope(|scope| {
             let mut running = Vec::new();
-            for (i, mut command) in commands.into_iter().enumerate() {
-                outputs.push(None);
-                match pipe.acquire() {
-                    Ok(token) => running.push((
-                        i,
-                        scope.spawn(move || {
-                            let output = command.output();
-                            let _ = pipe.release(token);
-                            output
-                        }),
-                    )),
-                    // A pipe that cannot be read gives no slots: this one
-                    // runs here, in the slot given back.
-                    Err(_) => outputs[i] = Some(command.output()),
-                }
+            for mut command in commands {
+                running.push(scope.spawn(move || {
+                    // A pipe that cannot be read gives no slots; the command
+                    // runs all the same.
+                    let token = pipe.acquire();
+                    let status = command.status();
+                    if let Ok(token) = token {
+                        let _ = pipe.release(token);
+                    }
+                    status
+                }));
             }
-            for (i, thread) in running {
-                outputs[i] = Some(
-                    thread
-                        .join()
-                        .unwrap_or_else(|_| Err(io::Error::other("panicked"))),
-                );
+            for thread in running {
+                statuses.push(match thread.join() {
+                    Ok(status) => status,
+                    Err(_) => Err(io::Error::other("panicked")),
+                });
             }
         });
         let _ = pipe.acquire();
-        outputs
-            .into_iter()
-            .map(|o| o.expect("every command ran"))
-            .collect()
+        statuses
     }
 
     struct Pipe {
@@ -475,13 +498,15 @@ mod jobserver {
         /// is none, or it is not a pipe.
         fn from_env() -> Option<Pipe> {
             let flags = std::env::var("CARGO_MAKEFLAGS").ok()?;
-            let auth = flags
-                .split_whitespace()
-                .filter_map(|w| {
-                    w.strip_prefix("--jobserver-auth=")
-                        .or_else(|| w.strip_prefix("--jobserver-fds="))
-                })
-                .next_back()?;
+            let mut auth = None;
+            for word in flags.split_whitespace() {
+                for prefix in ["--jobserver-auth=", "--jobserver-fds="] {
+                    if let Some(value) = word.strip_prefix(prefix) {
+                        auth = Some(value);
+                    }
+                }
+            }
+            let auth = auth?;
             let pipe = if let Some(path) = auth.strip_prefix("fifo:") {
                 let file = File::options().read(true).write(true).open(path).ok()?;
                 Pipe {

@@ -4,10 +4,10 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <string_view>
 #include <vector>
 
+#include "emit/text.hpp"
 #include "host/view.h"
 
 namespace zk {
@@ -15,7 +15,7 @@ namespace zk {
 class Writer {
  public:
   std::vector<zk_out> ops;
-  std::string text;  // backing text of new identifiers and string literals
+  Text text;  // backing text of new identifiers and string literals
 
   uint32_t size() const { return static_cast<uint32_t>(ops.size()); }
   void truncate(uint32_t n) { ops.resize(n); }

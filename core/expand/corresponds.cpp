@@ -1,11 +1,12 @@
 // The expansion: the function back with its documentation link added after
 // its outer attributes, or the failure report of the first parse that
 // failed. This is also the C entry point; nothing thrown leaves it.
+#include <cstring>
 #include <exception>
 #include <new>
-#include <string>
 #include <string_view>
 
+#include "emit/text.hpp"
 #include "emit/writer.hpp"
 #include "expand/doc_site.hpp"
 #include "host/view.h"
@@ -21,7 +22,7 @@ namespace {
 // What a zk_result points into, owned until zk_result_free.
 struct ResultStore {
   Writer out;
-  std::string message;
+  Text message;  // NUL-terminated
 };
 
 // `#[doc = ""] #[doc = " This corresponds to ..."] #[doc(alias = "name")]`,
@@ -41,14 +42,8 @@ void write_documentation(Writer& out, std::string_view name, bool with_alias) {
     out.close();
   };
   doc_line("");
-  std::string link = " This corresponds to [`";
-  link += name;
-  link += "`](";
-  link += DOC_SITE_BASE;
-  link += "/docs/manmaster/man3/";
-  link += name;
-  link += ".html).";
-  doc_line(link);
+  doc_line(concat({" This corresponds to [`", name, "`](", DOC_SITE_BASE, "/docs/manmaster/man3/",
+                   name, ".html)."}));
   if (!with_alias) return;
   out.punct('#', false, ZK_CALL_SITE);
   out.open(ZK_BRACKET, ZK_CALL_SITE);
@@ -111,8 +106,9 @@ extern "C" void zk_expand(const zk_stream* argument, const zk_stream* item, zk_r
   } catch (const std::exception& e) {
     if (store) {
       try {
-        store->message = e.what();
-        result->message = store->message.c_str();
+        const char* what = e.what();
+        store->message.append({what, std::strlen(what) + 1});
+        result->message = store->message.data();
       } catch (...) {
         result->message = "internal error while expanding `corresponds`";
       }
@@ -123,7 +119,7 @@ extern "C" void zk_expand(const zk_stream* argument, const zk_stream* item, zk_r
     result->message = "internal error while expanding `corresponds`";
   }
   result->failed = 1;
-  result->message_len = static_cast<uint32_t>(std::char_traits<char>::length(result->message));
+  result->message_len = static_cast<uint32_t>(std::strlen(result->message));
   result->owner = store;
   result->ops = nullptr;
   result->op_count = 0;

@@ -1,7 +1,6 @@
 #include "parse/argument.hpp"
 
-#include <string>
-
+#include "emit/text.hpp"
 #include "parse/keywords.hpp"
 
 namespace zk {
@@ -12,10 +11,7 @@ bool read_identifier(Parser& p, uint32_t* index) {
   if (!p.is_ident(i)) return p.fail_at(start, "expected identifier");
   // A raw identifier's text begins with `r#`, so it never is a reserved word.
   if (!p.is_raw(i) && is_reserved_word(p.text(i))) {
-    std::string msg = "expected identifier, found keyword `";
-    msg.append(p.text(i));
-    msg += '`';
-    return p.fail_at(start, msg);
+    return p.fail_at(start, concat({"expected identifier, found keyword `", p.text(i), "`"}));
   }
   *index = i;
   p.pos = i + 1;

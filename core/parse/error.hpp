@@ -2,9 +2,9 @@
 // compiler print it at its source region.
 #pragma once
 
-#include <string>
 #include <string_view>
 
+#include "emit/text.hpp"
 #include "emit/writer.hpp"
 #include "host/view.h"
 
@@ -13,7 +13,7 @@ namespace zk {
 // One message at one span: a parse stops at its first fault, so it never
 // has more to say.
 struct ParseError {
-  std::string text;
+  Text text;
   zk_ref span = ZK_CALL_SITE;
 };
 

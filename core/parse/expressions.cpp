@@ -8,9 +8,7 @@
 // which construct a token belongs to.
 #include "parse/expressions.hpp"
 
-#include <iterator>
-#include <string>
-
+#include "emit/text.hpp"
 #include "parse/grammar.hpp"
 #include "parse/grouping.hpp"
 #include "parse/parser.hpp"
@@ -388,7 +386,7 @@ constexpr auto kBinOpIndex = index_by_first_char(kBinOps);
 // be matched.
 constexpr bool longest_first() {
   for (const OpSpelling& a : kBinOps) {
-    for (const OpSpelling* b = &a + 1; b < std::end(kBinOps); ++b) {
+    for (const OpSpelling* b = &a + 1; b < kBinOps + sizeof(kBinOps) / sizeof(kBinOps[0]); ++b) {
       std::string_view x = a.text, y = b->text;
       if (y.size() > x.size() && y.substr(0, x.size()) == x) return false;
     }
@@ -1007,10 +1005,7 @@ bool check_tuple_index(Parser& p, uint32_t k, bool* dot_after) {
     return d > from;
   };
   auto unexpected = [&] {
-    std::string msg = "unexpected token: `";
-    msg.append(t);
-    msg += '`';
-    return p.fail(msg, AtEnd::Effective);
+    return p.fail(concat({"unexpected token: `", t, "`"}), AtEnd::Effective);
   };
   if (t.size() > 2 && t[0] == '0' && (t[1] == 'x' || t[1] == 'o' || t[1] == 'b')) {
     d = 2;

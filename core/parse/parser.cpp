@@ -1,7 +1,6 @@
 #include "parse/parser.hpp"
 
-#include <string>
-
+#include "emit/text.hpp"
 #include "parse/keywords.hpp"
 #include "platform/stack.hpp"
 
@@ -83,12 +82,7 @@ void Parser::write_op(std::string_view op) {
 
 namespace {
 
-std::string expected_message(std::string_view what) {
-  std::string msg = "expected `";
-  msg.append(what);
-  msg += '`';
-  return msg;
-}
+Text expected_message(std::string_view what) { return concat({"expected `", what, "`"}); }
 
 }  // namespace
 
@@ -115,9 +109,7 @@ bool Parser::fail_at(uint32_t at, std::string_view text, AtEnd rule) {
   if ((rule == AtEnd::Raw ? at : skip_invisible(at)) >= end) {
     zk_ref where = scope == ZK_NO_PARENT ? ZK_CALL_SITE : close_span(scope);
     if (rule == AtEnd::Punct) return fail_span(where, text);
-    std::string msg = "unexpected end of input, ";
-    msg.append(text);
-    return fail_span(where, msg);
+    return fail_span(where, concat({"unexpected end of input, ", text}));
   }
   return fail_span(toks_[at].kind == ZK_GROUP ? open_span(at) : span(at), text);
 }
@@ -125,7 +117,7 @@ bool Parser::fail_at(uint32_t at, std::string_view text, AtEnd rule) {
 bool Parser::fail_span(zk_ref where, std::string_view text) {
   if (!failed) {
     failed = true;
-    error = ParseError{std::string(text), where};
+    error = ParseError{Text(text), where};
   }
   return false;
 }
@@ -169,7 +161,7 @@ void Parser::reset(const Mark& m) {
   end = m.end;
   scope = m.scope;
   out.truncate(m.out);
-  out.text.resize(m.text);
+  out.text.truncate(m.text);
   has_leftover = m.leftover;
   failed = false;
   error = ParseError{};

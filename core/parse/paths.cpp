@@ -1,7 +1,6 @@
 // Paths: simple paths, paths in types and in expressions, qualified paths
 // `<T as Tr>::x`, and generic arguments with their lifetimes moved first.
-#include <string>
-
+#include "emit/text.hpp"
 #include "parse/expressions.hpp"
 #include "parse/grammar.hpp"
 #include "parse/grouping.hpp"
@@ -126,19 +125,25 @@ bool is_path_segment(const Parser& p, uint32_t i) {
   return is_path_keyword(p, i);
 }
 
+namespace {
+
+// Out of expect_path_segment, which runs at every segment: building the
+// message there costs each of its calls a larger frame.
+bool fail_reserved_segment(Parser& p, uint32_t i) {
+  std::string_view what = p.text(i) == "_" ? "expected identifier, found reserved identifier `"
+                                           : "expected identifier, found keyword `";
+  return p.fail(concat({what, p.text(i), "`"}));
+}
+
+}  // namespace
+
 bool expect_path_segment(Parser& p) {
   uint32_t i = p.cur();
   if (is_path_segment(p, i)) {
     p.copy_token();
     return true;
   }
-  if (p.is_ident(i) && !p.is_raw(i)) {
-    std::string msg = p.text(i) == "_" ? "expected identifier, found reserved identifier `"
-                                       : "expected identifier, found keyword `";
-    msg.append(p.text(i));
-    msg += '`';
-    return p.fail(msg);
-  }
+  if (p.is_ident(i) && !p.is_raw(i)) return fail_reserved_segment(p, i);
   return p.fail("expected identifier", AtEnd::Effective);
 }
 

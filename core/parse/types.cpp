@@ -3,8 +3,6 @@
 // compiler no longer sees the group (grouping.hpp).
 #include "parse/types.hpp"
 
-#include <string>
-
 #include "parse/grammar.hpp"
 #include "parse/grouping.hpp"
 #include "parse/parser.hpp"

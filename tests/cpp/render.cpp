@@ -31,7 +31,8 @@ std::string op_text(const zk_out& op, const Writer& out, const Lexed& item, cons
     case ZK_OUT_OPEN:
       return std::string(open_delim(op.delim));
     case ZK_OUT_IDENT:
-      return (op.flags & ZK_RAW ? "r#" : "") + out.text.substr(op.ref, op.len);
+      return (op.flags & ZK_RAW ? "r#" : "") +
+             std::string(std::string_view(out.text).substr(op.ref, op.len));
     case ZK_OUT_STRING:
       return string_literal(std::string_view(out.text).substr(op.ref, op.len));
     default:
@@ -281,7 +282,7 @@ ExpandRun read_result(const zk_result& r, const Lexed& argument, const Lexed& it
   run.tokens = std::move(w.tokens());
   Writer copy;
   copy.ops.assign(r.ops, r.ops + r.op_count);
-  copy.text.assign(r.text, r.text_len);
+  copy.text.append({r.text, r.text_len});
   run.written = render_written(copy, item, &argument);
   run.detailed = render_detailed(copy, item, &argument);
   return run;

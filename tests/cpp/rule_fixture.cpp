@@ -34,7 +34,7 @@ std::string bound(std::string_view source, Rule rule) {
   Parser p(view, ZK_ITEM, out);
   ExprTrace trace;
   p.trace = &trace;
-  if (!parse_whole_stream(p, [&] { return rule(p); })) return "error: " + p.error.text;
+  if (!parse_whole_stream(p, [&] { return rule(p); })) return "error: " + std::string(p.error.text);
   std::string s;
   std::vector<uint8_t> open;
   bool glue = true;
