@@ -273,12 +273,14 @@ fn the_runtime_follows_the_compilers_library() {
         cases.push(RuntimeCase {
             name: "clang++ with libc++",
             vars: vec![("CXX", "clang++"), ("CXXFLAGS", "-stdlib=libc++")],
-            needs: "libc++.so.1",
+            // What the core takes from the runtime (operator new and
+            // std::bad_alloc) is in libc++'s ABI library.
+            needs: "libc++abi.so.1",
             not: "libstdc++.so.6",
         });
     }
     for case in &cases {
-        let target = dir.join(case.needs);
+        let target = dir.join(case.name.replace(' ', "-"));
         // Built means loaded: the crate uses the macro.
         assert_built(&build(&user_crate(), &target, "2", &case.vars), case.name);
         let needed = needed_libraries(&target);

@@ -9,7 +9,8 @@ void Writer::mark_last_uses(uint32_t item_count, uint32_t arg_count) {
   // and this runs over every operation. Looking back from the end, `named`
   // says that a later operation names the token or one of its spans.
   size_t slots = size_t{item_count} + arg_count;
-  std::vector<uint8_t> named(slots);
+  Vec<uint8_t> named;
+  named.resize(slots);
   uint8_t* later = named.data();
   auto slot_of = [&](zk_ref r) {
     size_t slot = ZK_REF_INDEX(r);
@@ -39,7 +40,7 @@ void Writer::rotate(uint32_t a, uint32_t b, uint32_t c) {
   if (left == 0 || right == 0) return;
   uint32_t shorter = left < right ? left : right;
   zk_out small[16];
-  std::vector<zk_out> large;
+  Vec<zk_out> large;
   zk_out* saved = small;
   if (shorter > 16) {
     large.resize(shorter);

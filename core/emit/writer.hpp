@@ -5,20 +5,20 @@
 
 #include <cstdint>
 #include <string_view>
-#include <vector>
 
-#include "emit/text.hpp"
+#include "base/text.hpp"
+#include "base/vec.hpp"
 #include "host/view.h"
 
 namespace zk {
 
 class Writer {
  public:
-  std::vector<zk_out> ops;
+  Vec<zk_out> ops;
   Text text;  // backing text of new identifiers and string literals
 
   uint32_t size() const { return static_cast<uint32_t>(ops.size()); }
-  void truncate(uint32_t n) { ops.resize(n); }
+  void truncate(uint32_t n) { ops.truncate(n); }
 
   // A received tree, exactly as received (a group with everything in it).
   void tree(zk_ref ref) { ops.push_back(zk_out{ZK_OUT_TREE, 0, 0, 0, ZK_CALL_SITE, ref, 0}); }

@@ -6,7 +6,7 @@
 #include <new>
 #include <string_view>
 
-#include "emit/text.hpp"
+#include "base/text.hpp"
 #include "emit/writer.hpp"
 #include "expand/doc_site.hpp"
 #include "host/view.h"

@@ -1,6 +1,6 @@
 #include "parse/argument.hpp"
 
-#include "emit/text.hpp"
+#include "base/text.hpp"
 #include "parse/keywords.hpp"
 
 namespace zk {

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "emit/text.hpp"
+#include "base/text.hpp"
 #include "emit/writer.hpp"
 #include "host/view.h"
 

@@ -8,7 +8,7 @@
 // which construct a token belongs to.
 #include "parse/expressions.hpp"
 
-#include "emit/text.hpp"
+#include "base/text.hpp"
 #include "parse/grammar.hpp"
 #include "parse/grouping.hpp"
 #include "parse/parser.hpp"
@@ -132,7 +132,7 @@ class Traced {
   }
   // Forgets what was recorded since this was made.
   void drop() const {
-    if (p_.trace) p_.trace->nodes.resize(first_);
+    if (p_.trace) p_.trace->nodes.truncate(first_);
   }
 
  private:

@@ -4,7 +4,8 @@
 
 #include <cstdint>
 #include <string_view>
-#include <vector>
+
+#include "base/vec.hpp"
 
 namespace zk {
 
@@ -38,7 +39,7 @@ struct ExprTrace {
     uint32_t begin;
     uint32_t end;
   };
-  std::vector<Node> nodes;
+  Vec<Node> nodes;
 };
 
 }  // namespace zk

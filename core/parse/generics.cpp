@@ -13,27 +13,27 @@ void LifetimesFirst::item(uint32_t start, bool lifetime, bool comma) {
     return;
   }
   if (others_start_ == UINT32_MAX) return;  // still among the leading lifetimes
-  late_.emplace_back(start, out_.size() + (comma ? 1 : 0));
+  late_.push_back({start, out_.size() + (comma ? 1 : 0)});
   last_late_comma_ = comma;
 }
 
 void LifetimesFirst::finish() {
   if (late_.empty()) return;
-  std::vector<zk_out>& ops = out_.ops;
+  Vec<zk_out>& ops = out_.ops;
   uint32_t from = others_start_, to = out_.size();
-  std::vector<zk_out> moved;
+  Vec<zk_out> moved;
   moved.reserve(to - from + 1);
-  for (auto [s, e] : late_) moved.insert(moved.end(), ops.begin() + s, ops.begin() + e);
+  for (auto [s, e] : late_) moved.append(ops.data() + s, ops.data() + e);
   // Only the last item of the list can lack its comma.
   if (!last_late_comma_) moved.push_back(zk_out{ZK_OUT_PUNCT, 0, 0, ',', ZK_CALL_SITE, 0, 0});
   uint32_t k = from;
   for (auto [s, e] : late_) {
-    moved.insert(moved.end(), ops.begin() + k, ops.begin() + s);
+    moved.append(ops.data() + k, ops.data() + s);
     k = e;
   }
-  moved.insert(moved.end(), ops.begin() + k, ops.begin() + to);
-  ops.resize(from);
-  ops.insert(ops.end(), moved.begin(), moved.end());
+  moved.append(ops.data() + k, ops.data() + to);
+  ops.truncate(from);
+  ops.append(moved.begin(), moved.end());
 }
 
 namespace {
@@ -233,7 +233,7 @@ bool parse_bound_list(Parser& p, bool* plus) {
       });
   // So does the end of `A +`: no bound ends in `+`, so a `+` written last
   // is a trailing one, which the list read too.
-  const std::vector<zk_out>& ops = p.out.ops;
+  const Vec<zk_out>& ops = p.out.ops;
   if (ok && !first && !ops.empty() && ops.back().op == ZK_OUT_PUNCT && ops.back().ch == '+')
     *plus = true;
   return ok;

@@ -3,8 +3,7 @@
 // fragment in it is.
 #include "parse/grouping.hpp"
 
-#include <vector>
-
+#include "base/vec.hpp"
 #include "parse/parser.hpp"
 
 namespace zk {
@@ -118,9 +117,9 @@ bool added_for_fragment(const Parser& p, const zk_out& op) {
 // received group g, read through its invisible groups, apart from grouping
 // added for them.
 bool writes_contents_of(const Parser& p, uint32_t g, uint32_t from) {
-  const std::vector<zk_out>& ops = p.out.ops;
-  std::vector<uint32_t> ends{p.tok(g).end};  // received groups being walked
-  std::vector<bool> added;                   // per open group: made for a fragment
+  const Vec<zk_out>& ops = p.out.ops;
+  Vec<uint32_t> ends{p.tok(g).end};  // received groups being walked
+  Vec<uint8_t> added;                // per open group: made for a fragment
   uint32_t i = g + 1;
   auto skip_invisible = [&] {
     while (is_invisible(p, i, ends.back())) ++i;

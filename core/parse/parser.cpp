@@ -1,6 +1,6 @@
 #include "parse/parser.hpp"
 
-#include "emit/text.hpp"
+#include "base/text.hpp"
 #include "parse/keywords.hpp"
 #include "platform/stack.hpp"
 
@@ -168,12 +168,12 @@ void Parser::reset(const Mark& m) {
 }
 
 void Parser::remember_whole(uint32_t g, WholeKind kind) {
-  if (whole_memo_.size() <= g) whole_memo_.resize(count_, 0);
+  if (whole_memo_.size() <= g) whole_memo_.resize(count_);
   whole_memo_[g] |= static_cast<uint8_t>(kind << 4);
 }
 
 void Parser::remember_whole_failure(uint32_t g, WholeKind kind) {
-  if (whole_memo_.size() <= g) whole_memo_.resize(count_, 0);
+  if (whole_memo_.size() <= g) whole_memo_.resize(count_);
   whole_memo_[g] |= kind;
 }
 

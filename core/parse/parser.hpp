@@ -33,8 +33,8 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
-#include <vector>
 
+#include "base/vec.hpp"
 #include "emit/writer.hpp"
 #include "host/view.h"
 #include "parse/error.hpp"
@@ -373,7 +373,7 @@ class Parser {
   uint32_t count_;
   const char* text_;
   uint8_t stream_id_;
-  std::vector<uint8_t> whole_memo_;
+  Vec<uint8_t> whole_memo_;
   uintptr_t stack_start_ = 0;  // the stack pointer when reading began
   mutable uintptr_t stack_limit_ = 0;
 };

@@ -1,6 +1,6 @@
 // Paths: simple paths, paths in types and in expressions, qualified paths
 // `<T as Tr>::x`, and generic arguments with their lifetimes moved first.
-#include "emit/text.hpp"
+#include "base/text.hpp"
 #include "parse/expressions.hpp"
 #include "parse/grammar.hpp"
 #include "parse/grouping.hpp"

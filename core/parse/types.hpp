@@ -4,9 +4,8 @@
 
 #include <cstdint>
 #include <string_view>
-#include <utility>
-#include <vector>
 
+#include "base/vec.hpp"
 #include "parse/grammar.hpp"
 
 namespace zk {
@@ -105,7 +104,11 @@ class LifetimesFirst {
  private:
   Writer& out_;
   uint32_t others_start_ = UINT32_MAX;  // output position of the first non-lifetime item
-  std::vector<std::pair<uint32_t, uint32_t>> late_;  // lifetimes written after others
+  struct Late {
+    uint32_t start;
+    uint32_t end;
+  };
+  Vec<Late> late_;  // lifetimes written after others
   bool last_late_comma_ = true;
 };
 

@@ -439,8 +439,10 @@ bool bounds_then_rest(Parser& p) {
   uint32_t mark = p.out.size();
   while (!p.at_end()) p.copy_tree();
   // `|` shows where the bounds stopped.
-  if (p.out.size() > mark) {
-    p.out.ops.insert(p.out.ops.begin() + mark, zk_out{ZK_OUT_PUNCT, 0, 0, '|', ZK_CALL_SITE, 0, 0});
+  uint32_t end = p.out.size();
+  if (end > mark) {
+    p.out.punct('|', false, ZK_CALL_SITE);
+    p.out.rotate(mark, end, end + 1);
   }
   return true;
 }

@@ -1,0 +1,121 @@
+// A growable array of trivially copyable elements: the little of the
+// standard library's vector that the core uses, without the header. At the
+// core's low optimisation level every member of the standard one, and each
+// helper template beneath it, stays an out-of-line function in every unit,
+// which costs compile time for each and a call at every push_back or back().
+// Here the one-line members are forced inline, and growth is one function
+// for every element type. Storage comes from ::operator new, as the
+// library's allocator takes it, so running out of memory still throws
+// std::bad_alloc.
+#pragma once
+
+#include <cstddef>
+#include <cstring>
+#include <initializer_list>
+#include <new>
+#include <type_traits>
+
+#include "platform/inline.hpp"
+
+namespace zk {
+
+// The storage of a Vec, whatever its element type, which it sees as runs
+// of `elem` bytes.
+class VecBase {
+ protected:
+  VecBase() = default;
+  VecBase(const VecBase&) = delete;
+  VecBase& operator=(const VecBase&) = delete;
+  VecBase(VecBase&& other) noexcept
+      : data_(other.data_), size_(other.size_), capacity_(other.capacity_) {
+    other.data_ = nullptr;
+    other.size_ = other.capacity_ = 0;
+  }
+  VecBase& operator=(VecBase&& other) noexcept {
+    if (this != &other) {
+      ::operator delete(data_);
+      data_ = other.data_;
+      size_ = other.size_;
+      capacity_ = other.capacity_;
+      other.data_ = nullptr;
+      other.size_ = other.capacity_ = 0;
+    }
+    return *this;
+  }
+  ~VecBase() { ::operator delete(data_); }
+
+  // Moves the elements to storage for at least n of them, then appends the
+  // `count` elements at `from`. These may lie in the storage given up: they
+  // are copied before it is freed (`v.push_back(v.back())`).
+  void grow(size_t n, size_t elem, const void* from, size_t count);
+
+  void* data_ = nullptr;  // null until something was stored
+  size_t size_ = 0;
+  size_t capacity_ = 0;
+};
+
+template <class T>
+class Vec : private VecBase {
+  static_assert(std::is_trivially_copyable_v<T>, "elements are moved with memcpy");
+
+ public:
+  Vec() = default;
+  Vec(std::initializer_list<T> init) { append(init.begin(), init.end()); }
+
+  ZK_HOT size_t size() const { return size_; }
+  ZK_HOT bool empty() const { return size_ == 0; }
+  ZK_HOT T* data() { return static_cast<T*>(data_); }
+  ZK_HOT const T* data() const { return static_cast<const T*>(data_); }
+  ZK_HOT T* begin() { return data(); }
+  ZK_HOT T* end() { return data() + size_; }
+  ZK_HOT const T* begin() const { return data(); }
+  ZK_HOT const T* end() const { return data() + size_; }
+  ZK_HOT T& operator[](size_t i) { return data()[i]; }
+  ZK_HOT const T& operator[](size_t i) const { return data()[i]; }
+  ZK_HOT T& back() { return data()[size_ - 1]; }
+  ZK_HOT const T& back() const { return data()[size_ - 1]; }
+
+  ZK_HOT void push_back(const T& value) {
+    if (size_ < capacity_) {
+      data()[size_++] = value;
+    } else {
+      grow(size_ + 1, sizeof(T), &value, 1);
+    }
+  }
+  ZK_HOT void pop_back() { --size_; }
+  // Keeps the first n elements, n at most size(); the storage stays.
+  ZK_HOT void truncate(size_t n) { size_ = n; }
+  ZK_HOT void clear() { size_ = 0; }
+
+  void reserve(size_t n) {
+    if (n > capacity_) grow(n, sizeof(T), nullptr, 0);
+  }
+  // New elements are zero, as the standard vector's value-initialised ones
+  // are.
+  void resize(size_t n) {
+    static_assert(std::is_trivially_default_constructible_v<T>,
+                  "only then is a value-initialised element all zero bytes");
+    if (n > size_) {
+      if (n > capacity_) grow(n, sizeof(T), nullptr, 0);
+      std::memset(data() + size_, 0, (n - size_) * sizeof(T));
+    }
+    size_ = n;
+  }
+  // Appends [first, last), which may be of this Vec's own elements.
+  void append(const T* first, const T* last) {
+    size_t n = static_cast<size_t>(last - first);
+    if (n > capacity_ - size_) {
+      grow(size_ + n, sizeof(T), first, n);
+    } else if (n != 0) {  // memcpy is not to be given null, even for nothing
+      std::memcpy(data() + size_, first, n * sizeof(T));
+      size_ += n;
+    }
+  }
+  // The elements of [first, last), a range outside this Vec.
+  void assign(const T* first, const T* last) {
+    clear();
+    append(first, last);
+  }
+};
+
+}  // namespace zk
