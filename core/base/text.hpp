@@ -1,13 +1,13 @@
 // A growable run of characters: the little of the standard library's string
 // that the core uses, without the header, whose parsing alone is a good part
 // of each unity unit's compile. It is a Vec of characters that can also be
-// copied (a ParseError is) and read as a string_view.
+// copied (a ParseError is); with data() and size(), it passes as a Str.
 #pragma once
 
 #include <cstddef>
 #include <initializer_list>
-#include <string_view>
 
+#include "base/str.hpp"
 #include "base/vec.hpp"
 
 namespace zk {
@@ -15,8 +15,8 @@ namespace zk {
 class Text {
  public:
   Text() = default;
-  explicit Text(std::string_view s) { append(s); }
-  Text(const Text& other) : Text(std::string_view(other)) {}
+  explicit Text(Str s) { append(s); }
+  Text(const Text& other) : Text(Str(other)) {}
   Text(Text&&) noexcept = default;
   Text& operator=(const Text& other) {
     if (this != &other) {
@@ -28,11 +28,10 @@ class Text {
   Text& operator=(Text&&) noexcept = default;
 
   // Null while nothing was ever appended.
-  const char* data() const { return chars_.data(); }
-  size_t size() const { return chars_.size(); }
-  operator std::string_view() const { return {chars_.data(), chars_.size()}; }
+  ZK_HOT const char* data() const { return chars_.data(); }
+  ZK_HOT size_t size() const { return chars_.size(); }
 
-  void append(std::string_view s) { chars_.append(s.data(), s.data() + s.size()); }
+  void append(Str s) { chars_.append(s.data(), s.data() + s.size()); }
   void reserve(size_t n) { chars_.reserve(n); }
   // Keeps the first n characters, n at most size(); the storage stays.
   void truncate(size_t n) { chars_.truncate(n); }
@@ -43,12 +42,12 @@ class Text {
 };
 
 // The parts one after the other, in a single allocation.
-inline Text concat(std::initializer_list<std::string_view> parts) {
+inline Text concat(std::initializer_list<Str> parts) {
   size_t n = 0;
-  for (std::string_view part : parts) n += part.size();
+  for (Str part : parts) n += part.size();
   Text text;
   text.reserve(n);
-  for (std::string_view part : parts) text.append(part);
+  for (Str part : parts) text.append(part);
   return text;
 }
 

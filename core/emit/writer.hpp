@@ -4,8 +4,8 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
 
+#include "base/str.hpp"
 #include "base/text.hpp"
 #include "base/vec.hpp"
 #include "host/view.h"
@@ -31,11 +31,11 @@ class Writer {
     ops.push_back(zk_out{ZK_OUT_OPEN, delim, 0, 0, span, 0, 0});
   }
   void close() { ops.push_back(zk_out{ZK_OUT_CLOSE, 0, 0, 0, ZK_CALL_SITE, 0, 0}); }
-  void ident(std::string_view name, bool raw, zk_ref span) {
+  void ident(Str name, bool raw, zk_ref span) {
     ops.push_back(zk_out{ZK_OUT_IDENT, 0, static_cast<uint8_t>(raw ? ZK_RAW : 0), 0, span,
                          add_text(name), static_cast<uint32_t>(name.size())});
   }
-  void string(std::string_view value, zk_ref span) {
+  void string(Str value, zk_ref span) {
     ops.push_back(
         zk_out{ZK_OUT_STRING, 0, 0, 0, span, add_text(value), static_cast<uint32_t>(value.size())});
   }
@@ -63,7 +63,7 @@ class Writer {
   void rotate(uint32_t a, uint32_t b, uint32_t c);
 
  private:
-  uint32_t add_text(std::string_view s) {
+  uint32_t add_text(Str s) {
     auto at = static_cast<uint32_t>(text.size());
     text.append(s);
     return at;

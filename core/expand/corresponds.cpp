@@ -4,8 +4,8 @@
 #include <cstring>
 #include <exception>
 #include <new>
-#include <string_view>
 
+#include "base/str.hpp"
 #include "base/text.hpp"
 #include "emit/writer.hpp"
 #include "expand/doc_site.hpp"
@@ -32,8 +32,8 @@ struct ResultStore {
 // is the one a `///` line has: rustdoc takes the least indented line of a
 // doc block as its margin, and a line without it would turn the function's
 // own indented lines into code blocks.
-void write_documentation(Writer& out, std::string_view name, bool with_alias) {
-  auto doc_line = [&](std::string_view value) {
+void write_documentation(Writer& out, Str name, bool with_alias) {
+  auto doc_line = [&](Str value) {
     out.punct('#', false, ZK_CALL_SITE);
     out.open(ZK_BRACKET, ZK_CALL_SITE);
     out.ident("doc", false, ZK_CALL_SITE);
@@ -75,7 +75,7 @@ void corresponds(const zk_stream& argument, const zk_stream& item, Writer& out) 
     report_stream(fn.error, out);
     return;
   }
-  std::string_view name = arg.text(ident);
+  Str name = arg.text(ident);
   // The compiler refuses an alias equal to the item's own name, both
   // without `r#`.
   bool with_alias = name != fn.text(parsed.name);

@@ -2,7 +2,7 @@
 
 namespace zk {
 
-void report_message(std::string_view text, zk_ref span, Writer& out) {
+void report_message(Str text, zk_ref span, Writer& out) {
   uint32_t first = out.size();
   out.punct(':', true, span);
   out.punct(':', false, span);

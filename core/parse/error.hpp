@@ -2,8 +2,7 @@
 // compiler print it at its source region.
 #pragma once
 
-#include <string_view>
-
+#include "base/str.hpp"
 #include "base/text.hpp"
 #include "emit/writer.hpp"
 #include "host/view.h"
@@ -19,7 +18,7 @@ struct ParseError {
 
 // Appends `::core::compile_error! { "text" }`, every token with `span`. A
 // report of several messages is their invocations one after the other.
-void report_message(std::string_view text, zk_ref span, Writer& out);
+void report_message(Str text, zk_ref span, Writer& out);
 // The failure report of `error`.
 void report_stream(const ParseError& error, Writer& out);
 

@@ -208,7 +208,7 @@ enum class Kw : uint8_t {
 // own test, every one but `_`, `become` and `use`, also those refused
 // later.
 struct ExprKeyword {
-  std::string_view text;
+  Str text;
   Kw kw;
   bool begins = true;
 };
@@ -231,7 +231,7 @@ constexpr ExprKeyword kExprKeywords[] = {
 };
 constexpr auto kExprKeywordIndex = index_by_first_char(kExprKeywords);
 
-const ExprKeyword* find_expr_keyword(std::string_view w) {
+const ExprKeyword* find_expr_keyword(Str w) {
   if (w.empty()) return nullptr;
   return find_by_first_char(kExprKeywords, kExprKeywordIndex, static_cast<uint8_t>(w[0]),
                             [&](const ExprKeyword& k) {
@@ -243,7 +243,7 @@ const ExprKeyword* find_expr_keyword(std::string_view w) {
                             });
 }
 
-bool keyword_begins_expr(std::string_view w) {
+bool keyword_begins_expr(Str w) {
   const ExprKeyword* k = find_expr_keyword(w);
   return k && k->begins;
 }
@@ -387,8 +387,9 @@ constexpr auto kBinOpIndex = index_by_first_char(kBinOps);
 constexpr bool longest_first() {
   for (const OpSpelling& a : kBinOps) {
     for (const OpSpelling* b = &a + 1; b < kBinOps + sizeof(kBinOps) / sizeof(kBinOps[0]); ++b) {
-      std::string_view x = a.text, y = b->text;
-      if (y.size() > x.size() && y.substr(0, x.size()) == x) return false;
+      uint8_t n = a.length(), k = 0;
+      while (k < n && b->text[k] == a.text[k]) ++k;
+      if (k == n && b->length() > n) return false;
     }
   }
   return true;
@@ -432,7 +433,7 @@ void write_punct_op(Parser& p, uint8_t len) {
   uint32_t i = p.cur();
   char text[3];
   for (uint8_t k = 0; k < len; ++k) text[k] = static_cast<char>(p.tok(i + k).ch);
-  p.write_op(std::string_view(text, len));
+  p.write_op(Str(text, len));
 }
 
 // True when an operator, a call, an index or a method call follows, so that
@@ -980,7 +981,7 @@ bool eat_unary(Parser& p) {
     default:
       return false;
   }
-  p.write_op(std::string_view(&c, 1));
+  p.write_op(Str(&c, 1));
   return true;
 }
 
@@ -996,7 +997,7 @@ bool is_hex_digit(char c) {
 // the dot of the next access, which `*dot_after` tells. A signed exponent
 // splits nowhere.
 bool check_tuple_index(Parser& p, uint32_t k, bool* dot_after) {
-  std::string_view t = p.text(k);
+  Str t = p.text(k);
   *dot_after = false;
   size_t d = 0;
   auto digits = [&](bool (*digit)(char)) {

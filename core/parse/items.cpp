@@ -337,7 +337,7 @@ bool parse_macro_item(Parser& p) {
 }
 
 bool parse_free_keyword_item(Parser& p, uint32_t i) {
-  std::string_view kw = p.is_ident(i) && !p.is_raw(i) ? p.text(i) : std::string_view();
+  Str kw = p.is_ident(i) && !p.is_raw(i) ? p.text(i) : Str();
   uint32_t n = step(p, i);
   if (is_word(kw, "struct")) return parse_struct(p);
   if (is_word(kw, "enum")) return parse_enum(p);
@@ -428,7 +428,7 @@ bool at_item(const Parser& p) {
   uint32_t i = p.cur();
   if (p.is_keyword(i, "pub") || at_function(p, i) || at_macro_rules(p, i)) return true;
   if (!p.is_ident(i) || p.is_raw(i)) return false;
-  std::string_view kw = p.text(i);
+  Str kw = p.text(i);
   uint32_t n = p.next(i);
   if (is_word(kw, "struct") || is_word(kw, "enum") || is_word(kw, "trait") || is_word(kw, "impl") ||
       is_word(kw, "type") || is_word(kw, "mod") || is_word(kw, "extern"))

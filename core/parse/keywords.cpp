@@ -1,6 +1,7 @@
 #include "parse/keywords.hpp"
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "platform/inline.hpp"
 
@@ -64,7 +65,7 @@ constexpr Table kTable = make_table();
 static_assert(kTable.perfect, "two reserved words hash alike: pick another multiplier");
 
 // 1 + the word's index into kReserved, 0 for none.
-ZK_HOT uint32_t reserved_index(std::string_view word) {
+ZK_HOT uint32_t reserved_index(Str word) {
   size_t n = word.size();
   if (n == 0 || n > kMaxLength) return 0;
   const char* s = word.data();
@@ -79,9 +80,9 @@ ZK_HOT uint32_t reserved_index(std::string_view word) {
 
 }  // namespace
 
-bool is_reserved_word(std::string_view word) { return reserved_index(word) != 0; }
+bool is_reserved_word(Str word) { return reserved_index(word) != 0; }
 
-bool is_reserved_in_every_edition(std::string_view word) {
+bool is_reserved_in_every_edition(Str word) {
   uint32_t i = reserved_index(word);
   return i != 0 && !kTable.since_2018[i - 1];
 }

@@ -2,14 +2,14 @@
 // keywords, and `_`.
 #pragma once
 
-#include <string_view>
+#include "base/str.hpp"
 
 namespace zk {
 
-bool is_reserved_word(std::string_view word);
+bool is_reserved_word(Str word);
 
 // A reserved word other than `async`, `await`, `dyn` and `try`, which are
 // keywords only from the 2018 edition on and identifiers in 2015 code.
-bool is_reserved_in_every_edition(std::string_view word);
+bool is_reserved_in_every_edition(Str word);
 
 }  // namespace zk

@@ -9,7 +9,7 @@ namespace zk {
 namespace {
 
 constexpr bool longer_ops_complete() {
-  for (std::string_view op : kLongerOpStarts) {
+  for (Str op : kLongerOpStarts) {
     if (!kLongerOps.begin(op[0], static_cast<uint8_t>(op[1]))) return false;
   }
   return !kLongerOps.begin('=', '-') && !kLongerOps.begin('&', '|');
@@ -37,11 +37,11 @@ bool Parser::is_lifetime(uint32_t i) const {
   return is_punct(i, '\'') && is_joint(i) && is_ident(i + 1);
 }
 
-bool Parser::is_lone(uint32_t i, std::string_view op) const {
+bool Parser::is_lone(uint32_t i, Str op) const {
   if (!is_op(i, op)) return false;
   uint32_t last = i + 1;
   if (!is_joint(last) || !is_punct(last + 1)) return true;
-  for (std::string_view longer : {"...", "..=", "<<=", ">>="}) {
+  for (Str longer : {"...", "..=", "<<=", ">>="}) {
     if (longer.substr(0, 2) == op && longer[2] == toks_[last + 1].ch) return false;
   }
   return true;
@@ -73,7 +73,7 @@ void Parser::copy_tree() {
   pos = toks_[i].end;
 }
 
-void Parser::write_op(std::string_view op) {
+void Parser::write_op(Str op) {
   uint32_t i = cur();
   auto n = static_cast<uint32_t>(op.size());
   for (uint32_t k = 0; k < n; ++k) out.punct(op[k], k + 1 < n, span(i + k));
@@ -82,21 +82,15 @@ void Parser::write_op(std::string_view op) {
 
 namespace {
 
-Text expected_message(std::string_view what) { return concat({"expected `", what, "`"}); }
+Text expected_message(Str what) { return concat({"expected `", what, "`"}); }
 
 }  // namespace
 
-bool Parser::expect_op(std::string_view op) {
-  return eat_op(op) || fail(expected_message(op), AtEnd::Punct);
-}
+bool Parser::expect_op(Str op) { return eat_op(op) || fail(expected_message(op), AtEnd::Punct); }
 
-bool Parser::expect_keyword(std::string_view kw) {
-  return eat_keyword(kw) || fail(expected_message(kw));
-}
+bool Parser::expect_keyword(Str kw) { return eat_keyword(kw) || fail(expected_message(kw)); }
 
-bool Parser::fail_separator(char sep) {
-  return fail(expected_message(std::string_view(&sep, 1)), AtEnd::Punct);
-}
+bool Parser::fail_separator(char sep) { return fail(expected_message(Str(&sep, 1)), AtEnd::Punct); }
 
 void Parser::write_lifetime() {
   uint32_t i = cur();
@@ -105,7 +99,7 @@ void Parser::write_lifetime() {
   pos = i + 2;
 }
 
-bool Parser::fail_at(uint32_t at, std::string_view text, AtEnd rule) {
+bool Parser::fail_at(uint32_t at, Str text, AtEnd rule) {
   if ((rule == AtEnd::Raw ? at : skip_invisible(at)) >= end) {
     zk_ref where = scope == ZK_NO_PARENT ? ZK_CALL_SITE : close_span(scope);
     if (rule == AtEnd::Punct) return fail_span(where, text);
@@ -114,7 +108,7 @@ bool Parser::fail_at(uint32_t at, std::string_view text, AtEnd rule) {
   return fail_span(toks_[at].kind == ZK_GROUP ? open_span(at) : span(at), text);
 }
 
-bool Parser::fail_span(zk_ref where, std::string_view text) {
+bool Parser::fail_span(zk_ref where, Str text) {
   if (!failed) {
     failed = true;
     error = ParseError{Text(text), where};

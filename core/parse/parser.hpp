@@ -32,8 +32,8 @@
 
 #include <cstdint>
 #include <cstring>
-#include <string_view>
 
+#include "base/str.hpp"
 #include "base/vec.hpp"
 #include "emit/writer.hpp"
 #include "host/view.h"
@@ -61,9 +61,9 @@ enum class AtEnd : uint8_t {
 
 // The first two characters of each of the compiler's operators that are
 // longer than one.
-inline constexpr std::string_view kLongerOpStarts[] = {"::", "==", "=>", "!=", "<=", ">=", "<<",
-                                                       ">>", "<-", "->", "-=", "+=", "*=", "/=",
-                                                       "%=", "^=", "&=", "|=", "&&", "||", ".."};
+inline constexpr Str kLongerOpStarts[] = {"::", "==", "=>", "!=", "<=", ">=", "<<",
+                                          ">>", "<-", "->", "-=", "+=", "*=", "/=",
+                                          "%=", "^=", "&=", "|=", "&&", "||", ".."};
 
 // The same as two lookups: by first character, the bits of the characters
 // that may follow it; by second character, its bit.
@@ -79,7 +79,7 @@ struct LongerOps {
 constexpr LongerOps make_longer_ops() {
   LongerOps t;
   unsigned bits = 0;
-  for (std::string_view op : kLongerOpStarts) {
+  for (Str op : kLongerOpStarts) {
     auto second = static_cast<uint8_t>(op[1]);
     if (t.bit[second] == 0) t.bit[second] = static_cast<uint8_t>(1u << bits++);
     t.after[static_cast<uint8_t>(op[0])] |= t.bit[second];
@@ -96,14 +96,10 @@ enum class ListRest : uint8_t {
             // leftover of the group whose contents the list was
 };
 
-// Equal texts; std::string_view's own comparison is a call of its own.
-ZK_HOT bool same_text(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size()) == 0);
-}
-
-// The same for a word written as a literal, whose length is known here.
+// Equal to a word written as a literal, never empty, whose length is known
+// here: no test for the empty text is needed before memcmp.
 template <size_t N>
-ZK_HOT bool is_word(std::string_view text, const char (&word)[N]) {
+ZK_HOT bool is_word(Str text, const char (&word)[N]) {
   return text.size() == N - 1 && std::memcmp(text.data(), word, N - 1) == 0;
 }
 
@@ -115,7 +111,7 @@ class Parser {
   ZK_HOT const zk_tok& tok(uint32_t i) const { return toks_[i]; }
   uint32_t count() const { return count_; }
   // Identifier text without `r#`, or a literal's source text.
-  ZK_HOT std::string_view text(uint32_t i) const { return {text_ + toks_[i].text, toks_[i].len}; }
+  ZK_HOT Str text(uint32_t i) const { return {text_ + toks_[i].text, toks_[i].len}; }
   ZK_HOT zk_ref span(uint32_t i) const { return ZK_REF(stream_id_, i, ZK_SPAN); }
   ZK_HOT zk_ref open_span(uint32_t i) const { return ZK_REF(stream_id_, i, ZK_OPEN); }
   ZK_HOT zk_ref close_span(uint32_t i) const { return ZK_REF(stream_id_, i, ZK_CLOSE); }
@@ -140,10 +136,10 @@ class Parser {
            !(is_joint(i) && is_punct(i + 1) && kLongerOps.begin(c, toks_[i + 1].ch));
   }
   // The same for a two-character operator: `..` that is not `...` or `..=`.
-  bool is_lone(uint32_t i, std::string_view op) const;
+  bool is_lone(uint32_t i, Str op) const;
   // A non-raw identifier with exactly this text (keywords, contextual ones too).
-  ZK_HOT bool is_keyword(uint32_t i, std::string_view kw) const {
-    return is_ident(i) && !is_raw(i) && same_text(text(i), kw);
+  ZK_HOT bool is_keyword(uint32_t i, Str kw) const {
+    return is_ident(i) && !is_raw(i) && text(i) == kw;
   }
   // An identifier that may name something: not a reserved word (raw
   // identifiers always are fine). The words that are keywords only from the
@@ -154,7 +150,7 @@ class Parser {
   // `'` followed by an identifier: a lifetime or a label.
   bool is_lifetime(uint32_t i) const;
   // The characters of `op` start at effective index i, each but the last Joint.
-  ZK_HOT bool is_op(uint32_t i, std::string_view op) const {
+  ZK_HOT bool is_op(uint32_t i, Str op) const {
     for (size_t k = 0; k < op.size(); ++k) {
       uint32_t t = i + static_cast<uint32_t>(k);
       if (!is_punct(t, op[k])) return false;
@@ -185,8 +181,8 @@ class Parser {
 
   ZK_HOT bool peek_punct(char c) const { return is_punct(cur(), c); }
   ZK_HOT bool peek_lone(char c) const { return is_lone(cur(), c); }
-  ZK_HOT bool peek_op(std::string_view op) const { return is_op(cur(), op); }
-  ZK_HOT bool peek_keyword(std::string_view kw) const { return is_keyword(cur(), kw); }
+  ZK_HOT bool peek_op(Str op) const { return is_op(cur(), op); }
+  ZK_HOT bool peek_keyword(Str kw) const { return is_keyword(cur(), kw); }
   ZK_HOT bool peek_group(uint8_t delim) const { return is_group(cur(), delim); }
 
   // ---- consuming and writing ---------------------------------------------
@@ -196,27 +192,27 @@ class Parser {
   void copy_tree();
   // Consumes `op` (which must be there) and writes one punctuation per
   // character with its received span: Joint for all but the last.
-  void write_op(std::string_view op);
+  void write_op(Str op);
   // Not forced inline: it stands at many places, and inlined there it
   // costs the core's compile about a tenth more.
   bool eat_lone(char c) {
     if (!peek_lone(c)) return false;
-    write_op(std::string_view(&c, 1));
+    write_op(Str(&c, 1));
     return true;
   }
-  ZK_HOT bool eat_op(std::string_view op) {
+  ZK_HOT bool eat_op(Str op) {
     if (!peek_op(op)) return false;
     write_op(op);
     return true;
   }
-  bool eat_keyword(std::string_view kw) {
+  bool eat_keyword(Str kw) {
     if (!peek_keyword(kw)) return false;
     copy_token();
     return true;
   }
   // "expected `op`" / "expected `kw`" at the position when absent.
-  bool expect_op(std::string_view op);
-  bool expect_keyword(std::string_view kw);
+  bool expect_op(Str op);
+  bool expect_keyword(Str kw);
   // Writes a lifetime or label (`'` Joint, then the name).
   void write_lifetime();
 
@@ -286,10 +282,10 @@ class Parser {
   ParseError error;
   // Fails with `text` at the current raw position, or at raw position `at`,
   // the end of input found as `rule` says.
-  bool fail(std::string_view text, AtEnd rule = AtEnd::Raw) { return fail_at(pos, text, rule); }
-  bool fail_at(uint32_t at, std::string_view text, AtEnd rule = AtEnd::Raw);
+  bool fail(Str text, AtEnd rule = AtEnd::Raw) { return fail_at(pos, text, rule); }
+  bool fail_at(uint32_t at, Str text, AtEnd rule = AtEnd::Raw);
   // Fails with `text` at `span`: the first fault is kept.
-  bool fail_span(zk_ref span, std::string_view text);
+  bool fail_span(zk_ref span, Str text);
   bool fail_separator(char sep);
 
   // The first leftover: tokens left in a group whose contents were read.

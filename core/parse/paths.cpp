@@ -120,7 +120,7 @@ bool is_path_segment(const Parser& p, uint32_t i) {
   // lookup for a word that is no keyword.
   if (!p.is_ident(i)) return false;
   if (p.is_raw(i)) return true;
-  std::string_view t = p.text(i);
+  Str t = p.text(i);
   if (!is_reserved_in_every_edition(t)) return true;
   return is_path_keyword(p, i);
 }
@@ -130,8 +130,8 @@ namespace {
 // Out of expect_path_segment, which runs at every segment: building the
 // message there costs each of its calls a larger frame.
 bool fail_reserved_segment(Parser& p, uint32_t i) {
-  std::string_view what = p.text(i) == "_" ? "expected identifier, found reserved identifier `"
-                                           : "expected identifier, found keyword `";
+  Str what = p.text(i) == "_" ? "expected identifier, found reserved identifier `"
+                              : "expected identifier, found keyword `";
   return p.fail(concat({what, p.text(i), "`"}));
 }
 

@@ -152,7 +152,7 @@ bool at_dyn_trait_object(const Parser& p, uint32_t i) {
 
 bool is_string_literal(const Parser& p, uint32_t i) {
   if (!p.is_literal(i)) return false;
-  std::string_view t = p.text(i);
+  Str t = p.text(i);
   if (t.empty()) return false;
   return t[0] == '"' || (t[0] == 'r' && t.size() > 1 && (t[1] == '"' || t[1] == '#'));
 }
@@ -178,7 +178,7 @@ bool can_begin_type(const Parser& p, uint32_t i) {
   }
   if (!p.is_ident(i)) return false;
   if (is_path_segment(p, i)) return true;
-  std::string_view t = p.text(i);
+  Str t = p.text(i);
   return is_word(t, "_") || is_word(t, "fn") || is_word(t, "unsafe") || is_word(t, "extern") ||
          is_word(t, "for") || is_word(t, "impl") || is_word(t, "dyn");
 }
@@ -236,7 +236,7 @@ bool parse_type_shaped(Parser& p, bool allow_plus, TypeShape* shape) {
   }
   if (p.is_punct(i, '?') || p.is_lifetime(i)) return parse_bounds_as_type(p, allow_plus, shape);
   if (p.is_ident(i) && !p.is_raw(i)) {
-    std::string_view t = p.text(i);
+    Str t = p.text(i);
     if (is_word(t, "_")) {
       p.copy_token();
       return true;

@@ -203,7 +203,7 @@ class FileRun {
       r_.items_ok = false;
       Problem pr{path_, 0, 0, "", "", ""};
       if (p.failed) {
-        pr.message = p.error.text;
+        pr.message.assign(p.error.text.data(), p.error.text.size());
         locate(lexed, lines, p.error.span, 0, 0, pr);
       } else {
         pr.message = "failed without a message";

@@ -483,7 +483,9 @@ std::string fault(const std::string& source) {
     zk_stream view = lexed.view();
     Writer out;
     Parser p(view, ZK_ITEM, out);
-    fault = parse_whole_stream(p, [&] { return parse_expr(p); }) ? "" : std::string(p.error.text);
+    fault = parse_whole_stream(p, [&] { return parse_expr(p); })
+                ? ""
+                : std::string(as_view(p.error.text));
   });
   return fault;
 }

@@ -32,9 +32,9 @@ std::string op_text(const zk_out& op, const Writer& out, const Lexed& item, cons
       return std::string(open_delim(op.delim));
     case ZK_OUT_IDENT:
       return (op.flags & ZK_RAW ? "r#" : "") +
-             std::string(std::string_view(out.text).substr(op.ref, op.len));
+             std::string(as_view(out.text).substr(op.ref, op.len));
     case ZK_OUT_STRING:
-      return string_literal(std::string_view(out.text).substr(op.ref, op.len));
+      return string_literal(as_view(out.text).substr(op.ref, op.len));
     default:
       return "?";
   }

@@ -14,11 +14,16 @@
 #include <string_view>
 #include <vector>
 
+#include "base/str.hpp"
 #include "emit/writer.hpp"
 #include "host/view.h"
 #include "lexer.hpp"
 
 namespace zk::test {
+
+// The core's text (a Str, or a Text through it) for the standard library's
+// strings and comparisons.
+inline std::string_view as_view(Str s) { return {s.data(), s.size()}; }
 
 std::string span_origin(zk_ref ref);
 // The source text at a span of the item stream ("" for the call site).

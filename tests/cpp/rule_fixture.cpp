@@ -16,7 +16,7 @@ RuleRun run_rule(const Lexed& lexed, Rule rule) {
     run.written = render_written(out, lexed);
     run.detailed = render_detailed(out, lexed);
   } else {
-    run.message = p.error.text;
+    run.message = as_view(p.error.text);
     run.at = span_origin(p.error.span);
     run.at_text = span_text(p.error.span, lexed);
   }
@@ -34,7 +34,8 @@ std::string bound(std::string_view source, Rule rule) {
   Parser p(view, ZK_ITEM, out);
   ExprTrace trace;
   p.trace = &trace;
-  if (!parse_whole_stream(p, [&] { return rule(p); })) return "error: " + std::string(p.error.text);
+  if (!parse_whole_stream(p, [&] { return rule(p); }))
+    return "error: " + std::string(as_view(p.error.text));
   std::string s;
   std::vector<uint8_t> open;
   bool glue = true;
