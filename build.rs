@@ -434,11 +434,11 @@ fn compile_units(compiler: &cc::Tool, units: &[PathBuf]) -> Vec<PathBuf> {
 
 /// The client side of the jobserver that Cargo hands its build scripts
 /// (CARGO_MAKEFLAGS): a pipe that holds one byte per free job slot beyond
-/// the one each process holds. A command starts only with a byte read from
-/// it and writes that byte back when it ends. This script gives its own slot
-/// back first and takes one again at the end, so that at `-j1` its commands
-/// run one at a time and never wait for a slot that it holds itself.
+/// the one each process holds. A command beyond the first of a wave starts
+/// only with a byte read from it, and that byte is written back once the
+/// command has ended.
 mod jobserver {
+    use std::env;
     use std::fs::File;
     use std::io::{self, Read, Write};
     use std::mem::ManuallyDrop;
@@ -446,43 +446,44 @@ mod jobserver {
     use std::thread;
     use std::time::Duration;
 
-    /// Runs every command, at most as many at once as the jobserver has
-    /// slots for (one after another without a jobserver); their statuses,
-    /// in order. Each command waits for its slot on a thread of its own.
-    pub fn run_all(commands: Vec<Command>) -> Vec<io::Result<ExitStatus>> {
+    /// Runs every command; their statuses, in order. They run in waves of
+    /// at most NUM_JOBS: the first of a wave in this script's own slot, each
+    /// other one in a slot read from the pipe. The read may wait, but never
+    /// for ever: the slots that other jobs hold come back as those end, and
+    /// no job of Cargo's waits for this one. Without a jobserver, or at
+    /// `-j1`, one after another. No thread is needed for any of it.
+    pub fn run_all(mut commands: Vec<Command>) -> Vec<io::Result<ExitStatus>> {
+        let jobs: usize = env::var("NUM_JOBS")
+            .ok()
+            .and_then(|n| n.parse().ok())
+            .unwrap_or(1);
+        let pipe = if jobs > 1 { Pipe::from_env() } else { None };
         let mut statuses = Vec::new();
-        let pipe = match Pipe::from_env() {
-            Some(pipe) if pipe.release(b'+').is_ok() => pipe,
-            _ => {
-                for mut command in commands {
-                    statuses.push(command.status());
-                }
-                return statuses;
-            }
-        };
-        let pipe = &pipe;
-        thread::scope(|scope| {
-            let mut running = Vec::new();
-            for mut command in commands {
-                running.push(scope.spawn(move || {
-                    // A pipe that cannot be read gives no slots; the command
-                    // runs all the same.
-                    let token = pipe.acquire();
-                    let status = command.status();
-                    if let Ok(token) = token {
-                        let _ = pipe.release(token);
+        let mut next = 0;
+        while next < commands.len() {
+            let mut wave = Vec::new();
+            while next < commands.len() && wave.len() < jobs {
+                let mut token = None;
+                if !wave.is_empty() {
+                    // No slot to be had: the wave ends here.
+                    match pipe.as_ref().map(Pipe::acquire) {
+                        Some(Ok(t)) => token = Some(t),
+                        _ => break,
                     }
-                    status
-                }));
+                }
+                wave.push((commands[next].spawn(), token));
+                next += 1;
             }
-            for thread in running {
-                statuses.push(match thread.join() {
-                    Ok(status) => status,
-                    Err(_) => Err(io::Error::other("panicked")),
+            for (child, token) in wave {
+                statuses.push(match child {
+                    Ok(mut child) => child.wait(),
+                    Err(e) => Err(e),
                 });
+                if let (Some(pipe), Some(token)) = (&pipe, token) {
+                    let _ = pipe.release(token);
+                }
             }
-        });
-        let _ = pipe.acquire();
+        }
         statuses
     }
 
