@@ -37,6 +37,20 @@ bool Parser::is_lifetime(uint32_t i) const {
   return is_punct(i, '\'') && is_joint(i) && is_ident(i + 1);
 }
 
+bool Parser::same_keyword(uint32_t i, Str kw) const { return !is_raw(i) && text(i) == kw; }
+
+bool Parser::is_op_rest(uint32_t i, Str op) const {
+  for (size_t k = 0; k + 1 < op.size(); ++k) {
+    uint32_t t = i + static_cast<uint32_t>(k);
+    if (!is_joint(t) || !is_punct(t + 1, op[k + 1])) return false;
+  }
+  return true;
+}
+
+bool Parser::begins_longer(uint32_t i, char c) const {
+  return is_punct(i + 1) && kLongerOps.begin(c, toks_[i + 1].ch);
+}
+
 bool Parser::is_lone(uint32_t i, Str op) const {
   if (!is_op(i, op)) return false;
   uint32_t last = i + 1;

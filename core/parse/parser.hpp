@@ -132,14 +132,16 @@ class Parser {
   // no `=`. Rules that split a longer operator (the `<` of `<<` opening
   // generic arguments, `&&` as two references) ask is_punct instead.
   ZK_HOT bool is_lone(uint32_t i, char c) const {
-    return is_punct(i, c) &&
-           !(is_joint(i) && is_punct(i + 1) && kLongerOps.begin(c, toks_[i + 1].ch));
+    return is_punct(i, c) && (!is_joint(i) || !begins_longer(i, c));
   }
   // The same for a two-character operator: `..` that is not `...` or `..=`.
   bool is_lone(uint32_t i, Str op) const;
   // A non-raw identifier with exactly this text (keywords, contextual ones too).
+  // Only the length test, which most identifiers fail, is inline: the
+  // comparison, inlined at each of the many places that ask, made the
+  // core's compile dearer and its reading no faster than the call.
   ZK_HOT bool is_keyword(uint32_t i, Str kw) const {
-    return is_ident(i) && !is_raw(i) && text(i) == kw;
+    return is_ident(i) && toks_[i].len == kw.size() && same_keyword(i, kw);
   }
   // An identifier that may name something: not a reserved word (raw
   // identifiers always are fine). The words that are keywords only from the
@@ -150,13 +152,9 @@ class Parser {
   // `'` followed by an identifier: a lifetime or a label.
   bool is_lifetime(uint32_t i) const;
   // The characters of `op` start at effective index i, each but the last Joint.
+  // Only the first character's test is inline, as for is_keyword.
   ZK_HOT bool is_op(uint32_t i, Str op) const {
-    for (size_t k = 0; k < op.size(); ++k) {
-      uint32_t t = i + static_cast<uint32_t>(k);
-      if (!is_punct(t, op[k])) return false;
-      if (k + 1 < op.size() && !is_joint(t)) return false;
-    }
-    return true;
+    return is_punct(i, op[0]) && (op.size() == 1 || is_op_rest(i, op));
   }
 
   // ---- position ----------------------------------------------------------
@@ -354,6 +352,11 @@ class Parser {
   ExprTrace* trace = nullptr;
 
  private:
+  // The out-of-line rests of is_keyword, is_op and is_lone.
+  bool same_keyword(uint32_t i, Str kw) const;
+  bool is_op_rest(uint32_t i, Str op) const;
+  bool begins_longer(uint32_t i, char c) const;
+
   bool tried_whole(uint32_t g, WholeKind kind) const {
     return g < whole_memo_.size() && (whole_memo_[g] & kind);
   }
