@@ -368,7 +368,8 @@ fn static_libstdcxx(compiler: &cc::Tool) -> Option<PathBuf> {
 /// Compiles each unit to an object beside it, as many at once as the
 /// jobserver gives slots for; fails with the compiler's output of every
 /// unit that did not compile. Each compiler writes its output to a file
-/// beside its object, so that no thread has to drain a pipe.
+/// beside its object: no pipe of its output has to be drained while it
+/// runs beside the others.
 fn compile_units(compiler: &cc::Tool, units: &[PathBuf]) -> Vec<PathBuf> {
     let mut objects = Vec::new();
     let mut commands = Vec::new();
