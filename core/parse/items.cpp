@@ -339,26 +339,24 @@ bool parse_macro_item(Parser& p) {
 bool parse_free_keyword_item(Parser& p, uint32_t i) {
   Str kw = p.is_ident(i) && !p.is_raw(i) ? p.text(i) : Str();
   uint32_t n = step(p, i);
-  if (is_word(kw, "struct")) return parse_struct(p);
-  if (is_word(kw, "enum")) return parse_enum(p);
-  if (is_word(kw, "union") && p.is_plain_ident(n)) return parse_union(p);
-  if (is_word(kw, "trait") || (is_word(kw, "auto") && p.is_keyword(n, "trait")))
-    return parse_trait(p);
-  if (is_word(kw, "impl"))
-    return at_impl_restriction(p, i) ? parse_restricted_trait(p) : parse_impl(p);
-  if (is_word(kw, "type")) return parse_type_alias(p);
-  if (is_word(kw, "mod")) return parse_mod(p);
-  if (is_word(kw, "use")) return parse_use(p);
-  if (is_word(kw, "static")) return parse_static(p);
-  if (is_word(kw, "const")) {
+  if (kw == "struct") return parse_struct(p);
+  if (kw == "enum") return parse_enum(p);
+  if (kw == "union" && p.is_plain_ident(n)) return parse_union(p);
+  if (kw == "trait" || (kw == "auto" && p.is_keyword(n, "trait"))) return parse_trait(p);
+  if (kw == "impl") return at_impl_restriction(p, i) ? parse_restricted_trait(p) : parse_impl(p);
+  if (kw == "type") return parse_type_alias(p);
+  if (kw == "mod") return parse_mod(p);
+  if (kw == "use") return parse_use(p);
+  if (kw == "static") return parse_static(p);
+  if (kw == "const") {
     if (!at_trait_or_impl(p, n)) return parse_const(p);
     uint32_t k = p.is_keyword(n, "unsafe") ? step(p, n) : n;
     return p.is_keyword(k, "impl") ? parse_impl(p) : parse_trait(p);
   }
-  if (is_word(kw, "macro") && p.is_plain_ident(n)) return parse_macro_definition(p);
-  if (is_word(kw, "extern"))
+  if (kw == "macro" && p.is_plain_ident(n)) return parse_macro_definition(p);
+  if (kw == "extern")
     return p.is_keyword(n, "crate") ? parse_extern_crate(p) : parse_extern_block(p);
-  if (is_word(kw, "unsafe")) {
+  if (kw == "unsafe") {
     if (p.is_keyword(n, "impl")) return parse_impl(p);
     if (p.is_keyword(n, "trait") || p.is_keyword(n, "auto")) return parse_trait(p);
     if (p.is_keyword(n, "extern")) return parse_extern_block(p);
@@ -430,26 +428,25 @@ bool at_item(const Parser& p) {
   if (!p.is_ident(i) || p.is_raw(i)) return false;
   Str kw = p.text(i);
   uint32_t n = p.next(i);
-  if (is_word(kw, "struct") || is_word(kw, "enum") || is_word(kw, "trait") || is_word(kw, "impl") ||
-      is_word(kw, "type") || is_word(kw, "mod") || is_word(kw, "extern"))
+  if (kw == "struct" || kw == "enum" || kw == "trait" || kw == "impl" || kw == "type" ||
+      kw == "mod" || kw == "extern")
     return true;
   // Contextual or shared with expressions (`const { }`, `unsafe { }`,
   // `static ||`, `union.x`, `default()`, `use ||`, `reuse::f()`): items
   // only before these tokens.
-  if (is_word(kw, "use")) return !p.is_punct(n, '|');
-  if (is_word(kw, "const"))
-    return p.is_plain_ident(n) || p.is_keyword(n, "_") || at_trait_or_impl(p, n);
-  if (is_word(kw, "macro")) return p.is_plain_ident(n);
-  if (is_word(kw, "final")) return at_function(p, n);
+  if (kw == "use") return !p.is_punct(n, '|');
+  if (kw == "const") return p.is_plain_ident(n) || p.is_keyword(n, "_") || at_trait_or_impl(p, n);
+  if (kw == "macro") return p.is_plain_ident(n);
+  if (kw == "final") return at_function(p, n);
   if (at_reuse(p, i)) return true;
-  if (is_word(kw, "static")) return p.is_keyword(n, "mut") || p.is_plain_ident(n);
-  if (is_word(kw, "unsafe")) {
+  if (kw == "static") return p.is_keyword(n, "mut") || p.is_plain_ident(n);
+  if (kw == "unsafe") {
     return p.is_keyword(n, "impl") || p.is_keyword(n, "trait") || p.is_keyword(n, "extern") ||
            p.is_keyword(n, "mod") || (p.is_keyword(n, "auto") && p.is_keyword(p.next(n), "trait"));
   }
-  if (is_word(kw, "union")) return p.is_plain_ident(n);
-  if (is_word(kw, "auto")) return p.is_keyword(n, "trait");
-  if (is_word(kw, "default")) return at_function(p, n);
+  if (kw == "union") return p.is_plain_ident(n);
+  if (kw == "auto") return p.is_keyword(n, "trait");
+  if (kw == "default") return at_function(p, n);
   return false;
 }
 

@@ -96,13 +96,6 @@ enum class ListRest : uint8_t {
             // leftover of the group whose contents the list was
 };
 
-// Equal to a word written as a literal, never empty, whose length is known
-// here: no test for the empty text is needed before memcmp.
-template <size_t N>
-ZK_HOT bool is_word(Str text, const char (&word)[N]) {
-  return text.size() == N - 1 && std::memcmp(text.data(), word, N - 1) == 0;
-}
-
 class Parser {
  public:
   Parser(const zk_stream& stream, uint8_t stream_id, Writer& out);

@@ -179,8 +179,8 @@ bool can_begin_type(const Parser& p, uint32_t i) {
   if (!p.is_ident(i)) return false;
   if (is_path_segment(p, i)) return true;
   Str t = p.text(i);
-  return is_word(t, "_") || is_word(t, "fn") || is_word(t, "unsafe") || is_word(t, "extern") ||
-         is_word(t, "for") || is_word(t, "impl") || is_word(t, "dyn");
+  return t == "_" || t == "fn" || t == "unsafe" || t == "extern" || t == "for" || t == "impl" ||
+         t == "dyn";
 }
 
 bool read_whole_type(Parser& p, TypeShape* shape, bool allow_plus) {
@@ -237,15 +237,14 @@ bool parse_type_shaped(Parser& p, bool allow_plus, TypeShape* shape) {
   if (p.is_punct(i, '?') || p.is_lifetime(i)) return parse_bounds_as_type(p, allow_plus, shape);
   if (p.is_ident(i) && !p.is_raw(i)) {
     Str t = p.text(i);
-    if (is_word(t, "_")) {
+    if (t == "_") {
       p.copy_token();
       return true;
     }
-    if (is_word(t, "unsafe") && p.is_punct(p.next(i), '<')) return parse_unsafe_binder(p);
-    if (is_word(t, "fn") || is_word(t, "unsafe") || is_word(t, "extern"))
-      return parse_fn_pointer(p);
-    if (is_word(t, "for")) return parse_for_type(p, allow_plus, shape);
-    if (is_word(t, "impl") || at_dyn_trait_object(p, i)) {
+    if (t == "unsafe" && p.is_punct(p.next(i), '<')) return parse_unsafe_binder(p);
+    if (t == "fn" || t == "unsafe" || t == "extern") return parse_fn_pointer(p);
+    if (t == "for") return parse_for_type(p, allow_plus, shape);
+    if (t == "impl" || at_dyn_trait_object(p, i)) {
       p.copy_token();
       return parse_bounds_as_type(p, allow_plus, shape);
     }
