@@ -207,4 +207,39 @@ bool Parser::too_deep() const {
   return sp < stack_limit_;
 }
 
+bool Parser::group_of(FnRef<bool()> body) {
+  uint32_t g = cur();
+  uint32_t saved_end = end, saved_scope = scope;
+  bool saved_unknown = kind_unknown, saved_struct = struct_literal;
+  uint32_t open_at = out.size();
+  out.open(toks_[g].delim, span(g));
+  pos = g + 1;
+  end = toks_[g].end;
+  scope = g;
+  kind_unknown = false;
+  bool ok = body();
+  if (ok) note_leftover();
+  end = saved_end;
+  scope = saved_scope;
+  struct_literal = saved_struct;
+  bool kept = ok && kind_unknown && keep_if_unchanged(g, open_at);
+  kind_unknown = saved_unknown;
+  if (!ok) return false;
+  if (!kept) out.close();
+  pos = toks_[g].end;
+  return true;
+}
+
+bool Parser::list_of(char sep, ListRest rest, FnRef<bool()> ended, FnRef<bool(bool*)> item) {
+  while (!ended()) {
+    bool last = false;
+    if (!item(&last)) return false;
+    if (last) return true;
+    if (eat_lone(sep)) continue;
+    if (rest == ListRest::Left || ended()) return true;
+    return fail_separator(sep);
+  }
+  return true;
+}
+
 }  // namespace zk

@@ -33,6 +33,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "base/fn_ref.hpp"
 #include "base/str.hpp"
 #include "base/vec.hpp"
 #include "emit/writer.hpp"
@@ -213,26 +214,7 @@ class Parser {
   // fragment of unknown kind goes out as received instead, if it can.
   template <class Body>
   bool group(Body&& body) {
-    uint32_t g = cur();
-    uint32_t saved_end = end, saved_scope = scope;
-    bool saved_unknown = kind_unknown, saved_struct = struct_literal;
-    uint32_t open_at = out.size();
-    out.open(toks_[g].delim, span(g));
-    pos = g + 1;
-    end = toks_[g].end;
-    scope = g;
-    kind_unknown = false;
-    bool ok = body();
-    if (ok) note_leftover();
-    end = saved_end;
-    scope = saved_scope;
-    struct_literal = saved_struct;
-    bool kept = ok && kind_unknown && keep_if_unchanged(g, open_at);
-    kind_unknown = saved_unknown;
-    if (!ok) return false;
-    if (!kept) out.close();
-    pos = toks_[g].end;
-    return true;
+    return group_of(FnRef<bool()>(body));
   }
   // Elements separated by the lone punctuation `sep`, a trailing separator
   // allowed, until the sequence ends (list) or `ended()` holds before an
@@ -245,15 +227,7 @@ class Parser {
   }
   template <class Ended, class Item>
   bool list_until(char sep, ListRest rest, Ended&& ended, Item&& item) {
-    while (!ended()) {
-      bool last = false;
-      if (!item(&last)) return false;
-      if (last) return true;
-      if (eat_lone(sep)) continue;
-      if (rest == ListRest::Left || ended()) return true;
-      return fail_separator(sep);
-    }
-    return true;
+    return list_of(sep, rest, FnRef<bool()>(ended), FnRef<bool(bool*)>(item));
   }
 
   // ---- substituted fragments (grouping.cpp) ------------------------------
@@ -345,6 +319,9 @@ class Parser {
   ExprTrace* trace = nullptr;
 
  private:
+  // What group and list_until do, compiled once for all their callers.
+  bool group_of(FnRef<bool()> body);
+  bool list_of(char sep, ListRest rest, FnRef<bool()> ended, FnRef<bool(bool*)> item);
   // The out-of-line rests of is_keyword, is_op and is_lone.
   bool same_keyword(uint32_t i, Str kw) const;
   bool is_op_rest(uint32_t i, Str op) const;
