@@ -242,4 +242,19 @@ bool Parser::list_of(char sep, ListRest rest, FnRef<bool()> ended, FnRef<bool(bo
   return true;
 }
 
+bool Parser::read_whole_of(uint32_t g, WholeKind kind, FnRef<bool()> rule) {
+  Mark m = mark();
+  end = toks_[g].end;
+  pos = g + 1;
+  bool ok = rule() && first_unexpected(pos, end) == end && !has_leftover_since(m);
+  end = m.end;
+  if (!ok) {
+    reset(m);
+    remember_whole_failure(g, kind);
+    return false;
+  }
+  pos = toks_[g].end;
+  return true;
+}
+
 }  // namespace zk

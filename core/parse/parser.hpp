@@ -286,18 +286,7 @@ class Parser {
   bool read_whole_invisible(WholeKind kind, Rule&& rule) {
     uint32_t g = pos;
     if (!is_group(g, ZK_NONE) || toks_[g].end == g + 1 || tried_whole(g, kind)) return false;
-    Mark m = mark();
-    end = toks_[g].end;
-    pos = g + 1;
-    bool ok = rule() && first_unexpected(pos, end) == end && !has_leftover_since(m);
-    end = m.end;
-    if (!ok) {
-      reset(m);
-      remember_whole_failure(g, kind);
-      return false;
-    }
-    pos = toks_[g].end;
-    return true;
+    return read_whole_of(g, kind, FnRef<bool()>(rule));
   }
 
   // A look-ahead that reads an invisible group whole and then goes back
@@ -319,9 +308,11 @@ class Parser {
   ExprTrace* trace = nullptr;
 
  private:
-  // What group and list_until do, compiled once for all their callers.
+  // What group, list_until and (past its quick refusals)
+  // read_whole_invisible do, compiled once for all their callers.
   bool group_of(FnRef<bool()> body);
   bool list_of(char sep, ListRest rest, FnRef<bool()> ended, FnRef<bool(bool*)> item);
+  bool read_whole_of(uint32_t g, WholeKind kind, FnRef<bool()> rule);
   // The out-of-line rests of is_keyword, is_op and is_lone.
   bool same_keyword(uint32_t i, Str kw) const;
   bool is_op_rest(uint32_t i, Str op) const;
