@@ -31,7 +31,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
 
 #include "base/fn_ref.hpp"
 #include "base/str.hpp"
