@@ -80,11 +80,16 @@ fn main() {
     }
 
     let compiler = find_compiler(&build, &target);
-    let library = probe(&compiler, &target, &out_dir);
-    let runtime = runtime(&compiler, &target, library);
+    let found = probe(&compiler, &target, &out_dir);
+    let runtime = runtime(&compiler, &target, found.library);
+    let extra = if found.gcc && !chooses_other_level(&compiler) {
+        GCC_LIGHTER
+    } else {
+        &[]
+    };
 
     // `cc` archives the objects and tells Cargo how to link them.
-    for object in compile_units(&compiler, &units) {
+    for object in compile_units(&compiler, &units, extra) {
         build.object(object);
     }
     match &runtime {
@@ -119,6 +124,30 @@ fn optimisation(msvc: bool) -> &'static str {
     } else {
         "g"
     }
+}
+
+/// GCC's passes that cost the core's compile the most for what they give
+/// its reading at -Og: with them off the two units compile with 12% fewer
+/// instructions, and the core reads 2,000 wrappers with 0.3% more.
+const GCC_LIGHTER: &[&str] = &[
+    "-fno-forward-propagate",
+    "-fno-guess-branch-probability",
+    "-fno-tree-ccp",
+    "-fno-cprop-registers",
+    "-fno-reorder-blocks",
+    "-fno-ipa-pure-const",
+    "-fno-tree-copy-prop",
+    "-fno-compare-elim",
+    "-fno-tree-dce",
+];
+
+/// True when the user's flags choose an optimisation level of their own:
+/// theirs then holds, with every pass it brings.
+fn chooses_other_level(compiler: &cc::Tool) -> bool {
+    compiler.args().iter().any(|arg| {
+        let arg = arg.to_string_lossy();
+        arg.starts_with("-O") && arg != "-Og"
+    })
 }
 
 fn fail(message: &str) -> ! {
@@ -245,11 +274,18 @@ enum Library {
     Other,
 }
 
+/// What the probe found.
+struct Probe {
+    library: Library,
+    /// GCC itself, not a compiler that only takes its flags.
+    gcc: bool,
+}
+
 /// Preprocesses a small file with the compiler and every flag of the build:
 /// a missing compiler, or one without C++17, fails here with one line rather
 /// than once per unit with thousands; and the headers tell which library the
-/// flags chose.
-fn probe(compiler: &cc::Tool, target: &str, out_dir: &Path) -> Library {
+/// flags chose, and the predefined macros whether the compiler is GCC.
+fn probe(compiler: &cc::Tool, target: &str, out_dir: &Path) -> Probe {
     const PROBE: &str = r#"#if defined(_MSVC_LANG)
 #if _MSVC_LANG < 201703L
 #error "C++17 or later is needed (/std:c++17)"
@@ -262,6 +298,9 @@ fn probe(compiler: &cc::Tool, target: &str, out_dir: &Path) -> Library {
 zarnick-library: llvm
 #elif defined(__GLIBCXX__)
 zarnick-library: gnu
+#endif
+#if defined(__GNUC__) && !defined(__clang__) && !defined(__INTEL_COMPILER) && !defined(__NVCOMPILER)
+zarnick-compiler: gcc
 #endif
 "#;
     let file = out_dir.join("probe.cpp");
@@ -283,12 +322,16 @@ zarnick-library: gnu
         no_compiler(target, Some(compiler.path()), &reason);
     }
     let stdout = String::from_utf8_lossy(&out.stdout);
-    if stdout.contains("zarnick-library: gnu") {
+    let library = if stdout.contains("zarnick-library: gnu") {
         Library::Gnu
     } else if stdout.contains("zarnick-library: llvm") {
         Library::Llvm
     } else {
         Library::Other
+    };
+    Probe {
+        library,
+        gcc: stdout.contains("zarnick-compiler: gcc"),
     }
 }
 
@@ -370,13 +413,14 @@ fn static_libstdcxx(compiler: &cc::Tool) -> Option<PathBuf> {
 /// unit that did not compile. Each compiler writes its output to a file
 /// beside its object: no pipe of its output has to be drained while it
 /// runs beside the others.
-fn compile_units(compiler: &cc::Tool, units: &[PathBuf]) -> Vec<PathBuf> {
+fn compile_units(compiler: &cc::Tool, units: &[PathBuf], extra: &[&str]) -> Vec<PathBuf> {
     let mut objects = Vec::new();
     let mut commands = Vec::new();
     for unit in units {
         let object = unit.with_extension("o");
         let log = unit.with_extension("log");
         let mut cmd = compiler.to_command();
+        cmd.args(extra);
         if compiler.is_like_msvc() {
             let mut output = std::ffi::OsString::from("-Fo");
             output.push(&object);

@@ -321,6 +321,43 @@ fn jobs_limit_the_compilers_and_never_change_the_archive() {
     );
 }
 
+/// GCC at the build's own level gets a lighter set of passes; a level that
+/// the user's flags choose keeps every pass it brings.
+#[test]
+fn the_users_optimisation_level_keeps_its_passes() {
+    let dir = scratch("level");
+    let record = tool("record");
+    let gcc = !Command::new("c++")
+        .args(["-dM", "-E", "-x", "c++", "/dev/null"])
+        .output()
+        .map(|o| String::from_utf8_lossy(&o.stdout).contains("__clang__"))
+        .unwrap_or(true);
+    let cases: &[(&str, &str, bool)] = &[
+        ("the build's level", "", gcc),
+        ("-O2 in CXXFLAGS", "-O2", false),
+    ];
+    for (i, (case, flags, lighter)) in cases.iter().enumerate() {
+        let log = dir.join(format!("case{i}.log"));
+        let log_text = log.to_string_lossy().into_owned();
+        let vars = [
+            ("CXX", record.as_str()),
+            ("CXXFLAGS", flags),
+            ("ZK_LOG", log_text.as_str()),
+        ];
+        assert_built(&build(&user_crate(), &dir.join("target"), "2", &vars), case);
+        let text = fs::read_to_string(&log).unwrap_or_default();
+        let units: Vec<&str> = text.lines().filter(|l| l.contains("core-unit")).collect();
+        assert!(!units.is_empty(), "{case}: no unit was compiled:\n{text}");
+        for line in units {
+            assert_eq!(
+                line.contains("-fno-tree-ccp"),
+                *lighter,
+                "{case}: the passes of `{line}`"
+            );
+        }
+    }
+}
+
 struct Unusable<'a> {
     vars: Vars<'a>,
     compiler: &'a str,

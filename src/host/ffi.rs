@@ -45,7 +45,8 @@ pub const OUT_IDENT: u8 = 4;
 pub const OUT_STRING: u8 = 5;
 
 #[repr(C)]
-#[derive(Clone, Copy, Debug, Default, PartialEq, Eq)]
+#[derive(Clone, Copy)]
+#[cfg_attr(test, derive(Debug, Default, PartialEq, Eq))]
 pub struct Tok {
     pub kind: u8,
     pub delim: u8,
@@ -65,7 +66,8 @@ pub struct Stream {
 }
 
 #[repr(C)]
-#[derive(Clone, Copy, Debug, Default, PartialEq, Eq)]
+#[derive(Clone, Copy)]
+#[cfg_attr(test, derive(Debug, Default, PartialEq, Eq))]
 pub struct Out {
     pub op: u8,
     pub delim: u8,
