@@ -27,6 +27,17 @@ Parser::Parser(const zk_stream& stream, uint8_t stream_id, Writer& writer)
       stream_id_(stream_id) {
   char here;
   stack_start_ = reinterpret_cast<uintptr_t>(&here);
+  // An invisible group's tokens follow its opener in the flat view, so
+  // stepping past the opener enters it, and running past its last token
+  // leaves it.
+  visible_storage_.resize(count_ + 1);
+  uint32_t* visible = visible_storage_.data();
+  visible[count_] = count_;
+  for (uint32_t i = count_; i-- > 0;) {
+    bool invisible = toks_[i].kind == ZK_GROUP && toks_[i].delim == ZK_NONE;
+    visible[i] = invisible ? visible[i + 1] : i;
+  }
+  visible_ = visible;
 }
 
 bool Parser::is_plain_ident(uint32_t i) const {
@@ -59,14 +70,6 @@ bool Parser::is_lone(uint32_t i, Str op) const {
     if (longer.substr(0, 2) == op && longer[2] == toks_[last + 1].ch) return false;
   }
   return true;
-}
-
-uint32_t Parser::skip_invisible_slow(uint32_t i) const {
-  // An invisible group's tokens follow its opener in the flat view, so
-  // stepping past the opener enters it, and running past its last token
-  // leaves it.
-  while (i < end && toks_[i].kind == ZK_GROUP && toks_[i].delim == ZK_NONE) ++i;
-  return i < end ? i : end;
 }
 
 uint32_t Parser::ahead(uint32_t k) const {

@@ -158,10 +158,8 @@ class Parser {
   // Effective index from raw index i: invisible group openers are looked
   // through; `end` when the sequence has ended.
   ZK_HOT uint32_t skip_invisible(uint32_t i) const {
-    // Asked for at nearly every step: the common case, a visible token,
-    // stays inline.
-    if (i < end && !(toks_[i].kind == ZK_GROUP && toks_[i].delim == ZK_NONE)) return i;
-    return skip_invisible_slow(i);
+    uint32_t v = visible_[i];
+    return v < end ? v : end;
   }
   ZK_HOT uint32_t cur() const { return skip_invisible(pos); }
   // The effective token k steps after the current one (k = 0: current).
@@ -323,11 +321,17 @@ class Parser {
   void remember_whole_failure(uint32_t g, WholeKind kind);
   bool has_leftover_since(const Mark& m) const { return has_leftover && !m.leftover; }
 
-  uint32_t skip_invisible_slow(uint32_t i) const;
   // True, with the group written as the received tree, when the operations
   // since `open_at` write its contents unchanged.
   bool keep_if_unchanged(uint32_t g, uint32_t open_at);
 
+  // For each raw index, and the stream's end, the first index from it on
+  // that is not an invisible group's opener: looking through them is then
+  // one load wherever the reader asks for the current token. Read through
+  // a pointer of its own type, which the writer's stores (to Vec's untyped
+  // pointers among them) cannot alias.
+  Vec<uint32_t> visible_storage_;
+  const uint32_t* visible_ = nullptr;
   const zk_tok* toks_;
   uint32_t count_;
   const char* text_;
