@@ -63,7 +63,9 @@ fn main() {
         .warnings(true)
         .extra_warnings(true)
         .warnings_into_errors(env::var("ZARNICK_WERROR").is_ok_and(|v| v == "1"))
-        .use_plt(false);
+        .use_plt(false)
+        // Until the archive: see `find_compiler`.
+        .cargo_metadata(false);
     let compiler = find_compiler(&build, &target);
     let msvc = compiler.is_like_msvc();
     build.opt_level_str(optimisation(msvc));
@@ -101,6 +103,7 @@ fn main() {
             build.cpp_link_stdlib(None);
         }
     }
+    build.cargo_metadata(true);
     if let Err(e) = build.try_compile("zarnick_core") {
         fail(&format!("archiving the C++ core failed: {e}"));
     }
@@ -177,12 +180,11 @@ fn chosen_by(target: &str) -> String {
     }
 }
 
-/// The compiler and every flag of the build, found without `cc`'s report of
-/// each variable it reads, so that a failure here says only what failed.
+/// The compiler and every flag of the build, found while `build` does not
+/// report each variable it reads, so that a failure here says only what
+/// failed.
 fn find_compiler(build: &cc::Build, target: &str) -> cc::Tool {
     build
-        .clone()
-        .cargo_metadata(false)
         .try_get_compiler()
         .unwrap_or_else(|e| no_compiler(target, None, &e.to_string()))
 }
@@ -591,12 +593,12 @@ mod jobserver {
         }
     }
 
+    // A descriptor is read as the job count is, as a usize: one parser
+    // compiled into this script rather than one per integer type.
     #[cfg(unix)]
-    fn from_descriptor(fd: i32) -> Option<ManuallyDrop<File>> {
+    fn from_descriptor(fd: usize) -> Option<ManuallyDrop<File>> {
         use std::os::fd::FromRawFd;
-        if fd < 0 {
-            return None;
-        }
+        let fd = i32::try_from(fd).ok()?;
         // SAFETY: Cargo keeps its jobserver's descriptors open for the build
         // script; they are only used once checked to be pipes, and never
         // closed here.
@@ -611,7 +613,7 @@ mod jobserver {
     // Cargo's jobserver on Windows is a semaphore, not a pipe: no slots
     // are taken there, and the units compile one after another.
     #[cfg(not(unix))]
-    fn from_descriptor(_fd: i32) -> Option<ManuallyDrop<File>> {
+    fn from_descriptor(_fd: usize) -> Option<ManuallyDrop<File>> {
         None
     }
 
