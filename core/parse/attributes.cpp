@@ -10,7 +10,7 @@ namespace {
 
 bool parse_attribute_content(Parser& p) {
   // `unsafe(...)` stands where the path would.
-  if (p.peek_keyword("unsafe")) {
+  if (p.peek_keyword(Word::Unsafe)) {
     p.copy_token();
   } else if (!parse_path(p, PathMode::Simple)) {
     return false;

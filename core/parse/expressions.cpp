@@ -100,7 +100,7 @@ bool parse_assoc(Parser& p, uint8_t min_prec, Ctx ctx, ExprKind* kind, uint8_t* 
 }
 
 bool expect_in(Parser& p) {
-  return p.eat_keyword("in") || p.fail("expected `in`", AtEnd::Effective);
+  return p.eat_keyword(Word::In) || p.fail("expected `in`", AtEnd::Effective);
 }
 
 // ---- trace -----------------------------------------------------------------
@@ -399,7 +399,7 @@ static_assert(longest_first(), "kBinOps: put the longer texts first");
 // The binary operator at effective index i. False with `*bad` set for
 // tokens that the compiler refuses there.
 bool binop_at(const Parser& p, uint32_t i, BinOp* op, const char** bad) {
-  if (p.is_keyword(i, "as")) {
+  if (p.is_keyword(i, Word::As)) {
     *op = {1, kAs, OpKind::Cast};
     return true;
   }
@@ -546,8 +546,8 @@ bool parse_condition(Parser& p) {
   for (;;) {
     p.copy_token();  // if
     if (!parse_condition(p) || !expect_block(p)) return false;
-    if (!p.eat_keyword("else")) return true;
-    if (!p.peek_keyword("if")) return expect_block(p);
+    if (!p.eat_keyword(Word::Else)) return true;
+    if (!p.peek_keyword(Word::If)) return expect_block(p);
   }
 }
 
@@ -556,7 +556,7 @@ bool parse_match_arms(Parser& p) {
   ExprKind guard;  // a guard may hold `let`, chained with `&&`
   while (!p.at_end()) {
     if (!parse_outer_attributes(p) || !parse_pattern(p)) return false;
-    if (p.eat_keyword("if") && !parse_assoc(p, kAssign, Ctx::AllowLet, &guard)) return false;
+    if (p.eat_keyword(Word::If) && !parse_assoc(p, kAssign, Ctx::AllowLet, &guard)) return false;
     // An arm without a body, as a never pattern may stand (`Err(!),`):
     // read after any pattern, which the compiler then judges.
     if (p.peek_punct(',') || p.at_end()) {
@@ -584,9 +584,9 @@ bool parse_match_arms(Parser& p) {
 
 // `loop`, `while` or `for` at the position.
 [[gnu::noinline]] bool parse_loop(Parser& p) {
-  if (p.peek_keyword("loop")) {
+  if (p.peek_keyword(Word::Loop)) {
     p.copy_token();
-  } else if (p.peek_keyword("while")) {
+  } else if (p.peek_keyword(Word::While)) {
     p.copy_token();
     if (!parse_condition(p)) return false;
   } else {
@@ -612,20 +612,20 @@ bool parse_match_arms(Parser& p) {
 // they begin at i and lead to `|` (or `||`), as opposed to a const or
 // async block. A binder `for<..>` may stand before them all.
 bool at_closure_front(const Parser& p, uint32_t i) {
-  if (p.is_keyword(i, "const")) i = p.next(i);
-  if (p.is_keyword(i, "static")) i = p.next(i);
-  if (p.is_keyword(i, "async")) {
+  if (p.is_keyword(i, Word::Const)) i = p.next(i);
+  if (p.is_keyword(i, Word::Static)) i = p.next(i);
+  if (p.is_keyword(i, Word::Async)) {
     i = p.next(i);
-    if (p.is_keyword(i, "gen")) i = p.next(i);
+    if (p.is_keyword(i, Word::Gen)) i = p.next(i);
   }
-  if (p.is_keyword(i, "move") || p.is_keyword(i, "use")) i = p.next(i);
+  if (p.is_keyword(i, Word::Move) || p.is_keyword(i, Word::Use)) i = p.next(i);
   return p.is_punct(i, '|');
 }
 
 // `for<'a> |x: &'a u8| ..`: `for` and generic parameters rather than a
 // loop over a qualified path pattern, decided as after `impl`.
 bool at_closure_binder(const Parser& p) {
-  return p.peek_keyword("for") && at_generic_params(p, p.ahead(1));
+  return p.peek_keyword(Word::For) && at_generic_params(p, p.ahead(1));
 }
 
 bool parse_closure_params(Parser& p) {
@@ -649,11 +649,11 @@ bool parse_closure_params(Parser& p) {
 // same struct-literal restriction.
 [[gnu::noinline]] bool parse_closure(Parser& p, Ctx ctx) {
   if (p.too_deep()) return p.fail_too_deep();
-  if (p.peek_keyword("for") && !parse_for_binder(p)) return false;
-  p.eat_keyword("const");
-  p.eat_keyword("static");
-  if (p.eat_keyword("async")) p.eat_keyword("gen");
-  if (!p.eat_keyword("move")) p.eat_keyword("use");
+  if (p.peek_keyword(Word::For) && !parse_for_binder(p)) return false;
+  p.eat_keyword(Word::Const);
+  p.eat_keyword(Word::Static);
+  if (p.eat_keyword(Word::Async)) p.eat_keyword(Word::Gen);
+  if (!p.eat_keyword(Word::Move)) p.eat_keyword(Word::Use);
   if (!parse_closure_params(p)) return false;
   if (p.eat_op("->")) return parse_type(p) && expect_block(p);
   ExprKind s;
@@ -664,11 +664,12 @@ bool parse_closure_params(Parser& p) {
 // one, `break 'a value`, `continue 'a`. A value is read with no
 // restriction, as the compiler does.
 [[gnu::noinline]] bool parse_jump(Parser& p, Ctx ctx) {
-  bool is_continue = p.peek_keyword("continue");
-  bool is_break = p.peek_keyword("break");
-  bool is_become = p.peek_keyword("become");
-  if (p.peek_keyword("do")) {
-    if (!p.is_keyword(p.ahead(1), "yeet")) return p.fail("expected expression", AtEnd::Effective);
+  bool is_continue = p.peek_keyword(Word::Continue);
+  bool is_break = p.peek_keyword(Word::Break);
+  bool is_become = p.peek_keyword(Word::Become);
+  if (p.peek_keyword(Word::Do)) {
+    if (!p.is_keyword(p.ahead(1), Word::Yeet))
+      return p.fail("expected expression", AtEnd::Effective);
     p.copy_token();
   }
   p.copy_token();
@@ -706,7 +707,7 @@ bool parse_closure_params(Parser& p) {
 // `try { .. }`, or `try bikeshed Type { .. }` with the block's type given.
 [[gnu::noinline]] bool parse_try_block(Parser& p) {
   p.copy_token();  // try
-  if (p.eat_keyword("bikeshed") && !parse_type(p)) return false;
+  if (p.eat_keyword(Word::Bikeshed) && !parse_type(p)) return false;
   return expect_block(p);
 }
 
@@ -717,7 +718,7 @@ bool parse_closure_params(Parser& p) {
 // braces in a scrutinee unless a block follows them.
 bool at_gen_block(const Parser& p, uint32_t i, Ctx ctx) {
   uint32_t j = p.next(i);
-  if (p.is_keyword(j, "move")) return p.is_group(p.next(j), ZK_BRACE);
+  if (p.is_keyword(j, Word::Move)) return p.is_group(p.next(j), ZK_BRACE);
   if (!p.is_group(j, ZK_BRACE)) return false;
   if (ctx.has(Ctx::NoStruct)) return p.is_group(p.next(j), ZK_BRACE);
   return !looks_like_struct_body(p, j);
@@ -725,14 +726,14 @@ bool at_gen_block(const Parser& p, uint32_t i, Ctx ctx) {
 
 [[gnu::noinline]] bool parse_gen_block(Parser& p) {
   p.copy_token();  // gen
-  p.eat_keyword("move");
+  p.eat_keyword(Word::Move);
   return expect_block(p);
 }
 
 // `builtin # name(..)`: a form built into the compiler (`offset_of`,
 // `type_ascribe`, ...); its arguments pass as a macro call's do.
 bool at_builtin(const Parser& p, uint32_t i) {
-  if (!p.is_keyword(i, "builtin")) return false;
+  if (!p.is_keyword(i, Word::Builtin)) return false;
   uint32_t hash = p.next(i);
   return p.is_punct(hash, '#') && p.is_ident(p.next(hash));
 }
@@ -777,8 +778,8 @@ bool parse_keyword_expr(Parser& p, Ctx ctx, ExprKind* kind) {
     case Kw::Async:
       if (at_closure_front(p, p.cur())) return parse_closure(p, ctx);
       p.copy_token();
-      p.eat_keyword("gen");
-      p.eat_keyword("move");
+      p.eat_keyword(Word::Gen);
+      p.eat_keyword(Word::Move);
       return expect_block(p);
     case Kw::Move:
       return parse_closure(p, ctx);
@@ -812,12 +813,13 @@ bool parse_keyword_expr(Parser& p, Ctx ctx, ExprKind* kind) {
 // literals may not stand unless a block follows it, as in `if async {}`
 // with `async` a variable.
 bool at_keyword_form(const Parser& p, uint32_t i, Ctx ctx) {
-  bool is_async = p.is_keyword(i, "async");
-  if (!is_async && !p.is_keyword(i, "try")) return false;
+  bool is_async = p.is_keyword(i, Word::Async);
+  if (!is_async && !p.is_keyword(i, Word::Try)) return false;
   uint32_t j = p.next(i);
-  if (is_async && (p.is_keyword(j, "move") || p.is_punct(j, '|'))) return true;
+  if (is_async && (p.is_keyword(j, Word::Move) || p.is_punct(j, '|'))) return true;
   // Nor have `async gen`, `async use ||` and `try bikeshed` a 2015 reading.
-  if (is_async ? p.is_keyword(j, "gen") || p.is_keyword(j, "use") : p.is_keyword(j, "bikeshed"))
+  if (is_async ? p.is_keyword(j, Word::Gen) || p.is_keyword(j, Word::Use)
+               : p.is_keyword(j, Word::Bikeshed))
     return true;
   if (!p.is_group(j, ZK_BRACE)) return false;
   if (ctx.has(Ctx::NoStruct)) return p.is_group(p.next(j), ZK_BRACE);
@@ -840,7 +842,7 @@ bool parse_primary(Parser& p, Ctx ctx, ExprKind* kind) {
       return parse_block(p);
     case ZK_IDENT:
       if (p.is_plain_ident(i) && !at_keyword_form(p, i, ctx)) {
-        if (p.is_keyword(i, "gen") && at_gen_block(p, i, ctx)) return parse_gen_block(p);
+        if (p.is_keyword(i, Word::Gen) && at_gen_block(p, i, ctx)) return parse_gen_block(p);
         if (at_builtin(p, i)) return parse_builtin(p);
         return parse_path_expr(p, ctx, kind);
       }
@@ -969,12 +971,12 @@ bool eat_unary(Parser& p) {
       if (p.is_op(i, "&=")) return false;
       p.write_op("&");
       uint32_t k = p.cur();
-      if (p.is_keyword(k, "raw") &&
-          (p.is_keyword(p.next(k), "const") || p.is_keyword(p.next(k), "mut"))) {
+      if (p.is_keyword(k, Word::Raw) &&
+          (p.is_keyword(p.next(k), Word::Const) || p.is_keyword(p.next(k), Word::Mut))) {
         p.copy_token();
         p.copy_token();
       } else if (!eat_pinned(p)) {
-        p.eat_keyword("mut");
+        p.eat_keyword(Word::Mut);
       }
       return true;
     }
@@ -1037,11 +1039,11 @@ bool check_tuple_index(Parser& p, uint32_t k, bool* dot_after) {
 bool parse_after_dot(Parser& p, bool* block_like) {
   for (;;) {
     uint32_t k = p.cur();
-    if (p.is_keyword(k, "yield") || p.is_keyword(k, "use")) {
+    if (p.is_keyword(k, Word::Yield) || p.is_keyword(k, Word::Use)) {
       p.copy_token();
       return true;
     }
-    if (p.is_keyword(k, "match")) {
+    if (p.is_keyword(k, Word::Match)) {
       p.copy_token();
       if (!p.peek_group(ZK_BRACE)) return p.fail("expected `{`", AtEnd::Effective);
       *block_like = true;
@@ -1257,9 +1259,9 @@ bool at_expression_keyword(const Parser& p) {
   Kw kw = keyword_at(p, i);
   if (kw != Kw::Block && kw != Kw::Async) return false;
   uint32_t j = p.next(i);
-  if (kw == Kw::Async && p.is_keyword(j, "gen")) j = p.next(j);
+  if (kw == Kw::Async && p.is_keyword(j, Word::Gen)) j = p.next(j);
   if (p.is_group(j, ZK_BRACE)) return true;
-  return (kw == Kw::Async && p.is_keyword(j, "move")) || at_closure_front(p, i);
+  return (kw == Kw::Async && p.is_keyword(j, Word::Move)) || at_closure_front(p, i);
 }
 
 bool is_path_keyword(const Parser& p, uint32_t i) { return keyword_at(p, i) == Kw::Path; }

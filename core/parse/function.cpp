@@ -14,11 +14,11 @@ namespace {
 // `const`, `async`, `gen`, `unsafe` (or, with `safe`, `safe`), `extern` and
 // an ABI.
 uint32_t skip_qualifiers(const Parser& p, uint32_t i, bool safe) {
-  if (p.is_keyword(i, "const")) i = p.next(i);
-  if (p.is_keyword(i, "async")) i = p.next(i);
-  if (p.is_keyword(i, "gen")) i = p.next(i);
-  if (p.is_keyword(i, "unsafe") || (safe && p.is_keyword(i, "safe"))) i = p.next(i);
-  if (p.is_keyword(i, "extern")) {
+  if (p.is_keyword(i, Word::Const)) i = p.next(i);
+  if (p.is_keyword(i, Word::Async)) i = p.next(i);
+  if (p.is_keyword(i, Word::Gen)) i = p.next(i);
+  if (p.is_keyword(i, Word::Unsafe) || (safe && p.is_keyword(i, Word::Safe))) i = p.next(i);
+  if (p.is_keyword(i, Word::Extern)) {
     i = p.next(i);
     if (is_string_literal(p, i)) i = p.next(i);
   }
@@ -37,13 +37,13 @@ bool at_receiver(const Parser& p) {
   if (p.is_punct(i, '&')) {
     i = p.next(i);
     if (p.is_lifetime(i)) i = p.next(p.next(i));
-    if (p.is_keyword(i, "pin")) {
+    if (p.is_keyword(i, Word::Pin)) {
       uint32_t k = p.next(i);
-      if (p.is_keyword(k, "mut") || p.is_keyword(k, "const")) i = p.next(k);
+      if (p.is_keyword(k, Word::Mut) || p.is_keyword(k, Word::Const)) i = p.next(k);
     }
   }
-  if (p.is_keyword(i, "mut")) i = p.next(i);
-  return p.is_keyword(i, "self") && !p.is_op(p.next(i), "::");
+  if (p.is_keyword(i, Word::Mut)) i = p.next(i);
+  return p.is_keyword(i, Word::SelfValue) && !p.is_op(p.next(i), "::");
 }
 
 bool parse_receiver(Parser& p) {
@@ -52,7 +52,7 @@ bool parse_receiver(Parser& p) {
     if (p.is_lifetime(p.cur())) p.write_lifetime();
     eat_pinned(p);
   }
-  p.eat_keyword("mut");
+  p.eat_keyword(Word::Mut);
   p.copy_token();  // self
   if (p.eat_lone(':')) {
     return parse_type(p);
@@ -62,7 +62,7 @@ bool parse_receiver(Parser& p) {
 
 uint32_t receiver_self(const Parser& p) {
   uint32_t i = p.cur();
-  while (!p.is_keyword(i, "self")) i = p.next(i);
+  while (!p.is_keyword(i, Word::SelfValue)) i = p.next(i);
   return i;
 }
 
@@ -142,20 +142,21 @@ bool parse_visibility(Parser& p) {
     ++p.pos;  // a visibility substituted as nothing
     return true;
   }
-  if (!p.eat_keyword("pub")) return true;
+  if (!p.eat_keyword(Word::Pub)) return true;
   uint32_t g = p.cur();
   if (!p.is_group(g, ZK_PAREN)) return true;
   uint32_t stop = p.tok(g).end;
   uint32_t first = p.first_unexpected(g + 1, stop);
   if (first == stop) return true;
-  if (p.is_keyword(first, "crate") || p.is_keyword(first, "self") || p.is_keyword(first, "super")) {
+  if (p.is_keyword(first, Word::Crate) || p.is_keyword(first, Word::SelfValue) ||
+      p.is_keyword(first, Word::Super)) {
     if (p.first_unexpected(first + 1, stop) != stop) return true;
     return p.group([&] {
       p.copy_token();
       return true;
     });
   }
-  if (!p.is_keyword(first, "in")) return true;
+  if (!p.is_keyword(first, Word::In)) return true;
   return p.group([&] {
     p.copy_token();
     return parse_path(p, PathMode::Simple);
@@ -163,12 +164,12 @@ bool parse_visibility(Parser& p) {
 }
 
 bool at_function(const Parser& p, uint32_t i) {
-  return p.is_keyword(skip_qualifiers(p, i, true), "fn");
+  return p.is_keyword(skip_qualifiers(p, i, true), Word::Fn);
 }
 
 bool parse_function(Parser& p, FnBody body) {
   copy_qualifiers(p, true);
-  return p.expect_keyword("fn") && parse_name(p) && parse_function_after_name(p, body);
+  return p.expect_keyword(Word::Fn) && parse_name(p) && parse_function_after_name(p, body);
 }
 
 bool parse_function_item(Parser& p, ParsedFunction* parsed) {
@@ -178,12 +179,13 @@ bool parse_function_item(Parser& p, ParsedFunction* parsed) {
     if (!parse_visibility(p)) return false;
     // `default` (specialization) and `final` before the qualifiers stand
     // only on a function in an impl or a trait, which the compiler judges.
-    if ((p.peek_keyword("default") || p.peek_keyword("final")) && at_function(p, p.ahead(1)))
+    if ((p.peek_keyword(Word::Default) || p.peek_keyword(Word::Final)) &&
+        at_function(p, p.ahead(1)))
       p.copy_token();
     // `safe` stands only in extern blocks, which declare no body: `fn`
     // refuses it here.
     copy_qualifiers(p, false);
-    return p.expect_keyword("fn") && parse_name(p, &parsed->name) &&
+    return p.expect_keyword(Word::Fn) && parse_name(p, &parsed->name) &&
            parse_function_after_name(p, FnBody::Required);
   });
 }

@@ -69,7 +69,7 @@ bool parse_const_default(Parser& p) {
 }
 
 bool parse_type_or_const_param(Parser& p) {
-  if (p.eat_keyword("const")) {
+  if (p.eat_keyword(Word::Const)) {
     if (!parse_name(p) || !p.expect_op(":") || !parse_type(p)) return false;
     if (!p.eat_lone('=')) return true;
     return parse_const_default(p);
@@ -125,7 +125,7 @@ bool parse_predicate(Parser& p) {
     parse_lifetime_bounds(p);
     return true;
   }
-  if (p.peek_keyword("for") && !parse_for_binder(p)) return false;
+  if (p.peek_keyword(Word::For) && !parse_for_binder(p)) return false;
   if (!parse_type(p)) return false;
   if (p.eat_lone(':')) {
     return parse_type_bounds(p);
@@ -149,7 +149,7 @@ bool parse_use_bound(Parser& p) {
     uint32_t i = p.cur();
     if (p.is_lifetime(i)) {
       p.write_lifetime();
-    } else if (p.is_plain_ident(i) || p.is_keyword(i, "Self")) {
+    } else if (p.is_plain_ident(i) || p.is_keyword(i, Word::SelfType)) {
       p.copy_token();
     } else {
       return p.fail("expected lifetime or type parameter", AtEnd::Effective);
@@ -165,12 +165,12 @@ bool parse_use_bound(Parser& p) {
 bool at_maybe_const(const Parser& p, uint32_t i) {
   if (!p.is_group(i, ZK_BRACKET)) return false;
   uint32_t k = p.first_unexpected(i + 1, p.tok(i).end);
-  return p.is_keyword(k, "const") && p.first_unexpected(k + 1, p.tok(i).end) == p.tok(i).end;
+  return p.is_keyword(k, Word::Const) && p.first_unexpected(k + 1, p.tok(i).end) == p.tok(i).end;
 }
 
 bool modifier_target(const Parser& p, uint32_t i) {
   return is_path_segment(p, i) || p.is_op(i, "::") || p.is_punct(i, '?') || p.is_lone(i, '!') ||
-         p.is_keyword(i, "for") || p.is_keyword(i, "async");
+         p.is_keyword(i, Word::For) || p.is_keyword(i, Word::Async);
 }
 
 // `for<..>`, then modifiers (`~const`, `[const]`, `const`, `async`, then
@@ -178,16 +178,16 @@ bool modifier_target(const Parser& p, uint32_t i) {
 // the trait's path. `async` with nothing to modify is the path, a trait of
 // that name in 2015 code.
 bool parse_trait_bound(Parser& p) {
-  if (p.peek_keyword("for") && !parse_for_binder(p)) return false;
+  if (p.peek_keyword(Word::For) && !parse_for_binder(p)) return false;
   if (p.peek_punct('~')) {
     p.write_op("~");
-    if (!p.expect_keyword("const")) return false;
+    if (!p.expect_keyword(Word::Const)) return false;
   } else if (at_maybe_const(p, p.cur())) {
-    if (!p.group([&] { return p.expect_keyword("const"); })) return false;
+    if (!p.group([&] { return p.expect_keyword(Word::Const); })) return false;
   } else {
-    p.eat_keyword("const");
+    p.eat_keyword(Word::Const);
   }
-  if (p.peek_keyword("async") && modifier_target(p, p.ahead(1))) p.copy_token();
+  if (p.peek_keyword(Word::Async) && modifier_target(p, p.ahead(1))) p.copy_token();
   if (!p.eat_lone('?')) p.eat_lone('!');
   return parse_path(p, PathMode::Type);
 }
@@ -198,13 +198,13 @@ bool can_begin_bound(const Parser& p, uint32_t i) {
   if (p.is_lifetime(i) || p.is_punct(i, '?') || p.is_op(i, "::") || p.is_group(i, ZK_PAREN))
     return true;
   if (p.is_lone(i, '!') || at_maybe_const(p, i)) return true;
-  if (p.is_punct(i, '~')) return p.is_keyword(p.next(i), "const");
+  if (p.is_punct(i, '~')) return p.is_keyword(p.next(i), Word::Const);
   if (!p.is_ident(i)) return false;
-  if (p.is_keyword(i, "for")) return true;
-  if (p.is_keyword(i, "use")) return p.is_punct(p.next(i), '<');
+  if (p.is_keyword(i, Word::For)) return true;
+  if (p.is_keyword(i, Word::Use)) return p.is_punct(p.next(i), '<');
   // Only before what a modified bound goes on with, so that a `const` or
   // `async` after an empty list is never taken.
-  if (p.is_keyword(i, "const") || p.is_keyword(i, "async")) {
+  if (p.is_keyword(i, Word::Const) || p.is_keyword(i, Word::Async)) {
     if (modifier_target(p, p.next(i))) return true;
   }
   return is_path_segment(p, i);
@@ -216,7 +216,7 @@ bool parse_bound(Parser& p) {
     p.write_lifetime();
     return true;
   }
-  if (p.is_keyword(i, "use")) return parse_use_bound(p);
+  if (p.is_keyword(i, Word::Use)) return parse_use_bound(p);
   if (p.is_group(i, ZK_PAREN)) return p.group([&] { return parse_trait_bound(p); });
   return parse_trait_bound(p);
 }
@@ -253,7 +253,7 @@ bool parse_for_binder(Parser& p) {
 bool at_generic_params(const Parser& p, uint32_t i) {
   if (!p.is_punct(i, '<')) return false;
   uint32_t k = p.next(i);
-  if (p.is_punct(k, '#') || p.is_punct(k, '>') || p.is_keyword(k, "const")) return true;
+  if (p.is_punct(k, '#') || p.is_punct(k, '>') || p.is_keyword(k, Word::Const)) return true;
   if (p.is_lifetime(k)) {
     k = p.next(p.next(k));
   } else if (p.is_ident(k)) {
@@ -270,7 +270,7 @@ bool parse_generic_params(Parser& p) {
 }
 
 bool parse_where_clause(Parser& p) {
-  if (!p.peek_keyword("where")) return true;
+  if (!p.peek_keyword(Word::Where)) return true;
   uint32_t at = p.out.size();
   p.copy_token();
   uint32_t count = 0;

@@ -87,7 +87,7 @@ bool pattern_needs_parens(const Parser& p, uint32_t g, PatPlace at) {
   }
   if (alternatives) return true;
   // `&` would take `mut` for a `&mut` pattern, and `&a..=b` is ambiguous.
-  return at == PatPlace::AfterRef && (range || p.is_keyword(first, "mut"));
+  return at == PatPlace::AfterRef && (range || p.is_keyword(first, Word::Mut));
 }
 
 // ---- statements --------------------------------------------------------------

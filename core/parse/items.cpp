@@ -35,14 +35,14 @@ bool at_macro_call(const Parser& p, uint32_t i) {
 }
 
 bool at_macro_rules(const Parser& p, uint32_t i) {
-  if (!p.is_keyword(i, "macro_rules")) return false;
+  if (!p.is_keyword(i, Word::MacroRules)) return false;
   uint32_t bang = p.next(i);
   return p.is_lone(bang, '!') && p.is_plain_ident(p.next(bang));
 }
 
 // A name or `_` (constants, `as` renames).
 bool parse_name_or_underscore(Parser& p) {
-  if (p.eat_keyword("_")) return true;
+  if (p.eat_keyword(Word::Underscore)) return true;
   return parse_name(p);
 }
 
@@ -69,7 +69,7 @@ bool parse_named_fields(Parser& p) {
   return p.group([&] {
     return p.list(',', ListRest::Refused, [&](bool*) {
       if (!parse_outer_attributes(p) || !parse_visibility(p)) return false;
-      if (p.peek_keyword("unsafe") && p.is_ident(p.ahead(1))) p.copy_token();
+      if (p.peek_keyword(Word::Unsafe) && p.is_ident(p.ahead(1))) p.copy_token();
       return parse_name(p) && p.expect_op(":") && parse_type(p) && parse_field_default(p);
     });
   });
@@ -127,10 +127,10 @@ bool parse_enum(Parser& p) {
 // `const unsafe auto trait Name<..>: Bounds where .. { .. }`, each of the
 // three words optional, or an alias: `trait Name<..> = Bounds where ..;`.
 bool parse_trait(Parser& p) {
-  p.eat_keyword("const");
-  p.eat_keyword("unsafe");
-  p.eat_keyword("auto");
-  if (!p.expect_keyword("trait") || !parse_name(p) || !parse_generic_params(p)) return false;
+  p.eat_keyword(Word::Const);
+  p.eat_keyword(Word::Unsafe);
+  p.eat_keyword(Word::Auto);
+  if (!p.expect_keyword(Word::Trait) || !parse_name(p) || !parse_generic_params(p)) return false;
   if (p.eat_lone('=')) {
     return parse_type_bounds(p) && parse_where_clause(p) && p.expect_op(";");
   }
@@ -143,21 +143,21 @@ bool parse_trait(Parser& p) {
 // `const unsafe impl<..> const !Tr for T where .. { .. }`; a const impl
 // has its `const` before `impl` or before the trait.
 bool parse_impl(Parser& p) {
-  p.eat_keyword("const");
-  p.eat_keyword("unsafe");
+  p.eat_keyword(Word::Const);
+  p.eat_keyword(Word::Unsafe);
   p.copy_token();  // impl
   if (at_generic_params(p, p.cur()) && !parse_generic_params(p)) return false;
-  p.eat_keyword("const");
+  p.eat_keyword(Word::Const);
   // `impl !Trait for T` (a negative impl), unlike `impl ! {}` on the never
   // type.
   if (p.peek_punct('!') && !p.is_group(p.ahead(1), ZK_BRACE) &&
-      !p.is_keyword(p.ahead(1), "where")) {
+      !p.is_keyword(p.ahead(1), Word::Where)) {
     p.write_op("!");
     // Without `for` the compiler refuses it after parsing, as it does.
-    if (!parse_type(p) || (p.eat_keyword("for") && !parse_type(p))) return false;
+    if (!parse_type(p) || (p.eat_keyword(Word::For) && !parse_type(p))) return false;
   } else {
     if (!parse_type(p)) return false;
-    if (p.eat_keyword("for") && !parse_type(p)) return false;
+    if (p.eat_keyword(Word::For) && !parse_type(p)) return false;
   }
   return parse_where_clause(p) && parse_item_list(p, Place::Impl);
 }
@@ -187,9 +187,9 @@ bool parse_const(Parser& p) {
 }
 
 bool parse_static(Parser& p) {
-  if (!p.eat_keyword("unsafe")) p.eat_keyword("safe");
-  if (!p.expect_keyword("static")) return false;
-  p.eat_keyword("mut");
+  if (!p.eat_keyword(Word::Unsafe)) p.eat_keyword(Word::Safe);
+  if (!p.expect_keyword(Word::Static)) return false;
+  p.eat_keyword(Word::Mut);
   if (!parse_name(p) || !p.expect_op(":") || !parse_type(p)) return false;
   if (p.eat_lone('=')) {
     if (!parse_expr(p)) return false;
@@ -211,7 +211,7 @@ bool parse_use_tree(Parser& p) {
     p.copy_token();
     if (!p.eat_op("::")) break;
   }
-  if (p.eat_keyword("as")) return parse_name_or_underscore(p);
+  if (p.eat_keyword(Word::As)) return parse_name_or_underscore(p);
   return true;
 }
 
@@ -221,7 +221,7 @@ bool parse_use(Parser& p) {
 }
 
 bool parse_mod(Parser& p) {
-  p.eat_keyword("unsafe");
+  p.eat_keyword(Word::Unsafe);
   p.copy_token();  // mod
   if (!parse_name(p)) return false;
   if (p.eat_op(";")) return true;
@@ -232,13 +232,13 @@ bool parse_mod(Parser& p) {
 bool parse_extern_crate(Parser& p) {
   p.copy_token();  // extern
   p.copy_token();  // crate
-  if (!p.eat_keyword("self") && !parse_name(p)) return false;
-  if (p.eat_keyword("as") && !parse_name_or_underscore(p)) return false;
+  if (!p.eat_keyword(Word::SelfValue) && !parse_name(p)) return false;
+  if (p.eat_keyword(Word::As) && !parse_name_or_underscore(p)) return false;
   return p.expect_op(";");
 }
 
 bool parse_extern_block(Parser& p) {
-  p.eat_keyword("unsafe");
+  p.eat_keyword(Word::Unsafe);
   p.copy_token();  // extern
   if (is_string_literal(p, p.cur())) p.copy_token();
   return parse_item_list(p, Place::Extern);
@@ -272,7 +272,7 @@ bool parse_macro_definition(Parser& p) {
 // `reuse` and a path not led by `::` begin a delegation item; otherwise
 // `reuse` is an identifier (`reuse::f()`, `reuse!()`).
 bool at_reuse(const Parser& p, uint32_t i) {
-  if (!p.is_keyword(i, "reuse")) return false;
+  if (!p.is_keyword(i, Word::Reuse)) return false;
   uint32_t n = step(p, i);
   return p.is_punct(n, '<') || is_path_segment(p, n);
 }
@@ -280,8 +280,8 @@ bool at_reuse(const Parser& p, uint32_t i) {
 // The names after `prefix::{` of a delegation: `f, g as h, self`.
 bool parse_reuse_suffixes(Parser& p) {
   return p.list(',', ListRest::Refused, [&](bool*) {
-    if (!p.eat_keyword("self") && !parse_name(p)) return false;
-    return !p.eat_keyword("as") || parse_name(p);
+    if (!p.eat_keyword(Word::SelfValue) && !parse_name(p)) return false;
+    return !p.eat_keyword(Word::As) || parse_name(p);
   });
 }
 
@@ -293,7 +293,7 @@ bool parse_reuse(Parser& p) {
   if (p.peek_op("::")) {
     p.write_op("::");
     if (!p.eat_op("*") && !p.group([&] { return parse_reuse_suffixes(p); })) return false;
-  } else if (p.eat_keyword("as") && !parse_name(p)) {
+  } else if (p.eat_keyword(Word::As) && !parse_name(p)) {
     return false;
   }
   if (p.peek_group(ZK_BRACE)) return parse_block(p);
@@ -303,24 +303,25 @@ bool parse_reuse(Parser& p) {
 // `impl`, `trait` or `auto trait`, perhaps after `unsafe`: a trait or impl
 // made const by a `const` before it.
 bool at_trait_or_impl(const Parser& p, uint32_t i) {
-  if (p.is_keyword(i, "unsafe")) i = step(p, i);
-  return p.is_keyword(i, "impl") || p.is_keyword(i, "trait") ||
-         (p.is_keyword(i, "auto") && p.is_keyword(step(p, i), "trait"));
+  if (p.is_keyword(i, Word::Unsafe)) i = step(p, i);
+  return p.is_keyword(i, Word::Impl) || p.is_keyword(i, Word::Trait) ||
+         (p.is_keyword(i, Word::Auto) && p.is_keyword(step(p, i), Word::Trait));
 }
 
 // `impl(crate)`, `impl(in a::b)` and the like before a trait: where it may
 // be implemented.
 bool at_impl_restriction(const Parser& p, uint32_t i) {
-  if (!p.is_keyword(i, "impl") || !p.is_group(step(p, i), ZK_PAREN)) return false;
+  if (!p.is_keyword(i, Word::Impl) || !p.is_group(step(p, i), ZK_PAREN)) return false;
   uint32_t k = step(p, step(p, i));
-  return p.is_keyword(k, "const") || at_trait_or_impl(p, k);
+  return p.is_keyword(k, Word::Const) || at_trait_or_impl(p, k);
 }
 
 bool parse_restricted_trait(Parser& p) {
   p.copy_token();  // impl
   bool ok = p.group([&] {
-    if (p.eat_keyword("in")) return parse_path(p, PathMode::Simple);
-    if (p.eat_keyword("crate") || p.eat_keyword("self") || p.eat_keyword("super")) return true;
+    if (p.eat_keyword(Word::In)) return parse_path(p, PathMode::Simple);
+    if (p.eat_keyword(Word::Crate) || p.eat_keyword(Word::SelfValue) || p.eat_keyword(Word::Super))
+      return true;
     return p.fail("expected one of `crate`, `self`, `super` or `in`");
   });
   return ok && parse_trait(p);
@@ -342,7 +343,7 @@ bool parse_free_keyword_item(Parser& p, uint32_t i) {
   if (kw == "struct") return parse_struct(p);
   if (kw == "enum") return parse_enum(p);
   if (kw == "union" && p.is_plain_ident(n)) return parse_union(p);
-  if (kw == "trait" || (kw == "auto" && p.is_keyword(n, "trait"))) return parse_trait(p);
+  if (kw == "trait" || (kw == "auto" && p.is_keyword(n, Word::Trait))) return parse_trait(p);
   if (kw == "impl") return at_impl_restriction(p, i) ? parse_restricted_trait(p) : parse_impl(p);
   if (kw == "type") return parse_type_alias(p);
   if (kw == "mod") return parse_mod(p);
@@ -350,17 +351,17 @@ bool parse_free_keyword_item(Parser& p, uint32_t i) {
   if (kw == "static") return parse_static(p);
   if (kw == "const") {
     if (!at_trait_or_impl(p, n)) return parse_const(p);
-    uint32_t k = p.is_keyword(n, "unsafe") ? step(p, n) : n;
-    return p.is_keyword(k, "impl") ? parse_impl(p) : parse_trait(p);
+    uint32_t k = p.is_keyword(n, Word::Unsafe) ? step(p, n) : n;
+    return p.is_keyword(k, Word::Impl) ? parse_impl(p) : parse_trait(p);
   }
   if (kw == "macro" && p.is_plain_ident(n)) return parse_macro_definition(p);
   if (kw == "extern")
-    return p.is_keyword(n, "crate") ? parse_extern_crate(p) : parse_extern_block(p);
+    return p.is_keyword(n, Word::Crate) ? parse_extern_crate(p) : parse_extern_block(p);
   if (kw == "unsafe") {
-    if (p.is_keyword(n, "impl")) return parse_impl(p);
-    if (p.is_keyword(n, "trait") || p.is_keyword(n, "auto")) return parse_trait(p);
-    if (p.is_keyword(n, "extern")) return parse_extern_block(p);
-    if (p.is_keyword(n, "mod")) return parse_mod(p);
+    if (p.is_keyword(n, Word::Impl)) return parse_impl(p);
+    if (p.is_keyword(n, Word::Trait) || p.is_keyword(n, Word::Auto)) return parse_trait(p);
+    if (p.is_keyword(n, Word::Extern)) return parse_extern_block(p);
+    if (p.is_keyword(n, Word::Mod)) return parse_mod(p);
     // Qualifiers out of order: the function reader says where.
     return parse_function(p, FnBody::Optional);
   }
@@ -370,12 +371,12 @@ bool parse_free_keyword_item(Parser& p, uint32_t i) {
 // `default` (specialization) or `final` before an item that may take one;
 // where it does not belong the compiler says so.
 bool at_item_modifier(const Parser& p, uint32_t i, Place place) {
-  bool is_default = p.is_keyword(i, "default");
-  if (place == Place::Extern || (!is_default && !p.is_keyword(i, "final"))) return false;
+  bool is_default = p.is_keyword(i, Word::Default);
+  if (place == Place::Extern || (!is_default && !p.is_keyword(i, Word::Final))) return false;
   uint32_t n = step(p, i);
-  if (at_function(p, n) || p.is_keyword(n, "const") || p.is_keyword(n, "type")) return true;
-  return is_default && (p.is_keyword(n, "impl") || at_reuse(p, n) ||
-                        (p.is_keyword(n, "unsafe") && p.is_keyword(step(p, n), "impl")));
+  if (at_function(p, n) || p.is_keyword(n, Word::Const) || p.is_keyword(n, Word::Type)) return true;
+  return is_default && (p.is_keyword(n, Word::Impl) || at_reuse(p, n) ||
+                        (p.is_keyword(n, Word::Unsafe) && p.is_keyword(step(p, n), Word::Impl)));
 }
 
 bool parse_item_at(Parser& p, Place place) {
@@ -406,14 +407,15 @@ bool parse_item_at(Parser& p, Place place) {
       return parse_free_keyword_item(p, i);
     case Place::Impl:
     case Place::Trait:
-      if (p.is_keyword(i, "const")) return parse_const(p);
-      if (p.is_keyword(i, "type")) return parse_type_alias(p);
+      if (p.is_keyword(i, Word::Const)) return parse_const(p);
+      if (p.is_keyword(i, Word::Type)) return parse_type_alias(p);
       break;
     case Place::Extern:
-      if (p.is_keyword(i, "static") ||
-          ((p.is_keyword(i, "unsafe") || p.is_keyword(i, "safe")) && p.is_keyword(n, "static")))
+      if (p.is_keyword(i, Word::Static) ||
+          ((p.is_keyword(i, Word::Unsafe) || p.is_keyword(i, Word::Safe)) &&
+           p.is_keyword(n, Word::Static)))
         return parse_static(p);
-      if (p.is_keyword(i, "type")) return parse_type_alias(p);
+      if (p.is_keyword(i, Word::Type)) return parse_type_alias(p);
       break;
   }
   if (i >= p.end) return p.fail("expected item");
@@ -424,7 +426,7 @@ bool parse_item_at(Parser& p, Place place) {
 
 bool at_item(const Parser& p) {
   uint32_t i = p.cur();
-  if (p.is_keyword(i, "pub") || at_function(p, i) || at_macro_rules(p, i)) return true;
+  if (p.is_keyword(i, Word::Pub) || at_function(p, i) || at_macro_rules(p, i)) return true;
   if (!p.is_ident(i) || p.is_raw(i)) return false;
   Str kw = p.text(i);
   uint32_t n = p.next(i);
@@ -435,17 +437,19 @@ bool at_item(const Parser& p) {
   // `static ||`, `union.x`, `default()`, `use ||`, `reuse::f()`): items
   // only before these tokens.
   if (kw == "use") return !p.is_punct(n, '|');
-  if (kw == "const") return p.is_plain_ident(n) || p.is_keyword(n, "_") || at_trait_or_impl(p, n);
+  if (kw == "const")
+    return p.is_plain_ident(n) || p.is_keyword(n, Word::Underscore) || at_trait_or_impl(p, n);
   if (kw == "macro") return p.is_plain_ident(n);
   if (kw == "final") return at_function(p, n);
   if (at_reuse(p, i)) return true;
-  if (kw == "static") return p.is_keyword(n, "mut") || p.is_plain_ident(n);
+  if (kw == "static") return p.is_keyword(n, Word::Mut) || p.is_plain_ident(n);
   if (kw == "unsafe") {
-    return p.is_keyword(n, "impl") || p.is_keyword(n, "trait") || p.is_keyword(n, "extern") ||
-           p.is_keyword(n, "mod") || (p.is_keyword(n, "auto") && p.is_keyword(p.next(n), "trait"));
+    return p.is_keyword(n, Word::Impl) || p.is_keyword(n, Word::Trait) ||
+           p.is_keyword(n, Word::Extern) || p.is_keyword(n, Word::Mod) ||
+           (p.is_keyword(n, Word::Auto) && p.is_keyword(p.next(n), Word::Trait));
   }
   if (kw == "union") return p.is_plain_ident(n);
-  if (kw == "auto") return p.is_keyword(n, "trait");
+  if (kw == "auto") return p.is_keyword(n, Word::Trait);
   if (kw == "default") return at_function(p, n);
   return false;
 }

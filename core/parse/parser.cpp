@@ -38,17 +38,25 @@ Parser::Parser(const zk_stream& stream, uint8_t stream_id, Writer& writer)
     visible[i] = invisible ? visible[i + 1] : i;
   }
   visible_ = visible;
+  keys_storage_.resize(count_ + 1);
+  uint8_t* keys = keys_storage_.data();
+  for (uint32_t i = 0; i < count_; ++i) {
+    if (toks_[i].kind == ZK_PUNCT) {
+      keys[i] = toks_[i].ch & 127;
+    } else if (toks_[i].kind == ZK_IDENT && !is_raw(i)) {
+      keys[i] = kIdentKey | static_cast<uint8_t>(word_of(text(i)));
+    }
+  }
+  keys_ = keys;
 }
 
 bool Parser::is_plain_ident(uint32_t i) const {
-  return is_ident(i) && (is_raw(i) || !is_reserved_in_every_edition(text(i)));
+  return is_ident(i) && !is_reserved_in_every_edition(word(i));
 }
 
 bool Parser::is_lifetime(uint32_t i) const {
   return is_punct(i, '\'') && is_joint(i) && is_ident(i + 1);
 }
-
-bool Parser::same_keyword(uint32_t i, Str kw) const { return !is_raw(i) && text(i) == kw; }
 
 bool Parser::is_op_rest(uint32_t i, Str op) const {
   for (size_t k = 0; k + 1 < op.size(); ++k) {
@@ -105,7 +113,9 @@ Text expected_message(Str what) { return concat({"expected `", what, "`"}); }
 
 bool Parser::expect_op(Str op) { return eat_op(op) || fail(expected_message(op), AtEnd::Punct); }
 
-bool Parser::expect_keyword(Str kw) { return eat_keyword(kw) || fail(expected_message(kw)); }
+bool Parser::expect_keyword(Word kw) {
+  return eat_keyword(kw) || fail(expected_message(word_text(kw)));
+}
 
 bool Parser::fail_separator(char sep) { return fail(expected_message(Str(&sep, 1)), AtEnd::Punct); }
 

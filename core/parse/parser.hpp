@@ -38,6 +38,7 @@
 #include "emit/writer.hpp"
 #include "host/view.h"
 #include "parse/error.hpp"
+#include "parse/keywords.hpp"
 #include "platform/inline.hpp"
 
 namespace zk {
@@ -117,7 +118,9 @@ class Parser {
   ZK_HOT bool is_raw(uint32_t i) const { return (toks_[i].flags & ZK_RAW) != 0; }
   ZK_HOT bool is_literal(uint32_t i) const { return i < end && toks_[i].kind == ZK_LITERAL; }
   ZK_HOT bool is_punct(uint32_t i) const { return i < end && toks_[i].kind == ZK_PUNCT; }
-  ZK_HOT bool is_punct(uint32_t i, char c) const { return is_punct(i) && toks_[i].ch == c; }
+  ZK_HOT bool is_punct(uint32_t i, char c) const {
+    return i < end && keys_[i] == static_cast<uint8_t>(c);
+  }
   ZK_HOT bool is_joint(uint32_t i) const { return (toks_[i].flags & ZK_JOINT) != 0; }
   // `c` as an operator of its own: not the first character of a longer one
   // (`:` of `::`, `=` of `==` or `=>`, `!` of `!=`, `+` of `+=`, ...). The
@@ -129,12 +132,13 @@ class Parser {
   }
   // The same for a two-character operator: `..` that is not `...` or `..=`.
   bool is_lone(uint32_t i, Str op) const;
-  // A non-raw identifier with exactly this text (keywords, contextual ones too).
-  // Only the length test, which most identifiers fail, is inline: the
-  // comparison, inlined at each of the many places that ask, made the
-  // core's compile dearer and its reading no faster than the call.
-  ZK_HOT bool is_keyword(uint32_t i, Str kw) const {
-    return is_ident(i) && toks_[i].len == kw.size() && same_keyword(i, kw);
+  // The word a non-raw identifier is, Word::None for any other token.
+  ZK_HOT Word word(uint32_t i) const {
+    return keys_[i] & kIdentKey ? static_cast<Word>(keys_[i] & ~kIdentKey) : Word::None;
+  }
+  // A non-raw identifier that is this word (keywords, contextual ones too).
+  ZK_HOT bool is_keyword(uint32_t i, Word kw) const {
+    return i < end && keys_[i] == (kIdentKey | static_cast<uint8_t>(kw));
   }
   // An identifier that may name something: not a reserved word (raw
   // identifiers always are fine). The words that are keywords only from the
@@ -171,7 +175,7 @@ class Parser {
   ZK_HOT bool peek_punct(char c) const { return is_punct(cur(), c); }
   ZK_HOT bool peek_lone(char c) const { return is_lone(cur(), c); }
   ZK_HOT bool peek_op(Str op) const { return is_op(cur(), op); }
-  ZK_HOT bool peek_keyword(Str kw) const { return is_keyword(cur(), kw); }
+  ZK_HOT bool peek_keyword(Word kw) const { return is_keyword(cur(), kw); }
   ZK_HOT bool peek_group(uint8_t delim) const { return is_group(cur(), delim); }
 
   // ---- consuming and writing ---------------------------------------------
@@ -194,14 +198,14 @@ class Parser {
     write_op(op);
     return true;
   }
-  bool eat_keyword(Str kw) {
+  bool eat_keyword(Word kw) {
     if (!peek_keyword(kw)) return false;
     copy_token();
     return true;
   }
   // "expected `op`" / "expected `kw`" at the position when absent.
   bool expect_op(Str op);
-  bool expect_keyword(Str kw);
+  bool expect_keyword(Word kw);
   // Writes a lifetime or label (`'` Joint, then the name).
   void write_lifetime();
 
@@ -311,7 +315,6 @@ class Parser {
   bool list_of(char sep, ListRest rest, FnRef<bool()> ended, FnRef<bool(bool*)> item);
   bool read_whole_of(uint32_t g, WholeKind kind, FnRef<bool()> rule);
   // The out-of-line rests of is_keyword, is_op and is_lone.
-  bool same_keyword(uint32_t i, Str kw) const;
   bool is_op_rest(uint32_t i, Str op) const;
   bool begins_longer(uint32_t i, char c) const;
 
@@ -332,6 +335,12 @@ class Parser {
   // pointers among them) cannot alias.
   Vec<uint32_t> visible_storage_;
   const uint32_t* visible_ = nullptr;
+  // For each raw index, and the stream's end, what the reader compares most
+  // often, in one byte: a punctuation's character; kIdentKey with the Word
+  // of a non-raw identifier; 0 for any other token. Found once per stream.
+  static constexpr uint8_t kIdentKey = 128;
+  Vec<uint8_t> keys_storage_;
+  const uint8_t* keys_ = nullptr;
   const zk_tok* toks_;
   uint32_t count_;
   const char* text_;

@@ -160,7 +160,7 @@ bool at_args_start(const Parser& p, uint32_t i) {
 }
 
 bool at_const_arg(const Parser& p, uint32_t i) {
-  if (p.is_literal(i) || p.is_keyword(i, "true") || p.is_keyword(i, "false")) return true;
+  if (p.is_literal(i) || p.is_keyword(i, Word::True) || p.is_keyword(i, Word::False)) return true;
   if (p.is_group(i, ZK_BRACE)) return true;
   return p.is_lone(i, '-') && p.is_literal(p.next(i));
 }
@@ -228,7 +228,7 @@ bool parse_path(Parser& p, PathMode mode) {
     if (p.too_deep()) return p.fail_too_deep();
     p.write_op("<");
     if (!parse_type(p)) return false;
-    if (p.eat_keyword("as") && !parse_path(p, PathMode::Type)) return false;
+    if (p.eat_keyword(Word::As) && !parse_path(p, PathMode::Type)) return false;
     if (!p.expect_op(">")) return false;
     if (mode == PathMode::Delegation && at_tree_suffix(p)) return true;  // `<S as Tr>::{f, g}`
     if (!p.expect_op("::")) return false;

@@ -11,7 +11,7 @@ namespace zk {
 namespace {
 
 bool is_bool(const Parser& p, uint32_t i) {
-  return p.is_keyword(i, "true") || p.is_keyword(i, "false");
+  return p.is_keyword(i, Word::True) || p.is_keyword(i, Word::False);
 }
 
 // What may follow `..` as the end of a range rather than end a rest pattern.
@@ -108,8 +108,8 @@ bool parse_pat(Parser& p, PatPlace at);
 // `ref? mut? name` or `mut ref mut? name`, then `@ pattern` when
 // `allow_at`.
 bool parse_binding(Parser& p, bool allow_at) {
-  bool by_ref = p.eat_keyword("ref");
-  if (p.eat_keyword("mut") && !by_ref && p.eat_keyword("ref")) p.eat_keyword("mut");
+  bool by_ref = p.eat_keyword(Word::Ref);
+  if (p.eat_keyword(Word::Mut) && !by_ref && p.eat_keyword(Word::Ref)) p.eat_keyword(Word::Mut);
   if (!parse_name(p)) return false;
   if (!allow_at || !p.peek_punct('@')) return true;
   p.write_op("@");
@@ -120,7 +120,7 @@ bool parse_binding(Parser& p, bool allow_at) {
 // list, a field after `:` (`Some(x | y if x > 0)`).
 bool parse_guarded_pattern(Parser& p) {
   if (!parse_pattern(p)) return false;
-  return !p.eat_keyword("if") || parse_expr(p);
+  return !p.eat_keyword(Word::If) || parse_expr(p);
 }
 
 // The comma-separated patterns of a tuple, a slice or a tuple struct.
@@ -137,7 +137,7 @@ bool parse_field_pattern(Parser& p) {
     p.write_op(":");
     return parse_guarded_pattern(p);
   }
-  p.eat_keyword("box");  // `S { box ref x }`
+  p.eat_keyword(Word::Box);  // `S { box ref x }`
   return parse_binding(p, false);
 }
 
@@ -197,12 +197,12 @@ bool parse_pat(Parser& p, PatPlace at) {
     // pattern after `&` is the referenced pattern, its `mut` or `&` its own.
     while (p.peek_punct('&')) {
       p.write_op("&");
-      if (!p.is_group(p.pos, ZK_NONE)) p.eat_keyword("mut");
+      if (!p.is_group(p.pos, ZK_NONE)) p.eat_keyword(Word::Mut);
       if (p.is_group(p.pos, ZK_NONE)) break;
     }
     return parse_pat(p, PatPlace::AfterRef);
   }
-  if (p.is_keyword(i, "box")) {
+  if (p.is_keyword(i, Word::Box)) {
     // Like `&`, `box` takes no range: `box 0..=5` is ambiguous.
     p.copy_token();
     return parse_pat(p, PatPlace::AfterRef);
@@ -225,12 +225,12 @@ bool parse_pat(Parser& p, PatPlace at) {
     p.copy_token();
     return parse_range_rest(p, cx);
   }
-  if (p.is_keyword(i, "_")) {
+  if (p.is_keyword(i, Word::Underscore)) {
     p.copy_token();
     if (p.peek_punct('@')) return p.fail("left-hand side of `@` must be a binding");
     return true;
   }
-  if (p.is_keyword(i, "ref") || p.is_keyword(i, "mut")) return parse_binding(p, true);
+  if (p.is_keyword(i, Word::Ref) || p.is_keyword(i, Word::Mut)) return parse_binding(p, true);
   if (p.is_plain_ident(i) && p.is_punct(p.next(i), '@')) return parse_binding(p, true);
   if (at_path_start(p, i)) return parse_path_pattern(p, cx);
   return p.fail("expected pattern");
@@ -238,7 +238,7 @@ bool parse_pat(Parser& p, PatPlace at) {
 
 // Where an or-pattern has ended, so that a `|` before it is trailing.
 bool ends_alternatives(const Parser& p, uint32_t i) {
-  return i >= p.end || p.is_punct(i, '=') || p.is_punct(i, ',') || p.is_keyword(i, "if");
+  return i >= p.end || p.is_punct(i, '=') || p.is_punct(i, ',') || p.is_keyword(i, Word::If);
 }
 
 }  // namespace

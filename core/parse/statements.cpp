@@ -44,7 +44,7 @@ bool parse_let_parts(Parser& p) {
   }
   if (p.eat_lone('=')) {
     if (!parse_expr(p)) return false;
-    if (p.eat_keyword("else")) {
+    if (p.eat_keyword(Word::Else)) {
       if (!p.peek_group(ZK_BRACE)) return p.fail("expected `{`", AtEnd::Effective);
       if (!parse_block(p)) return false;
     }
@@ -77,8 +77,8 @@ bool parse_statement(Parser& p) {
     return p.fail_span(p.span(first), "expected statement after outer attribute");
   }
   StatementStart start{p.pos, p.out.size()};
-  if (p.peek_keyword("let")) return parse_let(p, start);
-  if (p.peek_keyword("super") && p.is_keyword(p.ahead(1), "let")) {
+  if (p.peek_keyword(Word::Let)) return parse_let(p, start);
+  if (p.peek_keyword(Word::Super) && p.is_keyword(p.ahead(1), Word::Let)) {
     p.copy_token();  // `super let`: the binding lives as long as the enclosing one
     return parse_let(p, start);
   }

@@ -15,7 +15,7 @@ bool parse_reference(Parser& p) {
   // `&&` is two references: each `&` is written alone.
   p.write_op("&");
   if (p.is_lifetime(p.cur())) p.write_lifetime();
-  if (!eat_pinned(p)) p.eat_keyword("mut");
+  if (!eat_pinned(p)) p.eat_keyword(Word::Mut);
   return parse_type_no_bounds(p);
 }
 
@@ -24,7 +24,7 @@ bool parse_unsafe_binder(Parser& p) { return parse_for_binder(p) && parse_type(p
 
 bool parse_raw_pointer(Parser& p) {
   p.write_op("*");
-  if (!p.eat_keyword("const") && !p.eat_keyword("mut"))
+  if (!p.eat_keyword(Word::Const) && !p.eat_keyword(Word::Mut))
     return p.fail("expected `mut` or `const` keyword in raw pointer type");
   return parse_type_no_bounds(p);
 }
@@ -71,7 +71,7 @@ bool parse_fn_pointer_param(Parser& p) {
     } else if (p.peek_punct('&')) {
       p.write_op("&");
     } else {
-      p.eat_keyword("mut");
+      p.eat_keyword(Word::Mut);
     }
     p.copy_token();
     p.write_op(":");
@@ -82,15 +82,16 @@ bool parse_fn_pointer_param(Parser& p) {
 }
 
 bool at_fn_pointer(const Parser& p, uint32_t i) {
-  return p.is_keyword(i, "fn") || p.is_keyword(i, "unsafe") || p.is_keyword(i, "extern");
+  return p.is_keyword(i, Word::Fn) || p.is_keyword(i, Word::Unsafe) ||
+         p.is_keyword(i, Word::Extern);
 }
 
 // After any `for<...>`: `unsafe`, `extern "abi"`, `fn`, the parameters and
 // the return type.
 bool parse_fn_pointer(Parser& p) {
-  p.eat_keyword("unsafe");
-  if (p.eat_keyword("extern") && is_string_literal(p, p.cur())) p.copy_token();
-  if (!p.expect_keyword("fn")) return false;
+  p.eat_keyword(Word::Unsafe);
+  if (p.eat_keyword(Word::Extern) && is_string_literal(p, p.cur())) p.copy_token();
+  if (!p.expect_keyword(Word::Fn)) return false;
   if (!p.peek_group(ZK_PAREN)) return p.fail("expected parentheses", AtEnd::Effective);
   if (!p.group([&] {
         return p.list(',', ListRest::Refused, [&](bool*) { return parse_fn_pointer_param(p); });
@@ -124,9 +125,9 @@ bool parse_for_type(Parser& p, bool allow_plus, TypeShape* shape) {
 
 bool eat_pinned(Parser& p) {
   uint32_t i = p.cur();
-  if (!p.is_keyword(i, "pin")) return false;
+  if (!p.is_keyword(i, Word::Pin)) return false;
   uint32_t k = p.next(i);
-  if (!p.is_keyword(k, "mut") && !p.is_keyword(k, "const")) return false;
+  if (!p.is_keyword(k, Word::Mut) && !p.is_keyword(k, Word::Const)) return false;
   p.copy_token();
   p.copy_token();
   return true;
@@ -139,7 +140,7 @@ bool at_named_param(const Parser& p) {
   uint32_t i = p.cur();
   if (p.is_op(i, "&&")) {
     i = p.ahead(2);
-  } else if (p.is_punct(i, '&') || p.is_keyword(i, "mut")) {
+  } else if (p.is_punct(i, '&') || p.is_keyword(i, Word::Mut)) {
     i = p.next(i);
   }
   if (!p.is_ident(i)) return false;
@@ -147,7 +148,7 @@ bool at_named_param(const Parser& p) {
 }
 
 bool at_dyn_trait_object(const Parser& p, uint32_t i) {
-  return p.is_keyword(i, "dyn") && can_begin_bound(p, p.next(i));
+  return p.is_keyword(i, Word::Dyn) && can_begin_bound(p, p.next(i));
 }
 
 bool is_string_literal(const Parser& p, uint32_t i) {
