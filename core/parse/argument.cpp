@@ -9,8 +9,8 @@ bool read_identifier(Parser& p, uint32_t* index) {
   uint32_t start = p.pos;
   uint32_t i = p.cur();
   if (!p.is_ident(i)) return p.fail_at(start, "expected identifier");
-  // A raw identifier's text begins with `r#`, so it never is a reserved word.
-  if (!p.is_raw(i) && is_reserved_word(p.text(i))) {
+  // A raw identifier has no word, so it is never a reserved one.
+  if (is_reserved(p.word(i))) {
     return p.fail_at(start, concat({"expected identifier, found keyword `", p.text(i), "`"}));
   }
   *index = i;

@@ -208,42 +208,46 @@ enum class Kw : uint8_t {
 // own test, every one but `_`, `become` and `use`, also those refused
 // later.
 struct ExprKeyword {
-  Str text;
+  Word word;
   Kw kw;
   bool begins = true;
 };
 
 constexpr ExprKeyword kExprKeywords[] = {
-    {"true", Kw::Literal},   {"false", Kw::Literal},
-    {"self", Kw::Path},      {"Self", Kw::Path},
-    {"super", Kw::Path},     {"crate", Kw::Path},
-    {"if", Kw::If},          {"match", Kw::Match},
-    {"loop", Kw::Loop},      {"while", Kw::Loop},
-    {"for", Kw::Loop},       {"unsafe", Kw::Block},
-    {"const", Kw::Block},    {"async", Kw::Async},
-    {"move", Kw::Move},      {"return", Kw::Jump},
-    {"break", Kw::Jump},     {"continue", Kw::Jump},
-    {"let", Kw::Let},        {"_", Kw::Underscore, false},
-    {"box", Kw::Box},        {"do", Kw::Jump},
-    {"try", Kw::Try},        {"yield", Kw::Jump},
-    {"static", Kw::Static},  {"become", Kw::Jump, false},
-    {"use", Kw::Use, false},
+    {Word::True, Kw::Literal},   {Word::False, Kw::Literal},
+    {Word::SelfValue, Kw::Path}, {Word::SelfType, Kw::Path},
+    {Word::Super, Kw::Path},     {Word::Crate, Kw::Path},
+    {Word::If, Kw::If},          {Word::Match, Kw::Match},
+    {Word::Loop, Kw::Loop},      {Word::While, Kw::Loop},
+    {Word::For, Kw::Loop},       {Word::Unsafe, Kw::Block},
+    {Word::Const, Kw::Block},    {Word::Async, Kw::Async},
+    {Word::Move, Kw::Move},      {Word::Return, Kw::Jump},
+    {Word::Break, Kw::Jump},     {Word::Continue, Kw::Jump},
+    {Word::Let, Kw::Let},        {Word::Underscore, Kw::Underscore, false},
+    {Word::Box, Kw::Box},        {Word::Do, Kw::Jump},
+    {Word::Try, Kw::Try},        {Word::Yield, Kw::Jump},
+    {Word::Static, Kw::Static},  {Word::Become, Kw::Jump, false},
+    {Word::Use, Kw::Use, false},
 };
-constexpr auto kExprKeywordIndex = index_by_first_char(kExprKeywords);
+// By word: 1 + the index of its entry, 0 for none.
+struct ExprKeywordIndex {
+  uint8_t entry[128] = {};
+};
 
-const ExprKeyword* find_expr_keyword(Str w) {
-  if (w.empty()) return nullptr;
-  return find_by_first_char(kExprKeywords, kExprKeywordIndex, static_cast<uint8_t>(w[0]),
-                            [&](const ExprKeyword& k) {
-                              if (k.text.size() != w.size()) return false;
-                              for (size_t n = 0; n < w.size(); ++n) {
-                                if (k.text[n] != w[n]) return false;
-                              }
-                              return true;
-                            });
+constexpr ExprKeywordIndex index_expr_keywords() {
+  ExprKeywordIndex t;
+  for (size_t k = 0; k < sizeof(kExprKeywords) / sizeof(kExprKeywords[0]); ++k)
+    t.entry[static_cast<uint8_t>(kExprKeywords[k].word)] = static_cast<uint8_t>(k + 1);
+  return t;
+}
+constexpr ExprKeywordIndex kExprKeywordIndex = index_expr_keywords();
+
+const ExprKeyword* find_expr_keyword(Word w) {
+  uint8_t k = kExprKeywordIndex.entry[static_cast<uint8_t>(w)];
+  return k ? &kExprKeywords[k - 1] : nullptr;
 }
 
-bool keyword_begins_expr(Str w) {
+bool keyword_begins_expr(Word w) {
   const ExprKeyword* k = find_expr_keyword(w);
   return k && k->begins;
 }
@@ -251,8 +255,7 @@ bool keyword_begins_expr(Str w) {
 // What the token at effective index i begins as a keyword (Kw::None for any
 // other token).
 Kw keyword_at(const Parser& p, uint32_t i) {
-  if (!p.is_ident(i) || p.is_raw(i)) return Kw::None;
-  const ExprKeyword* k = find_expr_keyword(p.text(i));
+  const ExprKeyword* k = find_expr_keyword(p.word(i));
   return k ? k->kw : Kw::None;
 }
 
@@ -263,7 +266,7 @@ bool can_begin_expr(const Parser& p, uint32_t i) {
     case ZK_GROUP:
       return true;
     case ZK_IDENT:
-      return p.is_plain_ident(i) || keyword_begins_expr(p.text(i));
+      return p.is_plain_ident(i) || keyword_begins_expr(p.word(i));
     default:
       break;
   }
@@ -752,7 +755,7 @@ bool at_builtin(const Parser& p, uint32_t i) {
 // A keyword that begins an expression. The forms live in functions of their
 // own, so that the operand loop's frame stays small on deep nesting.
 bool parse_keyword_expr(Parser& p, Ctx ctx, ExprKind* kind) {
-  const ExprKeyword* k = find_expr_keyword(p.text(p.cur()));
+  const ExprKeyword* k = find_expr_keyword(p.word(p.cur()));
   switch (k ? k->kw : Kw::None) {
     case Kw::Literal:
       p.copy_token();

@@ -338,26 +338,28 @@ bool parse_macro_item(Parser& p) {
 }
 
 bool parse_free_keyword_item(Parser& p, uint32_t i) {
-  Str kw = p.is_ident(i) && !p.is_raw(i) ? p.text(i) : Str();
+  Word kw = p.word(i);
   uint32_t n = step(p, i);
-  if (kw == "struct") return parse_struct(p);
-  if (kw == "enum") return parse_enum(p);
-  if (kw == "union" && p.is_plain_ident(n)) return parse_union(p);
-  if (kw == "trait" || (kw == "auto" && p.is_keyword(n, Word::Trait))) return parse_trait(p);
-  if (kw == "impl") return at_impl_restriction(p, i) ? parse_restricted_trait(p) : parse_impl(p);
-  if (kw == "type") return parse_type_alias(p);
-  if (kw == "mod") return parse_mod(p);
-  if (kw == "use") return parse_use(p);
-  if (kw == "static") return parse_static(p);
-  if (kw == "const") {
+  if (kw == Word::Struct) return parse_struct(p);
+  if (kw == Word::Enum) return parse_enum(p);
+  if (kw == Word::Union && p.is_plain_ident(n)) return parse_union(p);
+  if (kw == Word::Trait || (kw == Word::Auto && p.is_keyword(n, Word::Trait)))
+    return parse_trait(p);
+  if (kw == Word::Impl)
+    return at_impl_restriction(p, i) ? parse_restricted_trait(p) : parse_impl(p);
+  if (kw == Word::Type) return parse_type_alias(p);
+  if (kw == Word::Mod) return parse_mod(p);
+  if (kw == Word::Use) return parse_use(p);
+  if (kw == Word::Static) return parse_static(p);
+  if (kw == Word::Const) {
     if (!at_trait_or_impl(p, n)) return parse_const(p);
     uint32_t k = p.is_keyword(n, Word::Unsafe) ? step(p, n) : n;
     return p.is_keyword(k, Word::Impl) ? parse_impl(p) : parse_trait(p);
   }
-  if (kw == "macro" && p.is_plain_ident(n)) return parse_macro_definition(p);
-  if (kw == "extern")
+  if (kw == Word::Macro && p.is_plain_ident(n)) return parse_macro_definition(p);
+  if (kw == Word::Extern)
     return p.is_keyword(n, Word::Crate) ? parse_extern_crate(p) : parse_extern_block(p);
-  if (kw == "unsafe") {
+  if (kw == Word::Unsafe) {
     if (p.is_keyword(n, Word::Impl)) return parse_impl(p);
     if (p.is_keyword(n, Word::Trait) || p.is_keyword(n, Word::Auto)) return parse_trait(p);
     if (p.is_keyword(n, Word::Extern)) return parse_extern_block(p);
@@ -427,30 +429,30 @@ bool parse_item_at(Parser& p, Place place) {
 bool at_item(const Parser& p) {
   uint32_t i = p.cur();
   if (p.is_keyword(i, Word::Pub) || at_function(p, i) || at_macro_rules(p, i)) return true;
-  if (!p.is_ident(i) || p.is_raw(i)) return false;
-  Str kw = p.text(i);
+  Word kw = p.word(i);
+  if (kw == Word::None) return false;
   uint32_t n = p.next(i);
-  if (kw == "struct" || kw == "enum" || kw == "trait" || kw == "impl" || kw == "type" ||
-      kw == "mod" || kw == "extern")
+  if (kw == Word::Struct || kw == Word::Enum || kw == Word::Trait || kw == Word::Impl ||
+      kw == Word::Type || kw == Word::Mod || kw == Word::Extern)
     return true;
   // Contextual or shared with expressions (`const { }`, `unsafe { }`,
   // `static ||`, `union.x`, `default()`, `use ||`, `reuse::f()`): items
   // only before these tokens.
-  if (kw == "use") return !p.is_punct(n, '|');
-  if (kw == "const")
+  if (kw == Word::Use) return !p.is_punct(n, '|');
+  if (kw == Word::Const)
     return p.is_plain_ident(n) || p.is_keyword(n, Word::Underscore) || at_trait_or_impl(p, n);
-  if (kw == "macro") return p.is_plain_ident(n);
-  if (kw == "final") return at_function(p, n);
+  if (kw == Word::Macro) return p.is_plain_ident(n);
+  if (kw == Word::Final) return at_function(p, n);
   if (at_reuse(p, i)) return true;
-  if (kw == "static") return p.is_keyword(n, Word::Mut) || p.is_plain_ident(n);
-  if (kw == "unsafe") {
+  if (kw == Word::Static) return p.is_keyword(n, Word::Mut) || p.is_plain_ident(n);
+  if (kw == Word::Unsafe) {
     return p.is_keyword(n, Word::Impl) || p.is_keyword(n, Word::Trait) ||
            p.is_keyword(n, Word::Extern) || p.is_keyword(n, Word::Mod) ||
            (p.is_keyword(n, Word::Auto) && p.is_keyword(p.next(n), Word::Trait));
   }
-  if (kw == "union") return p.is_plain_ident(n);
-  if (kw == "auto") return p.is_keyword(n, Word::Trait);
-  if (kw == "default") return at_function(p, n);
+  if (kw == Word::Union) return p.is_plain_ident(n);
+  if (kw == Word::Auto) return p.is_keyword(n, Word::Trait);
+  if (kw == Word::Default) return at_function(p, n);
   return false;
 }
 

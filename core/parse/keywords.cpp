@@ -33,7 +33,7 @@ ZK_HOT constexpr uint32_t slot(const char* s, size_t n) {
   uint32_t key =
       static_cast<uint8_t>(s[0]) | static_cast<uint32_t>(static_cast<uint8_t>(s[n - 1])) << 8 |
       static_cast<uint32_t>(static_cast<uint8_t>(s[n >> 1])) << 16 | static_cast<uint32_t>(n) << 24;
-  return (key * 0xf8fa3141u) >> 24;
+  return (key * 0x242c2453u) >> 24;
 }
 
 struct Table {

@@ -77,6 +77,7 @@ namespace zk {
   X(Raw, "raw", 0)                \
   X(Reuse, "reuse", 0)            \
   X(Safe, "safe", 0)              \
+  X(Union, "union", 0)            \
   X(Yeet, "yeet", 0)
 
 // None for any other text. A Word fits in seven bits (the reader's token
@@ -95,10 +96,5 @@ bool is_reserved(Word word);
 // Reserved, and not one of `async`, `await`, `dyn` and `try`, which are
 // keywords only from the 2018 edition on and identifiers in 2015 code.
 bool is_reserved_in_every_edition(Word word);
-
-inline bool is_reserved_word(Str text) { return is_reserved(word_of(text)); }
-inline bool is_reserved_in_every_edition(Str text) {
-  return is_reserved_in_every_edition(word_of(text));
-}
 
 }  // namespace zk

@@ -132,9 +132,10 @@ class Parser {
   }
   // The same for a two-character operator: `..` that is not `...` or `..=`.
   bool is_lone(uint32_t i, Str op) const;
-  // The word a non-raw identifier is, Word::None for any other token.
+  // The word a non-raw identifier is, Word::None for any other token and
+  // past the end of the sequence.
   ZK_HOT Word word(uint32_t i) const {
-    return keys_[i] & kIdentKey ? static_cast<Word>(keys_[i] & ~kIdentKey) : Word::None;
+    return i < end && keys_[i] & kIdentKey ? static_cast<Word>(keys_[i] & ~kIdentKey) : Word::None;
   }
   // A non-raw identifier that is this word (keywords, contextual ones too).
   ZK_HOT bool is_keyword(uint32_t i, Word kw) const {

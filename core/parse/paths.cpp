@@ -119,9 +119,7 @@ bool is_path_segment(const Parser& p, uint32_t i) {
   // Parser::is_plain_ident, and the keywords that stand as a path: one
   // lookup for a word that is no keyword.
   if (!p.is_ident(i)) return false;
-  if (p.is_raw(i)) return true;
-  Str t = p.text(i);
-  if (!is_reserved_in_every_edition(t)) return true;
+  if (!is_reserved_in_every_edition(p.word(i))) return true;
   return is_path_keyword(p, i);
 }
 

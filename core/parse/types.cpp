@@ -179,9 +179,9 @@ bool can_begin_type(const Parser& p, uint32_t i) {
   }
   if (!p.is_ident(i)) return false;
   if (is_path_segment(p, i)) return true;
-  Str t = p.text(i);
-  return t == "_" || t == "fn" || t == "unsafe" || t == "extern" || t == "for" || t == "impl" ||
-         t == "dyn";
+  Word t = p.word(i);
+  return t == Word::Underscore || t == Word::Fn || t == Word::Unsafe || t == Word::Extern ||
+         t == Word::For || t == Word::Impl || t == Word::Dyn;
 }
 
 bool read_whole_type(Parser& p, TypeShape* shape, bool allow_plus) {
@@ -236,16 +236,15 @@ bool parse_type_shaped(Parser& p, bool allow_plus, TypeShape* shape) {
                              : "expected type, found lifetime");
   }
   if (p.is_punct(i, '?') || p.is_lifetime(i)) return parse_bounds_as_type(p, allow_plus, shape);
-  if (p.is_ident(i) && !p.is_raw(i)) {
-    Str t = p.text(i);
-    if (t == "_") {
+  if (Word t = p.word(i); t != Word::None) {
+    if (t == Word::Underscore) {
       p.copy_token();
       return true;
     }
-    if (t == "unsafe" && p.is_punct(p.next(i), '<')) return parse_unsafe_binder(p);
-    if (t == "fn" || t == "unsafe" || t == "extern") return parse_fn_pointer(p);
-    if (t == "for") return parse_for_type(p, allow_plus, shape);
-    if (t == "impl" || at_dyn_trait_object(p, i)) {
+    if (t == Word::Unsafe && p.is_punct(p.next(i), '<')) return parse_unsafe_binder(p);
+    if (t == Word::Fn || t == Word::Unsafe || t == Word::Extern) return parse_fn_pointer(p);
+    if (t == Word::For) return parse_for_type(p, allow_plus, shape);
+    if (t == Word::Impl || at_dyn_trait_object(p, i)) {
       p.copy_token();
       return parse_bounds_as_type(p, allow_plus, shape);
     }

@@ -38,7 +38,7 @@ class Scanner {
         }
         continue;
       }
-      if (ident(t) && (raw(t) || !is_reserved_word(text(t))) && punct(at(k + 1), '!') &&
+      if (ident(t) && (raw(t) || !is_reserved(word_of(text(t)))) && punct(at(k + 1), '!') &&
           !op_ne(at(k + 1)) && group(at(k + 2))) {
         k += 2;  // a macro invocation: its arguments are not read
         continue;
