@@ -177,7 +177,9 @@ class Parser {
   ZK_HOT bool peek_lone(char c) const { return is_lone(cur(), c); }
   ZK_HOT bool peek_op(Str op) const { return is_op(cur(), op); }
   ZK_HOT bool peek_keyword(Word kw) const { return is_keyword(cur(), kw); }
-  ZK_HOT bool peek_group(uint8_t delim) const { return is_group(cur(), delim); }
+  // Not forced inline: at its many places the call costs the reading
+  // next to nothing, and the inlined test a hundredth of the compile.
+  bool peek_group(uint8_t delim) const { return is_group(cur(), delim); }
 
   // ---- consuming and writing ---------------------------------------------
   // Writes the current identifier or literal as received and moves past it.
