@@ -130,8 +130,8 @@ fn optimisation(msvc: bool) -> &'static str {
 }
 
 /// GCC's passes that cost the core's compile the most for what they give
-/// its reading at -Og: with them off the two units compile with 12% fewer
-/// instructions, and the core reads 2,000 wrappers with 0.3% more.
+/// its reading at -Og: with them off the two units compile with 11% fewer
+/// instructions, and the core reads 2,000 wrappers as fast.
 const GCC_LIGHTER: &[&str] = &[
     "-fno-forward-propagate",
     "-fno-guess-branch-probability",
