@@ -684,11 +684,13 @@ bool parse_closure_params(Parser& p) {
   if (at_label(p)) p.write_lifetime();
   if (is_continue || !can_begin_expr(p, p.cur())) return true;
   // Under the restriction `{` ends the `break`, unless it begins a
-  // substituted value.
+  // substituted value that is one whole expression: a group read through
+  // is its tokens, and its `{` the body.
   Ctx value = Ctx::BreakValue;
   if (ctx.has(Ctx::NoStruct)) {
-    if (!p.at_fragment() && p.peek_group(ZK_BRACE)) return true;
     value = value | Ctx::BraceEnds;
+    if (p.peek_group(ZK_BRACE) && !(p.at_fragment() && whole_group_follows(p, value, kAssign)))
+      return true;
   }
   ExprKind s;
   return parse_assoc(p, kAssign, value, &s);

@@ -84,6 +84,7 @@ TEST(Grouping, ConditionsAndScrutinees) {
       // A group that is no whole expression is read through: its `{` is the
       // body.
       {"for _ in 1..⟪{ 3 } ; x⟫", "for _ in 1 . . { 3 } ; x"},
+      {"while break ⟪{ 3 } ; x⟫", "while break { 3 } ; x"},
       // After `break` a label is the break's, a labelled block its value.
       {"loop { break ⟪'a: { 7 }⟫ }", "loop { break ( ' a : { 7 } ) }"},
       {"'a: loop { break ⟪'a⟫ }", "' a : loop { break ' a }"},
