@@ -231,7 +231,7 @@ constexpr ExprKeyword kExprKeywords[] = {
 };
 // By word: 1 + the index of its entry, 0 for none.
 struct ExprKeywordIndex {
-  uint8_t entry[128] = {};
+  uint8_t entry[kWordLimit] = {};
 };
 
 constexpr ExprKeywordIndex index_expr_keywords() {
@@ -317,16 +317,21 @@ bool whole_group_follows(Parser& p, Ctx ctx, uint8_t min_prec) {
   return whole;
 }
 
+// Under a scrutinee's restriction, whether a `{` at the position is the body
+// that follows rather than a value (a range's end, a `break`'s): it is one,
+// unless it begins a substituted expression, which the compiler takes as
+// the value. An invisible group that is no whole expression is read
+// through, so its `{` is the body then. `ctx` and `min_prec` are the
+// value's.
+bool brace_is_body(Parser& p, Ctx ctx, uint8_t min_prec) {
+  return p.peek_group(ZK_BRACE) && !(p.at_fragment() && whole_group_follows(p, ctx, min_prec));
+}
+
 // Whether the end of a range follows, which may be left out: `{` after `..`
-// in a scrutinee is the body that follows, as in `for i in 0.. {}`, unless
-// it begins a substituted expression, which the compiler takes as the end.
-// An invisible group that is no whole expression is read through, so its
-// `{` is the body then.
+// in a scrutinee may be the body, as in `for i in 0.. {}`.
 bool range_end_follows(Parser& p, Ctx ctx) {
-  uint32_t i = p.cur();
-  if (!can_begin_expr(p, i)) return false;
-  if (!(ctx.has(Ctx::NoStruct) && p.is_group(i, ZK_BRACE))) return true;
-  return p.at_fragment() && whole_group_follows(p, range_end_ctx(ctx), kRange + 1);
+  if (!can_begin_expr(p, p.cur())) return false;
+  return !(ctx.has(Ctx::NoStruct) && brace_is_body(p, range_end_ctx(ctx), kRange + 1));
 }
 
 // The binary operators and the tokens refused in their place, the longer
@@ -683,14 +688,11 @@ bool parse_closure_params(Parser& p) {
   }
   if (at_label(p)) p.write_lifetime();
   if (is_continue || !can_begin_expr(p, p.cur())) return true;
-  // Under the restriction `{` ends the `break`, unless it begins a
-  // substituted value that is one whole expression: a group read through
-  // is its tokens, and its `{` the body.
+  // Under the restriction a `{` that is the body ends the `break`.
   Ctx value = Ctx::BreakValue;
   if (ctx.has(Ctx::NoStruct)) {
     value = value | Ctx::BraceEnds;
-    if (p.peek_group(ZK_BRACE) && !(p.at_fragment() && whole_group_follows(p, value, kAssign)))
-      return true;
+    if (brace_is_body(p, value, kAssign)) return true;
   }
   ExprKind s;
   return parse_assoc(p, kAssign, value, &s);

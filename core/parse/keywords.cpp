@@ -17,7 +17,7 @@ constexpr WordInfo kWords[] = {{"", 0},
 #undef ZK_WORD_INFO
 };
 constexpr uint32_t kCount = sizeof(kWords) / sizeof(kWords[0]);
-static_assert(kCount <= 128, "a Word fits in seven bits");
+static_assert(kCount <= kWordLimit, "a Word fits in seven bits");
 constexpr size_t kMaxLength = 11;
 
 constexpr size_t length(const char* s) {

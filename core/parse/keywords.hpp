@@ -80,14 +80,17 @@ namespace zk {
   X(Union, "union", 0)            \
   X(Yeet, "yeet", 0)
 
-// None for any other text. A Word fits in seven bits (the reader's token
-// keys rely on it).
+// None for any other text.
 enum class Word : uint8_t {
   None = 0,
 #define ZK_WORD_ENUM(name, text, reserved) name,
   ZK_WORDS(ZK_WORD_ENUM)
 #undef ZK_WORD_ENUM
 };
+
+// Every Word is below it: seven bits, which leaves the eighth of the
+// reader's token keys to mark an identifier.
+inline constexpr uint8_t kWordLimit = 128;
 
 Word word_of(Str text);
 Str word_text(Word word);

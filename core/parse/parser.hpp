@@ -341,7 +341,7 @@ class Parser {
   // For each raw index, and the stream's end, what the reader compares most
   // often, in one byte: a punctuation's character; kIdentKey with the Word
   // of a non-raw identifier; 0 for any other token. Found once per stream.
-  static constexpr uint8_t kIdentKey = 128;
+  static constexpr uint8_t kIdentKey = kWordLimit;
   Vec<uint8_t> keys_storage_;
   const uint8_t* keys_ = nullptr;
   const zk_tok* toks_;
