@@ -1,6 +1,7 @@
 // The expansion: the function back with its documentation link added after
 // its outer attributes, or the failure report of the first parse that
-// failed. This is also the C entry point; nothing thrown leaves it.
+// failed and the item as received. This is also the C entry point; nothing
+// thrown leaves it.
 #include <cstring>
 #include <exception>
 #include <new>
@@ -56,14 +57,19 @@ void write_documentation(Writer& out, Str name, bool with_alias) {
   out.close();
 }
 
-void corresponds(const zk_stream& argument, const zk_stream& item, Writer& out) {
+// A refusal: the report, then the item exactly as received, so that the
+// compiler still reports the item's own errors and an IDE still sees the
+// function while it is being typed, even when it drops the report.
+void refuse(const ParseError& error, const zk_stream& item, Writer& out) {
+  report_stream(error, out);
+  for (uint32_t i = 0; i < item.count; i = item.toks[i].end) out.tree(ZK_REF(ZK_ITEM, i, ZK_SPAN));
+}
+
+void write_expansion(const zk_stream& argument, const zk_stream& item, Writer& out) {
   Writer scratch;
   Parser arg(argument, ZK_ARG, scratch);
   uint32_t ident = 0;
-  if (!parse_argument(arg, &ident)) {
-    report_stream(arg.error, out);
-    return;
-  }
+  if (!parse_argument(arg, &ident)) return refuse(arg.error, item, out);
   // About one operation per received token, and a dozen for the
   // documentation: no regrowth on the way.
   out.ops.reserve(item.count + 16);
@@ -72,8 +78,7 @@ void corresponds(const zk_stream& argument, const zk_stream& item, Writer& out) 
   if (!parse_function_item(fn, &parsed)) {
     out.ops.clear();
     out.text.clear();
-    report_stream(fn.error, out);
-    return;
+    return refuse(fn.error, item, out);
   }
   Str name = arg.text(ident);
   // The compiler refuses an alias equal to the item's own name, both
@@ -82,6 +87,10 @@ void corresponds(const zk_stream& argument, const zk_stream& item, Writer& out) 
   uint32_t written = out.size();
   write_documentation(out, name, with_alias);
   out.rotate(parsed.visibility, written, out.size());
+}
+
+void corresponds(const zk_stream& argument, const zk_stream& item, Writer& out) {
+  write_expansion(argument, item, out);
   out.mark_last_uses(item.count, argument.count);
 }
 

@@ -306,13 +306,12 @@ bool whole_group_follows(Parser& p, Ctx ctx, uint8_t min_prec) {
   if (p.is_group(first, ZK_BRACE) && p.tok(first).end == p.tok(g).end) return true;
   if (p.known_whole(g, Parser::WHOLE_EXPR)) return true;
   const Parser::Mark m = p.mark();
-  const bool struct_literal = p.struct_literal, kind_unknown = p.kind_unknown;
+  const bool struct_literal = p.struct_literal;
   ExprKind kind;
   uint8_t top;
   bool whole = read_whole_group(p, ctx, min_prec, &kind, &top);
   p.reset(m);
   p.struct_literal = struct_literal;
-  p.kind_unknown = kind_unknown;
   if (whole) p.remember_whole(g, Parser::WHOLE_EXPR);
   return whole;
 }

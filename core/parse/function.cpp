@@ -74,13 +74,10 @@ void parse_variadic_rest(Parser& p) {
 
 // A parameter written as its type alone, as in a 2015-edition trait method
 // (`fn f(&self, u8, &'a str)`): a type up to the next `,` or the end of the
-// list, written as `_: Type`. Otherwise nothing is read.
+// list. Otherwise nothing is read.
 bool read_anonymous_parameter(Parser& p) {
   if (at_named_param(p)) return false;
   Parser::Mark m = p.mark();
-  zk_ref at = p.span(p.cur());
-  p.out.ident("_", false, at);
-  p.out.punct(':', false, at);
   bool leftover_before = p.has_leftover;
   if (parse_type(p) && (p.at_end() || p.peek_op(",")) && p.has_leftover == leftover_before)
     return true;

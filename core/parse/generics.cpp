@@ -1,40 +1,13 @@
-// Generics: generic parameters, where clauses, type bounds, `for<...>`
-// binders, and the reordering that puts lifetimes first.
+// Generics: generic parameters, where clauses, type bounds and `for<...>`
+// binders, each written as received: lifetimes after types, `T:` without
+// bounds, an empty `where` or `<>` are the compiler's to judge, and its
+// suggestions are computed against the source text.
 #include "parse/argument.hpp"
 #include "parse/grammar.hpp"
 #include "parse/parser.hpp"
 #include "parse/types.hpp"
 
 namespace zk {
-
-void LifetimesFirst::item(uint32_t start, bool lifetime, bool comma) {
-  if (!lifetime) {
-    if (others_start_ == UINT32_MAX) others_start_ = start;
-    return;
-  }
-  if (others_start_ == UINT32_MAX) return;  // still among the leading lifetimes
-  late_.push_back({start, out_.size() + (comma ? 1 : 0)});
-  last_late_comma_ = comma;
-}
-
-void LifetimesFirst::finish() {
-  if (late_.empty()) return;
-  Vec<zk_out>& ops = out_.ops;
-  uint32_t from = others_start_, to = out_.size();
-  Vec<zk_out> moved;
-  moved.reserve(to - from + 1);
-  for (auto [s, e] : late_) moved.append(ops.data() + s, ops.data() + e);
-  // Only the last item of the list can lack its comma.
-  if (!last_late_comma_) moved.push_back(zk_out{ZK_OUT_PUNCT, 0, 0, ',', ZK_CALL_SITE, 0, 0});
-  uint32_t k = from;
-  for (auto [s, e] : late_) {
-    moved.append(ops.data() + k, ops.data() + s);
-    k = e;
-  }
-  moved.append(ops.data() + k, ops.data() + to);
-  ops.truncate(from);
-  ops.append(moved.begin(), moved.end());
-}
 
 namespace {
 
@@ -51,10 +24,7 @@ uint32_t parse_lifetime_bounds(Parser& p) {
 
 bool parse_lifetime_param(Parser& p) {
   p.write_lifetime();
-  if (!p.peek_lone(':')) return true;
-  uint32_t colon = p.out.size();
-  p.write_op(":");
-  if (parse_lifetime_bounds(p) == 0) p.out.truncate(colon);
+  if (p.eat_lone(':')) parse_lifetime_bounds(p);
   return true;
 }
 
@@ -77,43 +47,24 @@ bool parse_type_or_const_param(Parser& p) {
   if (!p.is_plain_ident(p.cur()))
     return p.fail("expected one of `#`, `>`, `const`, identifier, or lifetime");
   p.copy_token();
-  if (p.peek_lone(':')) {
-    uint32_t colon = p.out.size();
-    p.write_op(":");
-    if (!parse_type_bounds(p)) return false;
-    if (p.out.size() == colon + 1) p.out.truncate(colon);
-  }
+  if (p.eat_lone(':') && !parse_type_bounds(p)) return false;
   if (!p.eat_lone('=')) return true;
   return parse_type(p);
 }
 
-// At `<`. A binder keeps `for<>` as written; generic parameters drop it.
-bool parse_params(Parser& p, bool binder) {
+// At `<`: generic parameters, or a binder's.
+bool parse_params(Parser& p) {
   // Binders nest through bounds alone: `T: for<U: for<V: ...>> Tr`.
   if (p.too_deep()) return p.fail_too_deep();
-  uint32_t at = p.out.size();
   p.write_op("<");
-  LifetimesFirst order(p.out);
-  uint32_t count = 0;
   auto param = [&](bool*) {
-    uint32_t start = p.out.size();
     if (!parse_outer_attributes(p)) return false;
-    bool lifetime = p.is_lifetime(p.cur());
-    if (!(lifetime ? parse_lifetime_param(p) : parse_type_or_const_param(p))) return false;
-    order.item(start, lifetime, p.peek_punct(','));
-    ++count;
-    return true;
+    return p.is_lifetime(p.cur()) ? parse_lifetime_param(p) : parse_type_or_const_param(p);
   };
   if (!p.list_until(
           ',', ListRest::Left, [&] { return p.peek_punct('>'); }, param))
     return false;
   if (!p.peek_punct('>')) return p.fail("expected `,` or `>`", AtEnd::Punct);
-  if (count == 0 && !binder) {
-    p.out.truncate(at);
-    p.pos = p.cur() + 1;
-    return true;
-  }
-  order.finish();
   p.write_op(">");
   return true;
 }
@@ -247,7 +198,7 @@ bool parse_type_bounds(Parser& p) {
 bool parse_for_binder(Parser& p) {
   p.copy_token();
   if (!p.peek_punct('<')) return p.fail("expected `<`", AtEnd::Punct);
-  return parse_params(p, true);
+  return parse_params(p);
 }
 
 bool at_generic_params(const Parser& p, uint32_t i) {
@@ -266,23 +217,14 @@ bool at_generic_params(const Parser& p, uint32_t i) {
 
 bool parse_generic_params(Parser& p) {
   if (!p.peek_punct('<')) return true;
-  return parse_params(p, false);
+  return parse_params(p);
 }
 
 bool parse_where_clause(Parser& p) {
-  if (!p.peek_keyword(Word::Where)) return true;
-  uint32_t at = p.out.size();
-  p.copy_token();
-  uint32_t count = 0;
-  auto predicate = [&](bool*) {
-    ++count;
-    return parse_predicate(p);
-  };
-  if (!p.list_until(
-          ',', ListRest::Left, [&] { return !can_begin_predicate(p, p.cur()); }, predicate))
-    return false;
-  if (count == 0) p.out.truncate(at);
-  return true;
+  if (!p.eat_keyword(Word::Where)) return true;
+  return p.list_until(
+      ',', ListRest::Left, [&] { return !can_begin_predicate(p, p.cur()); },
+      [&](bool*) { return parse_predicate(p); });
 }
 
 }  // namespace zk

@@ -1,6 +1,6 @@
 // The grouping rules of substituted fragments (see grouping.hpp), and the
-// group that goes out as received when only the compiler can tell what a
-// fragment in it is.
+// test of whether a group read goes out as the very group received, which
+// keeps the fragments inside it as the compiler substituted them.
 #include "parse/grouping.hpp"
 
 #include "base/vec.hpp"
@@ -115,55 +115,41 @@ bool added_for_fragment(const Parser& p, const zk_out& op) {
 
 // Whether the operations from `from` on write exactly the contents of
 // received group g, read through its invisible groups, apart from grouping
-// added for them.
+// added for them. A group inside that was kept is one tree; one written as
+// a new group has changed, and so has g.
 bool writes_contents_of(const Parser& p, uint32_t g, uint32_t from) {
   const Vec<zk_out>& ops = p.out.ops;
-  Vec<uint32_t> ends{p.tok(g).end};  // received groups being walked
-  Vec<uint8_t> added;                // per open group: made for a fragment
+  const uint32_t stop = p.tok(g).end;
+  uint32_t added = 0;  // groups added for fragments, open at this point
   uint32_t i = g + 1;
-  auto skip_invisible = [&] {
-    while (is_invisible(p, i, ends.back())) ++i;
-  };
   for (uint32_t k = from; k < ops.size(); ++k) {
     const zk_out& op = ops[k];
     if (op.op == ZK_OUT_CLOSE) {
-      if (added.empty()) return false;
-      bool was_added = added.back();
-      added.pop_back();
-      if (was_added) continue;
-      skip_invisible();
-      if (ends.size() < 2 || i != ends.back()) return false;
-      ends.pop_back();
+      if (added == 0) return false;
+      --added;
       continue;
     }
     if ((op.op == ZK_OUT_OPEN || op.op == ZK_OUT_PUNCT) && added_for_fragment(p, op)) {
-      if (op.op == ZK_OUT_OPEN) added.push_back(true);
+      if (op.op == ZK_OUT_OPEN) ++added;
       continue;
     }
-    skip_invisible();
-    if (i >= ends.back()) return false;
+    while (is_invisible(p, i, stop)) ++i;
+    if (i >= stop) return false;
     const zk_tok& t = p.tok(i);
-    switch (op.op) {
-      case ZK_OUT_TREE:
-        if (op.ref != p.span(i)) return false;
-        i = t.end;
-        break;
-      case ZK_OUT_PUNCT:
-        if (op.span != p.span(i) || t.kind != ZK_PUNCT || t.ch != op.ch) return false;
-        ++i;
-        break;
-      case ZK_OUT_OPEN:
-        if (op.span != p.span(i) || t.kind != ZK_GROUP || t.delim != op.delim) return false;
-        added.push_back(false);
-        ends.push_back(t.end);
-        ++i;
-        break;
-      default:  // a made identifier or string
+    if (op.op == ZK_OUT_TREE) {
+      if (op.ref != p.span(i)) return false;
+      i = t.end;
+    } else if (op.op == ZK_OUT_PUNCT) {
+      if (op.span != p.span(i) || t.kind != ZK_PUNCT || t.ch != op.ch ||
+          (op.flags & ZK_JOINT) != (t.flags & ZK_JOINT))
         return false;
+      ++i;
+    } else {  // a new group, identifier or string
+      return false;
     }
   }
-  skip_invisible();
-  return ends.size() == 1 && i == ends.back();
+  while (is_invisible(p, i, stop)) ++i;
+  return i == stop;
 }
 
 }  // namespace

@@ -5,7 +5,10 @@
 // would not, the reader adds the grouping that keeps its meaning:
 // parentheses, braces, a `;`. The rules for when, and the writing of the
 // added grouping, are here; each syntax category reads its fragments and
-// asks.
+// asks. Inside a group that goes out as received (Parser::group), the
+// compiler still holds the fragment itself, and what was written for it is
+// dropped with the rest of the group's writing: the added grouping counts
+// only outside every group, in the signature.
 #pragma once
 
 #include <cstdint>

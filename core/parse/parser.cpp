@@ -101,7 +101,7 @@ void Parser::copy_tree() {
 void Parser::write_op(Str op) {
   uint32_t i = cur();
   auto n = static_cast<uint32_t>(op.size());
-  for (uint32_t k = 0; k < n; ++k) out.punct(op[k], k + 1 < n, span(i + k));
+  for (uint32_t k = 0; k < n; ++k) out.punct(op[k], is_joint(i + k), span(i + k));
   pos = i + n;
 }
 
@@ -223,21 +223,19 @@ bool Parser::too_deep() const {
 bool Parser::group_of(FnRef<bool()> body) {
   uint32_t g = cur();
   uint32_t saved_end = end, saved_scope = scope;
-  bool saved_unknown = kind_unknown, saved_struct = struct_literal;
+  bool saved_struct = struct_literal;
   uint32_t open_at = out.size();
   out.open(toks_[g].delim, span(g));
   pos = g + 1;
   end = toks_[g].end;
   scope = g;
-  kind_unknown = false;
   bool ok = body();
   if (ok) note_leftover();
   end = saved_end;
   scope = saved_scope;
   struct_literal = saved_struct;
-  bool kept = ok && kind_unknown && keep_if_unchanged(g, open_at);
-  kind_unknown = saved_unknown;
   if (!ok) return false;
+  bool kept = keep_unchanged_groups && keep_if_unchanged(g, open_at);
   if (!kept) out.close();
   pos = toks_[g].end;
   return true;

@@ -187,7 +187,8 @@ class Parser {
   // Writes the current tree exactly as received (a group with all inside).
   void copy_tree();
   // Consumes `op` (which must be there) and writes one punctuation per
-  // character with its received span: Joint for all but the last.
+  // character with its received span and spacing: `&&x` read as two `&`
+  // stays `&&`, which in a 2015 trait method is a pattern.
   void write_op(Str op);
   // Not forced inline: it stands at many places, and inlined there it
   // costs the core's compile about a tenth more.
@@ -212,10 +213,13 @@ class Parser {
   // Writes a lifetime or label (`'` Joint, then the name).
   void write_lifetime();
 
-  // Reads the visible group at the current position: writes a new group with
-  // its delimiter and whole span, runs `body` over its contents, records a
-  // leftover if tokens remain, and moves past the group. A group holding a
-  // fragment of unknown kind goes out as received instead, if it can.
+  // Reads the visible group at the current position: runs `body` over its
+  // contents, records a leftover if tokens remain, and moves past the group.
+  // The group goes out as the very group received when its contents come
+  // back unchanged, so that it keeps its doc comments, its delimiters' own
+  // spans and the substituted fragments inside it, which the compiler reads
+  // as the units they were; otherwise as a new group with the received
+  // delimiter and whole span.
   template <class Body>
   bool group(Body&& body) {
     return group_of(FnRef<bool()>(body));
@@ -238,11 +242,10 @@ class Parser {
   // The raw position is a substituted fragment: an invisible group with
   // something in it, which never continues what stands before it.
   bool at_fragment() const { return is_group(pos, ZK_NONE) && toks_[pos].end > pos + 1; }
-  // Set on reading a fragment whose meaning depends on its kind, which the
-  // tokens do not tell (a path as a generic argument, a type or a
-  // constant): the group being read then goes out exactly as received, and
-  // the compiler decides, when nothing in it was rewritten.
-  bool kind_unknown = false;
+  // Whether a group whose contents come back unchanged goes out as the
+  // group received (see group). Off only where the grammar's tests look at
+  // what the reader writes for a group's contents.
+  bool keep_unchanged_groups = true;
   // Set when an expression reads a struct literal; each group keeps its own.
   bool struct_literal = false;
 
@@ -328,7 +331,8 @@ class Parser {
   bool has_leftover_since(const Mark& m) const { return has_leftover && !m.leftover; }
 
   // True, with the group written as the received tree, when the operations
-  // since `open_at` write its contents unchanged.
+  // since `open_at` write its contents unchanged. Only the group's own
+  // operations are looked at: one that holds a new group has changed.
   bool keep_if_unchanged(uint32_t g, uint32_t open_at);
 
   // For each raw index, and the stream's end, the first index from it on

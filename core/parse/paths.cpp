@@ -64,18 +64,13 @@ bool continue_path(Parser& p, PathMode mode) {
   return true;
 }
 
-// A substituted generic argument. One that reads as a type is written as
-// one, but a path may have been substituted as an expression, which the
-// compiler takes for a constant: the group it stands in goes out as
-// received if nothing else in it changes, and the compiler decides.
+// A substituted generic argument: a type, or a constant. A path may have
+// been substituted as an expression, which the compiler takes for a
+// constant; inside a group, which goes out as received, it still decides.
 bool read_whole_arg(Parser& p) {
   if (!p.is_group(p.pos, ZK_NONE)) return false;
   TypeShape shape;
-  if (read_whole_type(p, &shape, true)) {
-    if (shape == TypeShape::Path) p.kind_unknown = true;
-    return true;
-  }
-  return read_whole_const(p);
+  return read_whole_type(p, &shape, true) || read_whole_const(p);
 }
 
 // A value argument: a type or a const argument (also the right side of an
@@ -240,17 +235,10 @@ bool parse_generic_args(Parser& p) {
   // `A<A<A<...>>>` nests through paths alone, never through parse_type.
   if (p.too_deep()) return p.fail_too_deep();
   p.write_op("<");
-  LifetimesFirst order(p.out);
   auto arg = [&](bool*) {
-    uint32_t start = p.out.size();
     // A lifetime followed by `+` begins a trait object instead.
-    bool lifetime = p.is_lifetime(p.cur()) && !p.is_punct(p.ahead(2), '+');
-    if (lifetime) {
-      p.write_lifetime();
-    } else if (!parse_generic_arg(p)) {
-      return false;
-    }
-    order.item(start, lifetime, p.peek_punct(','));
+    if (!p.is_lifetime(p.cur()) || p.is_punct(p.ahead(2), '+')) return parse_generic_arg(p);
+    p.write_lifetime();
     return true;
   };
   if (!p.list_until(
@@ -259,7 +247,6 @@ bool parse_generic_args(Parser& p) {
   // The first `>` of `>>`, `>=` or `>>=` closes this list and is written
   // alone; the rest stays for the reader outside.
   if (!p.peek_punct('>')) return p.fail("expected `,` or `>`", AtEnd::Punct);
-  order.finish();
   p.write_op(">");
   return true;
 }

@@ -29,17 +29,8 @@ RangeOp range_op(const Parser& p) {
   return RangeOp::None;
 }
 
-// `...` is written as `..=`, each character with the span of its dot.
 void write_range_op(Parser& p, RangeOp op) {
-  if (op != RangeOp::Obsolete) {
-    p.write_op(op == RangeOp::Inclusive ? "..=" : "..");
-    return;
-  }
-  uint32_t i = p.cur();
-  p.out.punct('.', true, p.span(i));
-  p.out.punct('.', true, p.span(i + 1));
-  p.out.punct('=', false, p.span(i + 2));
-  p.pos = i + 3;
+  p.write_op(op == RangeOp::Obsolete ? "..." : op == RangeOp::Inclusive ? "..=" : "..");
 }
 
 // A literal, `-` and a literal, or a path.
@@ -60,12 +51,11 @@ bool parse_range_bound(Parser& p) {
   return parse_path(p, PathMode::Expr);
 }
 
-// Where a pattern began: its raw position and output index, and whether a
-// range may stand there (not right after `&`, where `&a..=b` is ambiguous).
+// Where a pattern began, and whether a range may stand there (not right
+// after `&`, where `&a..=b` is ambiguous).
 struct RangeContext {
   bool allow_range;
   uint32_t start;
-  uint32_t start_out;
 };
 
 // A range operator and end after a bound, if one follows.
@@ -77,12 +67,7 @@ bool parse_range_rest(Parser& p, const RangeContext& cx) {
   write_range_op(p, op);
   if (op == RangeOp::HalfOpen) return !can_begin_range_bound(p, p.cur()) || parse_range_bound(p);
   if (!can_begin_range_bound(p, p.cur())) return p.fail("inclusive range with no end");
-  if (!parse_range_bound(p)) return false;
-  if (!cx.allow_range) {
-    // `&a...b` means `&(a...b)`; written with `..=` it needs the parentheses.
-    p.out.wrap(cx.start_out, ZK_PAREN, ZK_CALL_SITE);
-  }
-  return true;
+  return parse_range_bound(p);
 }
 
 // `..`, `..=b`, `..b`: the pattern began with dots.
@@ -208,7 +193,7 @@ bool parse_pat(Parser& p, PatPlace at) {
     return parse_pat(p, PatPlace::AfterRef);
   }
   if (p.eat_lone('!')) return true;  // the never pattern
-  RangeContext cx{allow_range, p.pos, p.out.size()};
+  RangeContext cx{allow_range, p.pos};
   if (p.is_group(i, ZK_PAREN) || p.is_group(i, ZK_BRACKET)) return parse_pattern_list(p);
   if (p.is_punct(i, '.')) {
     if (range_op(p) != RangeOp::None) return parse_dots(p, allow_range);

@@ -4,13 +4,11 @@
 
 #include <cstdint>
 
-#include "base/vec.hpp"
 #include "parse/grammar.hpp"
 
 namespace zk {
 
 class Parser;
-class Writer;
 
 // How a type was read, which decides whether a type substituted whole
 // through an invisible group needs parentheses to stay one type.
@@ -82,33 +80,7 @@ bool parse_bound(Parser& p);
 bool parse_bound_list(Parser& p, bool* plus);
 
 // `for<...>` at `for` (or `unsafe<...>` at the `unsafe` of an unsafe
-// binder type); unlike generic parameters, `for<>` is kept.
+// binder type).
 bool parse_for_binder(Parser& p);
-
-// Moves the lifetimes of a generic parameter or argument list in front of
-// the other items, in source order each, with a comma of the call-site span
-// after the last lifetime when it had none and more items follow. Work is
-// done only when a lifetime follows another item, so the common list costs
-// nothing beyond bookkeeping.
-class LifetimesFirst {
- public:
-  explicit LifetimesFirst(Writer& out) : out_(out) {}
-  // Items are reported in order, once read: `start` is the output position
-  // where the item (its attributes included) began; it ends at the current
-  // output position, with its comma when `comma` (the list writes it next).
-  void item(uint32_t start, bool lifetime, bool comma);
-  // Reorders the written items; call before writing the closing `>`.
-  void finish();
-
- private:
-  Writer& out_;
-  uint32_t others_start_ = UINT32_MAX;  // output position of the first non-lifetime item
-  struct Late {
-    uint32_t start;
-    uint32_t end;
-  };
-  Vec<Late> late_;  // lifetimes written after others
-  bool last_late_comma_ = true;
-};
 
 }  // namespace zk

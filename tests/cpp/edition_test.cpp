@@ -110,27 +110,29 @@ TEST(Edition2015, FunctionNamedAfterAWord) {
             "pub fn try ( dyn : u8 ) - > u8 { dyn }");
 }
 
-TEST(Edition2015, ParametersWrittenAsATypeAlone) {
+// Each stays as written: the compiler lints it, and refuses it outside a
+// trait.
+TEST(Edition2015, ParametersAsATypeAlone) {
   const struct {
     const char* item;
     const char* written;
   } cases[] = {
-      {"fn f(&self, u8) {}", "fn f ( & self , _ : u8 ) { }"},
+      {"fn f(&self, u8) {}", "fn f ( & self , u8 ) { }"},
       {"fn g(&'a str, [u8; 4], (i32, i32), Vec<u8>) {}",
-       "fn g ( _ : & ' a str , _ : [ u8 ; 4 ] , _ : ( i32 , i32 ) , _ : Vec < u8 > ) { }"},
+       "fn g ( & ' a str , [ u8 ; 4 ] , ( i32 , i32 ) , Vec < u8 > ) { }"},
       {"fn h(*const u8, fn(u8) -> u8, ::std::string::String, <T as Tr>::A, !, dyn) {}",
-       "fn h ( _ : * const u8 , _ : fn ( u8 ) - > u8 , _ : : : std : : string : : String , "
-       "_ : < T as Tr > : : A , _ : ! , _ : dyn ) { }"},
-      {"fn i(&mut u8, &&u8, Box<dyn Tr>,) {}",
-       "fn i ( _ : & mut u8 , _ : & & u8 , _ : Box < dyn Tr > , ) { }"},
-      {"fn j(⟪u8⟫, ⟪&str⟫) {}", "fn j ( _ : u8 , _ : & str ) { }"},
+       "fn h ( * const u8 , fn ( u8 ) - > u8 , : : std : : string : : String , < T as Tr > : : A , "
+       "! , dyn ) { }"},
+      {"fn i(&mut u8, &&u8, Box<dyn Tr>,) {}", "fn i ( & mut u8 , & & u8 , Box < dyn Tr > , ) { }"},
+      {"fn j(⟪u8⟫, ⟪&str⟫) {}", "fn j ( ⟪ u8 ⟫ , ⟪ & str ⟫ ) { }"},
       // Patterns that read as types up to their `:` stay patterns.
       {"fn k((a, b): (u8, u8), [c]: [u8; 1], S { x }: S, d @ _: u8, &e: &u8) {}",
        "fn k ( ( a , b ) : ( u8 , u8 ) , [ c ] : [ u8 ; 1 ] , S { x } : S , d @ _ : u8 , & e : "
        "& u8 ) { }"},
       {"fn l(ref x: u8, mut y: u8, &mut z: &mut u8, &&w: &&u8, _: u8, ⟪(a, b)⟫: (u8, u8)) {}",
-       "fn l ( ref x : u8 , mut y : u8 , & mut z : & mut u8 , & & w : & & u8 , _ : u8 , ( a , b ) "
-       ": ( u8 , u8 ) ) { }"},
+       "fn l ( ref x : u8 , mut y : u8 , & mut z : & mut u8 , & & w : & & u8 , _ : u8 , ⟪ ( a , b "
+       ") "
+       "⟫ : ( u8 , u8 ) ) { }"},
       {"fn m(u8 u16) {}", "expected `:` at u16"},
       {"fn n(a: u8 b: u8) {}", "expected `,` at b"},
       {"fn o(x: u8, self) {}", "unexpected method receiver at self"},

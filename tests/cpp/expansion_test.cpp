@@ -30,6 +30,10 @@ struct ReportCase {
   const char* at;
 };
 
+// The refusal of a case: its one message, the item as received after it
+// (`diagnostics` checks that).
+std::vector<Diagnostic> refused(const ReportCase& c) { return {{c.message, c.at, c.at}}; }
+
 TEST(Argument, AcceptsOneIdentifierAndPlacesEachFault) {
   const ReportCase cases[] = {
       {"", "unexpected end of input, expected identifier", "cs"},
@@ -71,14 +75,17 @@ TEST(Argument, AcceptsOneIdentifierAndPlacesEachFault) {
     if (*c.message == '\0') {
       EXPECT_NE(run.written.find("fn f ( ) { }"), std::string::npos) << run.written;
     } else {
-      EXPECT_EQ(run.detailed, report(c.message, c.at));
+      EXPECT_EQ(diagnostics(run), refused(c));
     }
   }
 }
 
+// The report, then the item exactly as received, whatever it is: the
+// compiler still reports the item's own errors, and an editor that drops
+// the report still has the item.
 TEST(Argument, FaultHidesAnyFaultOfTheItem) {
   EXPECT_EQ(run_expand("fn", "struct S;").detailed,
-            report("expected identifier, found keyword `fn`", "arg0"));
+            report("expected identifier, found keyword `fn`", "arg0") + " struct@0 S@1 ;@2");
 }
 
 TEST(Report, WritesEightTreesPerMessageInOrder) {
@@ -106,7 +113,7 @@ TEST(Expansion, EveryAddedTokenCarriesTheCallSiteAndReceivedOnesTheirOwn) {
   EXPECT_EQ(
       run.detailed,
       "#@cs [@cs doc@cs =@cs \"\"@cs ] #@cs [@cs doc@cs =@cs " + std::string(kLink) +
-          "@cs ] #@cs [@cs doc@cs (@cs alias@cs =@cs \"foo\"@cs ) ] pub@0 fn@1 f@2 (@3 ) {@4 }");
+          "@cs ] #@cs [@cs doc@cs (@cs alias@cs =@cs \"foo\"@cs ) ] pub@0 fn@1 f@2 ( )@3 { }@4");
 }
 
 TEST(Expansion, NameIsUsedAsWrittenButForRawIdentifiersPrefix) {
@@ -206,7 +213,7 @@ TEST(Function, RefusalsAtTheFunctionsOwnLevel) {
     if (*c.message == '\0') {
       EXPECT_NE(run.written.find("alias"), std::string::npos) << run.written;
     } else {
-      EXPECT_EQ(run.detailed, report(c.message, c.at));
+      EXPECT_EQ(diagnostics(run), refused(c));
     }
   }
 }
@@ -226,7 +233,7 @@ TEST(Function, WrittenForm) {
        "where T: Send, { 0 }",
        "pub ( crate ) const async unsafe extern \"C\" fn f < ' a , T : Copy , > ( x : & ' a T , y "
        ": u8 , ) - > u8 where T : Send , { 0 }"},
-      {"fn f(Vec<u8>) {}", "fn f ( _ : Vec < u8 > ) { }"},
+      {"fn f(Vec<u8>) {}", "fn f ( Vec < u8 > ) { }"},
       {"fn r#match() {}", "fn r#match ( ) { }"},
       // 2015-edition code: `try` names a macro.
       {"fn f() { try!(g()); try::h() }", "fn f ( ) { try ! ( g ( ) ) ; try : : h ( ) }"},
@@ -249,25 +256,17 @@ TEST(Function, WrittenForm) {
   }
 }
 
-TEST(Function, MacroArgumentsComeBackAsTheReceivedGroup) {
-  // The compiler keeps the substituted fragments of a stream it handed over
-  // when that stream comes back whole: the arguments are one received tree,
-  // invisible groups and delimiter spans included.
-  ExpandRun run =
-      run_expand("foo", "fn f() { m!(⟪1 + 2⟫ * 3, ⟪a⟫, ⟪-1⟫, [⟪x as u8⟫], (⟪b.c()⟫), ⟪⟪y⟫ - 1⟫) }");
-  std::string written = run.written.substr(run.written.find("{ m"));
-  EXPECT_EQ(
-      written,
-      "{ m ! ( ⟪ 1 + 2 ⟫ * 3 , ⟪ a ⟫ , ⟪ - 1 ⟫ , [ ⟪ x as u8 ⟫ ] , ( ⟪ b . c ( ) ⟫ ) , ⟪ ⟪ y ⟫ "
-      "- 1 ⟫ ) }");
-  EXPECT_NE(run.detailed.find("!@5 ( ⟪ 1 + 2 ⟫"), std::string::npos) << run.detailed;
-  EXPECT_NE(run.detailed.find(" )@6 }"), std::string::npos) << run.detailed;
-}
-
-TEST(Function, TypeAloneParameterTakesTheSpanOfItsFirstIdentifier) {
-  ExpandRun run = run_expand("foo", "fn f(Vec<u8>) {}");
-  EXPECT_NE(run.detailed.find("(@2 _@3 :@3 Vec@3 <@4 u8@5 >@6 )"), std::string::npos)
-      << run.detailed;
+// The compiler keeps the doc comments, the delimiters' own spans and the
+// substituted fragments of a group it handed over when that group comes
+// back whole: every group read goes out as the received tree when nothing
+// in it changed, which in a function is every group.
+TEST(Function, GroupsComeBackAsTheReceivedTrees) {
+  ExpandRun run = run_expand(
+      "foo", "fn f(/// the byte\n x: u8, Vec<u8>) -> Pair<u8, 'a> { m!(⟪1 + 2⟫ * 3); ⟪a⟫ * 2 }");
+  std::string detailed = run.detailed.substr(run.detailed.find("fn@"));
+  EXPECT_EQ(detailed,
+            "fn@0 f@1 ( # [ doc = \" the byte\" ] x : u8 , Vec < u8 > )@2 -~@16 >@17 Pair@18 <@19 "
+            "u8@20 ,@21 '~@22 a@23 >@24 { m ! ( ⟪ 1 + 2 ⟫ * 3 ) ; ⟪ a ⟫ * 2 }@25");
 }
 
 }  // namespace

@@ -57,10 +57,10 @@ TEST(Expressions, RangesAndTheirEnds) {
       {"a..b + c", "«a .. «b + c»»"},
       {"a || b..c && d", "««a || b» .. «c && d»»"},
       {"..a || b", "«.. «a || b»»"},
-      {"&..a", "«& «.. a»»"},
+      {"&..a", "«&«.. a»»"},
       {"a + ..b", "«a + «.. b»»"},
       {"a..{ b }", "«a .. { b }»"},
-      {"a..-b", "«a .. «- b»»"},
+      {"a..-b", "«a ..«- b»»"},
       {"a..=b..c", "error: unexpected token"},
       {"a..b..c", "error: unexpected token"},
       {"a..=", "error: inclusive range with no end"},
@@ -83,12 +83,12 @@ TEST(Expressions, PrefixAndPostfixOperators) {
       {"&raw mut a", "«& raw mut a»"},
       {"&raw", "«& raw»"},
       {"&raw.x", "«& «raw . x»»"},
-      {"&&a", "«& «& a»»"},
-      {"&&mut a", "«& «& mut a»»"},
+      {"&&a", "«&«& a»»"},
+      {"&&mut a", "«&«& mut a»»"},
       {"- - !a", "«- «- «! a»»»"},
       {"a.b.c", "««a . b» . c»"},
       {"f(a)(b)[c]", "«««f ( a )» ( b )» [ c ]»"},
-      {"a.b(c).d?.e", "««««a . b ( c )» . d» ?» . e»"},
+      {"a.b(c).d?.e", "««««a . b ( c )» . d» ?». e»"},
       {"x.0.1", "«x . 0.1»"},
       {"x.0.1.2", "««x . 0.1» . 2»"},
       {"x.r#type", "«x . r#type»"},
@@ -111,7 +111,7 @@ TEST(Expressions, CastsBindTighterThanBinaryOperators) {
 TEST(Expressions, TurbofishAndCastTypes) {
   const RuleCase cases[] = {
       {"x.f::<u8>()", "x . f : : < u8 > ( )"},
-      {"x.f::<T, 'a>(1)", "x . f : : < ' a , T , > ( 1 )"},
+      {"x.f::<T, 'a>(1)", "x . f : : < T , ' a > ( 1 )"},
       {"Vec::<u8>::new()", "Vec : : < u8 > : : new ( )"},
       {"<T as Tr>::f()", "< T as Tr > : : f ( )"},
       {"a as *const u8 as usize", "a as * const u8 as usize"},
@@ -144,13 +144,13 @@ TEST(Expressions, OperatorsSplitAndRefused) {
   const RuleCase detailed[] = {
       {"a<<=b", "a@0 <~@1 <~@2 =@3 b@4"},
       {"a..=b", "a@0 .~@1 .~@2 =@3 b@4"},
-      {"&&a", "&@0 &@1 a@2"},
+      {"&&a", "&~@0 &@1 a@2"},
       {"a&&b", "a@0 &~@1 &@2 b@3"},
-      {"a&&&b", "a@0 &~@1 &@2 &@3 b@4"},
-      {"a=-1", "a@0 =@1 -@2 1@3"},
-      {"a!=!b", "a@0 !~@1 =@2 !@3 b@4"},
+      {"a&&&b", "a@0 &~@1 &~@2 &@3 b@4"},
+      {"a=-1", "a@0 =~@1 -@2 1@3"},
+      {"a!=!b", "a@0 !~@1 =~@2 !@3 b@4"},
       {"a- -b", "a@0 -@1 -@2 b@3"},
-      {"a|-b", "a@0 |@1 -@2 b@3"},
+      {"a|-b", "a@0 |~@1 -@2 b@3"},
   };
   check(detailed, Shown::Detailed);
   const RuleCase cases[] = {
@@ -348,7 +348,7 @@ TEST(Expressions, MatchArms) {
       {"match x { a => async {} b => 2 }", "", "expected `,` following `match` arm", "b"},
       {"match x { a => m!() b => 2 }", "", "expected `,` following `match` arm", "b"},
       {"match x { Some(a) | None => 1, 1...5 => {} | A | B => 2 }",
-       "match x { Some ( a ) | None = > 1 , 1 . . = 5 = > { } | A | B = > 2 }"},
+       "match x { Some ( a ) | None = > 1 , 1 . . . 5 = > { } | A | B = > 2 }"},
       {"match x { a 1 }", "", "expected `=>`", "1"},
       {"match x { a => }", "", "unexpected end of input, expected expression", "}"},
       {"match x", "", "unexpected end of input, expected `{`", ""},
@@ -391,7 +391,7 @@ TEST(Expressions, Closures) {
   // is written Alone, the next `|` opening the body's closure.
   const RuleCase split[] = {
       {"||x", "|~@0 |@1 x@2"},
-      {"|_||_| 1", "|@0 _@1 |@2 |@3 _@4 |@5 1@6"},
+      {"|_||_| 1", "|@0 _@1 |~@2 |@3 _@4 |@5 1@6"},
       {"a || || b", "a@0 |~@1 |@2 |~@3 |@4 b@5"},
   };
   check(split, Shown::Detailed);

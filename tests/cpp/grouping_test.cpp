@@ -1,8 +1,8 @@
 // Substituted fragments (invisible groups, `⟪ … ⟫`) in each position where
 // the compiler reads them as one unit: bare where their tokens bind the same
 // on their own, else with the grouping that keeps their meaning; and the
-// group that goes out as received when a fragment's kind decides its
-// meaning. Every row is the contents of a block.
+// group that goes out as received when nothing in it changed. Every row is
+// the contents of a block.
 #include <gtest/gtest.h>
 
 #include "parse/grammar.hpp"
@@ -181,7 +181,7 @@ TEST(Grouping, AddedGroupingTakesTheFragmentsSpan) {
   const Case cases[] = {
       {"⟪1 + 2⟫ * 3", "(@0 1@1 +@2 2@3 ) *@4 3@5"},
       {"let x: &⟪dyn A + B⟫;", "let@0 x@1 :@2 &@3 (@4 dyn@5 A@6 +@7 B@8 ) ;@9"},
-      {"f::<⟪1 + 2⟫>()", "f@0 :~@1 :@2 <@3 {@4 1@5 +@6 2@7 } >@8 (@9 )"},
+      {"f::<⟪1 + 2⟫>()", "f@0 :~@1 :~@2 <@3 {@4 1@5 +@6 2@7 } >@8 (@9 )"},
       {"let &⟪mut v⟫ = r;", "let@0 &@1 (@2 mut@3 v@4 ) =@5 r@6 ;@7"},
       {"⟪let x = 5⟫ ⟪f()⟫ x", "let@1 x@2 =@3 5@4 ;@0 {@5 f@6 (@7 ) } x@8"},
   };
@@ -200,37 +200,53 @@ TEST(Grouping, ConstArguments) {
   check(cases);
 }
 
-// A path substituted as a generic argument is a type or a constant as its
-// fragment kind says, which the tokens do not: the group holding it goes
-// out as the received tree when nothing else in it was rewritten (added
-// grouping aside, which the compiler needs none of then).
-TEST(Grouping, GroupsHoldingAFragmentOfUnknownKind) {
+// A group goes out as the group received when what the reader wrote for its
+// contents is unchanged: substituted fragments, grouping added for them and
+// invisible groups read through count as unchanged, since the received
+// group still holds the fragments themselves. Else it is a new group, and
+// so is every group around it.
+TEST(Grouping, UnchangedGroupsGoOutAsReceived) {
   const Case cases[] = {
-      {"{ count::<⟪N⟫>() }", "{ count : : < ⟪ N ⟫ > ( ) }@0"},
       {"{ ⟪1 + 2⟫ * count::<⟪N⟫>() }", "{ ⟪ 1 + 2 ⟫ * count : : < ⟪ N ⟫ > ( ) }@0"},
-      {"{ ⟪let x = 5⟫ ⟪x⟫ sz::<⟪T⟫>() }", "{ ⟪ let x = 5 ⟫ ⟪ x ⟫ sz : : < ⟪ T ⟫ > ( ) }@0"},
-      {"{ let v: Vec<⟪T⟫> = w; }", "{ let v : Vec < ⟪ T ⟫ > = w ; }@0"},
-      // A type that is no path is no constant either.
-      {"{ let v: Vec<⟪[u8; 2]⟫> = w; }",
-       "{@0 let@1 v@2 :@3 Vec@4 <@5 [@7 u8@8 ;@9 2@10 ] >@11 =@12 w@13 ;@14 }"},
-      // Something rewritten: only the groups without it are kept.
-      {"{ g(count::<⟪N⟫>()); f::<T, 'a>() }",
-       "{@0 g@1 ( count : : < ⟪ N ⟫ > ( ) )@2 ;@11 f@12 :~@13 :@14 <@15 '~@18 a@19 ,@cs T@16 "
-       ",@17 >@20 (@21 ) }"},
-      {"{ count::<⟪N⟫>(); f::<T, 'a>() }",
-       "{@0 count@1 :~@2 :@3 <@4 N@6 >@7 (@8 ) ;@9 f@10 :~@11 :@12 <@13 '~@16 a@17 ,@cs T@14 "
-       ",@15 >@18 (@19 ) }"},
-      {"{ match x { 1...2 => count::<⟪N⟫>() } }",
-       "{@0 match@1 x@2 {@3 1@4 .~@5 .~@6 =@7 2@8 =~@9 >@10 count@11 :~@12 :@13 <@14 N@16 >@17 "
-       "(@18 ) } }"},
-      {"{ fn g(Vec<u8>) {} sz::<⟪T⟫>() }",
-       "{@0 fn@1 g@2 (@3 _@4 :@4 Vec@4 <@5 u8@6 >@7 ) {@8 } sz@9 :~@10 :@11 <@12 T@14 >@15 (@16 ) "
-       "}"},
-      {"{ fn g<T:>() {} sz::<⟪T⟫>() }",
-       "{@0 fn@1 g@2 <@3 T@4 >@6 (@7 ) {@8 } sz@9 :~@10 :@11 <@12 T@14 >@15 (@16 ) }"},
+      {"{ ⟪let x = 5⟫ ⟪x⟫ ⟪⟫ }", "{ ⟪ let x = 5 ⟫ ⟪ x ⟫ ⟪ ⟫ }@0"},
+      {"{ match x { 1...2 => {} } } f::<T, 'a>(⟪a⟫)",
+       "{ match x { 1 . . . 2 = > { } } }@0 f@12 :~@13 :~@14 <@15 T@16 ,@17 '~@18 a@19 >@20 ( ⟪ a "
+       "⟫ "
+       ")@21"},
+      // Outside every group, what the reader writes goes out.
+      {"⟪a⟫ ⟪-b⟫", "{@0 a@1 } -@3 b@4"},
   };
-  check(cases, Shown::Detailed);
-  // In the signature too: the parameter list.
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source);
+    EXPECT_EQ(run_rule(c.source, parse_statements, Groups::KeptWhenUnchanged).detailed, c.written);
+  }
+  // Each `x` rewritten as a new `y`, every other token copied.
+  Rule rename_x = [](Parser& p) {
+    auto contents = [](Parser& q, auto& self) -> bool {
+      while (!q.at_end()) {
+        uint32_t i = q.cur();
+        if (q.is_group(i)) {
+          if (!q.group([&] { return self(q, self); })) return false;
+        } else if (q.is_ident(i) && q.text(i) == "x") {
+          q.out.ident("y", false, q.span(i));
+          q.pos = i + 1;
+        } else {
+          q.copy_token();
+        }
+      }
+      return true;
+    };
+    return contents(p, contents);
+  };
+  const Case renamed[] = {
+      {"a (b) [c (x)] {d}", "a@0 ( b )@1 [@3 c@4 (@5 y@6 ) ] { d }@7"},
+      {"((x) (z))", "(@0 (@1 y@2 ) ( z )@3 )"},
+  };
+  for (const Case& c : renamed) {
+    SCOPED_TRACE(c.source);
+    EXPECT_EQ(run_rule(c.source, rename_x, Groups::KeptWhenUnchanged).detailed, c.written);
+  }
+  // In the signature, the parameter list is one group.
   ExpandRun run = run_expand("foo", "fn f(x: Foo<⟪N⟫>) -> Bar<⟪M⟫> {}");
   EXPECT_NE(run.detailed.find("f@1 ( x : Foo < ⟪ N ⟫ > )@2 -~@10 >@11 Bar@12 <@13 M@15 >@16"),
             std::string::npos)

@@ -320,7 +320,7 @@ TEST(Items, GenericsWhereClausesAndTypes) {
       {"impl<T> Tr<T> for S<T> where T: Copy { type B<'a>: Copy where Self: 'a = &'a u8; }",
        "impl < T > Tr < T > for S < T > where T : Copy { type B < ' a > : Copy where Self : ' a = "
        "& ' a u8 ; }"},
-      {"impl<> S {}", "impl S { }"},
+      {"impl<> S {}", "impl < > S { }"},
       {"impl <T as Tr>::X {}", "impl < T as Tr > : : X { }"},
       {"impl<T> ::a::B<T> {}", "impl < T > : : a : : B < T > { }"},
       {"impl<'a> !Send for S<'a> {}", "impl < ' a > ! Send for S < ' a > { }"},

@@ -443,20 +443,31 @@ TEST_F(Render, FlagsOutputTheHostWouldReject) {
 }
 
 TEST_F(Render, Diagnostics) {
+  // A report is followed by the item's trees as received: `fn`, `r#f`, the
+  // parameters and the body.
+  auto item_follows = [](Built& b) {
+    for (uint32_t i : {0u, 1u, 2u, 6u}) b.add(tree(ZK_ITEM, i));
+  };
   Built two;
   two.compile_error("first \"one\"", ZK_REF(ZK_ARG, 0, ZK_SPAN), ZK_REF(ZK_ARG, 0, ZK_SPAN));
   two.compile_error("second", ZK_REF(ZK_ITEM, 2, ZK_OPEN), ZK_CALL_SITE);
+  item_follows(two);
   EXPECT_EQ(diagnostics(read_result(two.result(), arg, item)),
             (std::vector<Diagnostic>{{"first \"one\"", "arg0", "arg0"}, {"second", "2(", "cs"}}));
-  EXPECT_EQ(diagnostics(read_result(Built{}.result(), arg, item)), std::vector<Diagnostic>{});
+  Built none;
+  item_follows(none);
+  EXPECT_EQ(diagnostics(read_result(none.result(), arg, item)), std::vector<Diagnostic>{});
 
   Built loose;  // `: :` would not read as a path separator
   loose.compile_error("m", ZK_CALL_SITE, ZK_CALL_SITE).ops[0].flags = 0;
   Built mixed;
   mixed.compile_error("m", ZK_CALL_SITE, ZK_CALL_SITE).ops[5].span = ZK_REF(ZK_ARG, 0, ZK_SPAN);
-  Built extra;
-  extra.compile_error("m", ZK_CALL_SITE, ZK_CALL_SITE).add(tree(ZK_ITEM, 0));
-  for (const Built* b : {&loose, &mixed, &extra}) {
+  Built partial;  // only some of the item after the report
+  partial.compile_error("m", ZK_CALL_SITE, ZK_CALL_SITE).add(tree(ZK_ITEM, 0));
+  Built without;  // the report alone
+  without.compile_error("m", ZK_CALL_SITE, ZK_CALL_SITE);
+  for (Built* b : {&loose, &mixed}) item_follows(*b);
+  for (const Built* b : {&loose, &mixed, &partial, &without}) {
     std::vector<Diagnostic> d = diagnostics(read_result(b->result(), arg, item));
     ASSERT_EQ(d.size(), 1u);
     EXPECT_TRUE(d[0].message.starts_with("<not a failure report")) << d[0];

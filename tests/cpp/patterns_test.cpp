@@ -63,33 +63,33 @@ TEST(Patterns, Ranges) {
       {"A..B", "A . . B"},
       {"..=-1", ". . = - 1"},
       {"0.. | 5", "0 . . | 5"},
-      {"1...5", "1 . . = 5"},
-      {"i32::MIN...-1", "i32 : : MIN . . = - 1"},
+      {"1...5", "1 . . . 5"},
+      {"i32::MIN...-1", "i32 : : MIN . . . - 1"},
   };
   check(cases);
 }
 
-TEST(Patterns, ObsoleteRangeBecomesInclusiveWithTheDotSpans) {
+// `...` stays as written, which the compiler refuses in edition 2021 and
+// warns about before, and so does its `&a...b`, which `..=` would make
+// ambiguous.
+TEST(Patterns, ObsoleteRangeStaysAsWritten) {
   // Tokens: 0 `1`, 1-3 the dots, 4 `5`.
   RuleRun run = run_rule("1...5", parse_pattern);
   ASSERT_TRUE(run.ok) << run.message;
-  EXPECT_EQ(run.detailed, "1@0 .~@1 .~@2 =@3 5@4");
-  // A written `..=` keeps the spans of its own characters.
-  EXPECT_EQ(run_rule("1..=5", parse_pattern).detailed, "1@0 .~@1 .~@2 =@3 5@4");
-  // Under `&`, `..=` would be ambiguous where `...` was not: the range gets
-  // parentheses with the call-site span.
+  EXPECT_EQ(run.detailed, "1@0 .~@1 .~@2 .@3 5@4");
   run = run_rule("&0...5", parse_pattern);
   ASSERT_TRUE(run.ok) << run.message;
-  EXPECT_EQ(run.detailed, "&@0 (@cs 0@1 .~@2 .~@3 =@4 5@5 )");
-  EXPECT_EQ(run_rule("&&mut 'a'...'z'", parse_pattern).written, "& & mut ( 'a' . . = 'z' )");
+  EXPECT_EQ(run.detailed, "&@0 0@1 .~@2 .~@3 .@4 5@5");
+  EXPECT_EQ(run_rule("&&mut 'a'...'z'", parse_pattern).written, "& & mut 'a' . . . 'z'");
 }
 
-TEST(Patterns, ReferencesSplitAndAreEachWrittenAlone) {
+// `&&` is two references, each with its own span and its received spacing.
+TEST(Patterns, ReferencesSplit) {
   RuleRun run = run_rule("&&x", parse_pattern);
   ASSERT_TRUE(run.ok) << run.message;
-  EXPECT_EQ(run.detailed, "&@0 &@1 x@2");
+  EXPECT_EQ(run.detailed, "&~@0 &@1 x@2");
   run = run_rule("&&&mut x", parse_pattern);
-  EXPECT_EQ(run.detailed, "&@0 &@1 &@2 mut@3 x@4");
+  EXPECT_EQ(run.detailed, "&~@0 &~@1 &@2 mut@3 x@4");
   const Case cases[] = {
       {"&x", "& x"},
       {"&mut x", "& mut x"},
@@ -191,7 +191,7 @@ TEST(Patterns, InvisibleGroupsAreLookedThrough) {
       {"⟪Some(x)⟫", "Some ( x )"}, {"Some(⟪A | B⟫)", "Some ( A | B )"},
       {"&⟪A | B⟫", "& ( A | B )"}, {"&⟪0..=5⟫", "& ( 0 . . = 5 )"},
       {"⟪A⟫ | B", "A | B"},        {"⟪1⟫..=⟪5⟫", "1 . . = 5"},
-      {"⟪-1⟫...5", "- 1 . . = 5"}, {"⟪x⟫ @ ⟪_⟫", "x @ _"},
+      {"⟪-1⟫...5", "- 1 . . . 5"}, {"⟪x⟫ @ ⟪_⟫", "x @ _"},
       {"⟪⟪&⟫x⟫", "& x"},
   };
   check(cases);

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "../fuzz/roundtrip.hpp"
+#include "parse/function.hpp"
 #include "rule_fixture.hpp"
 
 // This test program's allocations go through these, so that a test can make
@@ -66,21 +67,22 @@ std::string repeat(std::string_view s, int n) {
 TEST(Regression, FuzzFindings) {
   const Finding cases[] = {
       // An invisible group at the start of a statement that begins with a
-      // block-like expression: bare, the block would end the statement.
-      {"f\nfn f(){\u27EA{}+2", "fn f ( ) { ( { } + 2 ) }"},
-      {"f\nfn f(){\u27EA'a: {1} * 3\u27EB}", "fn f ( ) { ( ' a : { 1 } * 3 ) }"},
-      {"f\nfn f(){\u27EAunsafe {1} - 2\u27EB;}", "fn f ( ) { ( unsafe { 1 } - 2 ) ; }"},
+      // block-like expression: bare, the block would end the statement; in
+      // the body, which goes out as received, the group stays.
+      {"f\nfn f(){\u27EA{}+2", "fn f ( ) { ⟪ { } + 2 ⟫ }"},
+      {"f\nfn f(){\u27EA'a: {1} * 3\u27EB}", "fn f ( ) { ⟪ ' a : { 1 } * 3 ⟫ }"},
+      {"f\nfn f(){\u27EAunsafe {1} - 2\u27EB;}", "fn f ( ) { ⟪ unsafe { 1 } - 2 ⟫ ; }"},
       {"f\nfn f(){\u27EA{}\u27EB \u27EAmatch x {} + 1\u27EB}",
-       "fn f ( ) { { } ( match x { } + 1 ) }"},
+       "fn f ( ) { ⟪ { } ⟫ ⟪ match x { } + 1 ⟫ }"},
       // A range's end in a scrutinee: only a whole group is the end.
       {"foo\nfn f() {\nmatch 1..\u27EA{ 3%\nr}\xab{b\" }", ""},
       // Bounds with a trailing `+` after `as` or `&`.
-      {"fkoo\nfn f() {\nx as \u27EAdyn A + \u27EB;\n}", "fn f ( ) { x as ( dyn A + ) ; }"},
+      {"fkoo\nfn f() {\nx as \u27EAdyn A + \u27EB;\n}", "fn f ( ) { x as ⟪ dyn A + ⟫ ; }"},
       {"foo\nfn f(x: &\u27EAdyn A +\xe0\xbd\x1d`\xab) {}", ""},
       // A lifetime is a type only with `+` after it.
       {"f2o\nfn f() {\nx as \u27EA'_u8\xe2}", ""},
       // So would a macro call in braces.
-      {"foo\nfn f() { \u27EAm ! { 1 } as u8\u27EB ; }", "fn f ( ) { ( m ! { 1 } as u8 ) ; }"},
+      {"foo\nfn f() { \u27EAm ! { 1 } as u8\u27EB ; }", "fn f ( ) { ⟪ m ! { 1 } as u8 ⟫ ; }"},
       // A group classified again once an inner group has its parentheses.
       {"o\nfn f(){m!{\u27EAa&y\u27EAa&x", ""},
       // Substituted operands in macro arguments in substituted operands...:
@@ -254,15 +256,21 @@ TEST(Depth, LongFlatSequencesAreNotNesting) {
   // only the outermost needs parentheses to stay one operand.
   Lexed item = lex_or_throw("fn f() { " + repeat("\u27EA", 30000) + "1 + 2" +
                             repeat("\u27EB", 30000) + " * 3 }");
-  std::string written, problem;
+  std::string expanded, problem, written;
   on_small_stack([&] {
     ExpandRun run = run_expand(argument, item);
-    written = run.written;
+    expanded = run.written;
     problem = run.problem;
+    written = run_rule(item, [](Parser& p) {
+                ParsedFunction parsed;
+                return parse_function_item(p, &parsed);
+              }).written;
   });
   EXPECT_EQ(problem, "");
-  EXPECT_NE(written.find("fn f ( ) { ( 1 + 2 ) * 3 }"), std::string::npos)
-      << written.substr(0, 300);
+  // The body goes out as received, its groups and all.
+  EXPECT_NE(expanded.find("fn f ( ) { \u27EA \u27EA"), std::string::npos)
+      << expanded.substr(0, 300);
+  EXPECT_EQ(written, "fn f ( ) { ( 1 + 2 ) * 3 }");
 }
 
 // One call of the core with the fault planned at allocation `at` (none if

@@ -1,5 +1,6 @@
 #include "render.hpp"
 
+#include <algorithm>
 #include <iterator>
 #include <optional>
 #include <ostream>
@@ -266,8 +267,27 @@ std::ostream& operator<<(std::ostream& os, const Diagnostic& d) {
   return os << "{" << string_literal(d.message) << ", " << d.start << ", " << d.end << "}";
 }
 
+namespace {
+
+// The item's top-level trees as the expansion hands them back when it
+// refuses the item.
+std::vector<OutToken> received_trees(const Lexed& argument, const Lexed& item) {
+  std::vector<zk_out> ops;
+  for (uint32_t i = 0; i < item.size(); i = item.toks[i].end)
+    ops.push_back(zk_out{ZK_OUT_TREE, 0, 0, 0, ZK_CALL_SITE, ZK_REF(ZK_ITEM, i, ZK_SPAN), 0});
+  zk_result r{};
+  r.ops = ops.data();
+  r.op_count = static_cast<uint32_t>(ops.size());
+  Walk w(r, argument, item);
+  if (!w.run()) return {};
+  return std::move(w.tokens());
+}
+
+}  // namespace
+
 ExpandRun read_result(const zk_result& r, const Lexed& argument, const Lexed& item) {
   ExpandRun run;
+  run.received = received_trees(argument, item);
   run.failed = r.failed != 0;
   if (run.failed) {
     run.panic.assign(r.message ? r.message : "", r.message ? r.message_len : 0);
@@ -318,9 +338,13 @@ std::vector<Diagnostic> diagnostics(const ExpandRun& run) {
                                    {K::Close, "}"}};
   constexpr size_t kLen = std::size(kHead);
   std::vector<Diagnostic> out;
-  for (size_t at = 0; at < t.size(); at += kLen) {
+  const std::vector<OutToken>& item = run.received;
+  if (t.size() < item.size() || !std::equal(item.begin(), item.end(), t.end() - item.size()))
+    return {not_a_report("the item does not follow as received")};
+  const size_t report_end = t.size() - item.size();
+  for (size_t at = 0; at < report_end; at += kLen) {
     std::string where = "invocation " + std::to_string(out.size()) + ": ";
-    if (t.size() - at < kLen) return {not_a_report(where + "output ends early")};
+    if (report_end - at < kLen) return {not_a_report(where + "output ends early")};
     for (size_t k = 0; k < kLen; ++k) {
       const OutToken& o = t[at + k];
       if (o.kind != kHead[k].kind || (kHead[k].text && o.text != kHead[k].text))

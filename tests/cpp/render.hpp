@@ -67,6 +67,8 @@ struct ExpandRun {
   std::string written;
   std::string detailed;
   std::vector<OutToken> tokens;  // empty for malformed output
+  // The item's trees as received, which follow a failure report.
+  std::vector<OutToken> received;
 };
 ExpandRun run_expand(const Lexed& argument, const Lexed& item);
 ExpandRun run_expand(std::string_view argument, std::string_view item);
@@ -82,9 +84,10 @@ struct Diagnostic {
 };
 std::ostream& operator<<(std::ostream& os, const Diagnostic& d);
 
-// Splits output made only of compile_error invocations into their messages.
-// Output of any other shape yields one Diagnostic whose message starts with
-// `<not a failure report`, so an equality assertion shows why.
+// Splits a failure report, compile_error invocations followed by the item
+// exactly as received, into its messages. Output of any other shape yields
+// one Diagnostic whose message starts with `<not a failure report`, so an
+// equality assertion shows why.
 std::vector<Diagnostic> diagnostics(const ExpandRun& run);
 
 }  // namespace zk::test

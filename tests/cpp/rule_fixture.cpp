@@ -6,10 +6,11 @@
 
 namespace zk::test {
 
-RuleRun run_rule(const Lexed& lexed, Rule rule) {
+RuleRun run_rule(const Lexed& lexed, Rule rule, Groups groups) {
   zk_stream view = lexed.view();
   Writer out;
   Parser p(view, ZK_ITEM, out);
+  p.keep_unchanged_groups = groups == Groups::KeptWhenUnchanged;
   RuleRun run;
   run.ok = parse_whole_stream(p, [&] { return rule(p); });
   if (run.ok) {
@@ -23,8 +24,8 @@ RuleRun run_rule(const Lexed& lexed, Rule rule) {
   return run;
 }
 
-RuleRun run_rule(std::string_view source, Rule rule) {
-  return run_rule(lex_or_throw(source), rule);
+RuleRun run_rule(std::string_view source, Rule rule, Groups groups) {
+  return run_rule(lex_or_throw(source), rule, groups);
 }
 
 std::string bound(std::string_view source, Rule rule) {
@@ -32,6 +33,7 @@ std::string bound(std::string_view source, Rule rule) {
   zk_stream view = lexed.view();
   Writer out;
   Parser p(view, ZK_ITEM, out);
+  p.keep_unchanged_groups = false;
   ExprTrace trace;
   p.trace = &trace;
   if (!parse_whole_stream(p, [&] { return rule(p); }))

@@ -31,9 +31,14 @@ struct RuleRun {
 
 using Rule = bool (*)(Parser&);
 
-RuleRun run_rule(std::string_view source, Rule rule);
+// What goes out for a group read: what the reader writes for its contents
+// (the grammar's tables look at that), or, as in the expansion, the group
+// received when that is unchanged.
+enum class Groups : uint8_t { Written, KeptWhenUnchanged };
+
+RuleRun run_rule(std::string_view source, Rule rule, Groups groups = Groups::Written);
 // The same over an already lexed item stream (with invisible groups etc.).
-RuleRun run_rule(const Lexed& lexed, Rule rule);
+RuleRun run_rule(const Lexed& lexed, Rule rule, Groups groups = Groups::Written);
 
 // The written tokens with each operator expression that the expression
 // reader traced in « », Joint punctuation glued to what follows. On

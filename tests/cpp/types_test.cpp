@@ -157,29 +157,29 @@ TEST(Types, NoBoundsStopsBeforePlus) {
 
 TEST(Types, SpacingAndSpans) {
   const RuleCase cases[] = {
-      // `&&` is two references, each `&` alone with its own span.
-      {"&&T", "&@0 &@1 T@2"},
-      {"&&'a mut T", "&@0 &@1 '~@2 a@3 mut@4 T@5"},
-      {"Vec<Vec<u8>>", "Vec@0 <@1 Vec@2 <@3 u8@4 >@5 >@6"},
+      // `&&` is two references, each `&` with its own span and spacing.
+      {"&&T", "&~@0 &@1 T@2"},
+      {"&&'a mut T", "&~@0 &@1 '~@2 a@3 mut@4 T@5"},
+      {"Vec<Vec<u8>>", "Vec@0 <@1 Vec@2 <@3 u8@4 >~@5 >@6"},
       {"<<T as A>::B as C>::D",
-       "<@0 <@1 T@2 as@3 A@4 >@5 :~@6 :@7 B@8 as@9 C@10 >@11 :~@12 :@13 D@14"},
+       "<~@0 <@1 T@2 as@3 A@4 >~@5 :~@6 :@7 B@8 as@9 C@10 >~@11 :~@12 :@13 D@14"},
       {"fn(...) -> u8", "fn@0 (@1 .~@2 .~@3 .@4 ) -~@5 >@6 u8@7"},
       {"[u8; 3]", "[@0 u8@1 ;@2 3@3 ]"},
-      {"Vec<>", "Vec@0 <@1 >@2"},
+      {"Vec<>", "Vec@0 <~@1 >@2"},
       {"a::m!(x  +  y)", "a@0 :~@1 :@2 m@3 !@4 ( x + y )@5"},
   };
   check(cases, parse_type, Shown::Detailed);
 }
 
 TEST(Types, ClosingAngleSplitsOperator) {
-  // The first `>` ends the list and is written alone; the rest of the
-  // operator is left for the reader outside.
+  // The first `>` ends the list, with the spacing it was received with; the
+  // rest of the operator is left for the reader outside.
   const RuleCase cases[] = {
-      {"Vec<u8>= v", "Vec@0 <@1 u8@2 >@3 =@4 v@5"},
-      {"Vec<Vec<u8>>= v", "Vec@0 <@1 Vec@2 <@3 u8@4 >@5 >@6 =@7 v@8"},
-      {"Vec<u8>>= v", "Vec@0 <@1 u8@2 >@3 >~@4 =@5 v@6"},
-      {"Vec<u8>>", "Vec@0 <@1 u8@2 >@3 >@4"},
-      {"Box<dyn Fn() -> u8>>", "Box@0 <@1 dyn@2 Fn@3 (@4 ) -~@5 >@6 u8@7 >@8 >@9"},
+      {"Vec<u8>= v", "Vec@0 <@1 u8@2 >~@3 =@4 v@5"},
+      {"Vec<Vec<u8>>= v", "Vec@0 <@1 Vec@2 <@3 u8@4 >~@5 >~@6 =@7 v@8"},
+      {"Vec<u8>>= v", "Vec@0 <@1 u8@2 >~@3 >~@4 =@5 v@6"},
+      {"Vec<u8>>", "Vec@0 <@1 u8@2 >~@3 >@4"},
+      {"Box<dyn Fn() -> u8>>", "Box@0 <@1 dyn@2 Fn@3 (@4 ) -~@5 >@6 u8@7 >~@8 >@9"},
   };
   check(cases, type_then_rest, Shown::Detailed);
   // `<=` and `<<=` after a type are comparisons and assignments, not
@@ -228,27 +228,23 @@ TEST(Types, GenericArgumentForms) {
   check(cases);
 }
 
-TEST(Types, GenericArgumentLifetimesFirst) {
+// Lifetime arguments stay where they were written: after a type, the
+// compiler refuses them.
+TEST(Types, GenericArgumentsInTheirOrder) {
   const RuleCase cases[] = {
-      // In order already: nothing moves, nothing is added.
       {"Foo<'a, T>", "Foo@0 <@1 '~@2 a@3 ,@4 T@5 >@6"},
       {"Foo<'a, 'b>", "Foo@0 <@1 '~@2 a@3 ,@4 '~@5 b@6 >@7"},
-      // The moved lifetime had no comma: one of the call site follows it,
-      // and the comma after `T` is the received one.
-      {"Foo<T, 'a>", "Foo@0 <@1 '~@4 a@5 ,@cs T@2 ,@3 >@6"},
-      // It had one: it keeps its own.
-      {"Foo<T, 'a,>", "Foo@0 <@1 '~@4 a@5 ,@6 T@2 ,@3 >@7"},
-      {"Foo<T, 'a, U>", "Foo@0 <@1 '~@4 a@5 ,@6 T@2 ,@3 U@7 >@8"},
+      {"Foo<T, 'a>", "Foo@0 <@1 T@2 ,@3 '~@4 a@5 >@6"},
+      {"Foo<T, 'a,>", "Foo@0 <@1 T@2 ,@3 '~@4 a@5 ,~@6 >@7"},
+      {"Foo<T, 'a, U>", "Foo@0 <@1 T@2 ,@3 '~@4 a@5 ,@6 U@7 >@8"},
       {"Foo<'a, T, 'b, U, 'c>",
-       "Foo@0 <@1 '~@2 a@3 ,@4 '~@7 b@8 ,@9 '~@12 c@13 ,@cs T@5 ,@6 U@10 ,@11 >@14"},
-      {"Tr<Item = u8, 'a>", "Tr@0 <@1 '~@6 a@7 ,@cs Item@2 =@3 u8@4 ,@5 >@8"},
-      // Each list is reordered on its own, in types and in expressions.
-      {"Foo<Bar<T, 'b>, 'a>",
-       "Foo@0 <@1 '~@10 a@11 ,@cs Bar@2 <@3 '~@6 b@7 ,@cs T@4 ,@5 >@8 ,@9 >@12"},
+       "Foo@0 <@1 '~@2 a@3 ,@4 T@5 ,@6 '~@7 b@8 ,@9 U@10 ,@11 '~@12 c@13 >@14"},
+      {"Tr<Item = u8, 'a>", "Tr@0 <@1 Item@2 =@3 u8@4 ,@5 '~@6 a@7 >@8"},
+      {"Foo<Bar<T, 'b>, 'a>", "Foo@0 <@1 Bar@2 <@3 T@4 ,@5 '~@6 b@7 >~@8 ,@9 '~@10 a@11 >@12"},
   };
   check(cases, parse_type, Shown::Detailed);
   const RuleCase expr[] = {
-      {"f::<T, 'a>", "f@0 :~@1 :@2 <@3 '~@6 a@7 ,@cs T@4 ,@5 >@8"},
+      {"f::<T, 'a>", "f@0 :~@1 :~@2 <@3 T@4 ,@5 '~@6 a@7 >@8"},
   };
   check(expr, expr_path, Shown::Detailed);
 }
@@ -273,7 +269,7 @@ TEST(Types, SubstitutedTypes) {
       // Groups that are not a whole type are read through and not written.
       {"⟪&⟫ u8", "&@1 u8@2"},
       {"⟪&'a⟫ mut ⟪u8⟫", "&@1 '~@2 a@3 mut@4 u8@6"},
-      {"Vec<⟪u8⟫, ⟪'a⟫>", "Vec@0 <@1 '~@6 a@7 ,@cs u8@3 ,@4 >@8"},
+      {"Vec<⟪u8⟫, ⟪'a⟫>", "Vec@0 <@1 u8@3 ,@4 '~@6 a@7 >@8"},
       {"⟪⟫u8⟪⟫", "u8@1"},
       {"Vec<⟪⟫>", "Vec@0 <@1 >@3"},
       {"[⟪u8⟫; ⟪N⟫]", "[@0 u8@2 ;@3 N@5 ]"},
@@ -370,20 +366,19 @@ TEST(TypesGenerics, Parameters) {
   check(cases, parse_generic_params);
 }
 
-TEST(TypesGenerics, ParametersRewritten) {
+// Written as received, for the compiler to judge: empty angle brackets, a
+// `:` with no bounds, lifetimes after types.
+TEST(TypesGenerics, ParametersAsWritten) {
   const RuleCase cases[] = {
-      // Nothing between the angle brackets: nothing is written.
-      {"<>", ""},
-      // A parameter with `:` and no bounds loses the `:`.
-      {"<T:>", "<@0 T@1 >@3"},
-      {"<'a:>", "<@0 '~@1 a@2 >@4"},
-      {"<T: = u8>", "<@0 T@1 =@3 u8@4 >@5"},
-      // Lifetimes first, a call-site comma after the last when it had none.
-      {"<T, 'a>", "<@0 '~@3 a@4 ,@cs T@1 ,@2 >@5"},
-      {"<T, 'a,>", "<@0 '~@3 a@4 ,@5 T@1 ,@2 >@6"},
+      {"<>", "<~@0 >@1"},
+      {"<T:>", "<@0 T@1 :~@2 >@3"},
+      {"<'a:>", "<@0 '~@1 a@2 :~@3 >@4"},
+      {"<T: = u8>", "<@0 T@1 :@2 =@3 u8@4 >@5"},
+      {"<T, 'a>", "<@0 T@1 ,@2 '~@3 a@4 >@5"},
+      {"<T, 'a,>", "<@0 T@1 ,@2 '~@3 a@4 ,~@5 >@6"},
       {"<T, #[x] 'a: 'b, U, 'b>",
-       "<@0 #@3 [@4 x@5 ] '~@6 a@7 :@8 '~@9 b@10 ,@11 '~@14 b@15 ,@cs T@1 ,@2 U@12 ,@13 >@16"},
-      {"<const N: u8, 'a>", "<@0 '~@6 a@7 ,@cs const@1 N@2 :@3 u8@4 ,@5 >@8"},
+       "<@0 T@1 ,@2 #@3 [@4 x@5 ] '~@6 a@7 :@8 '~@9 b@10 ,@11 U@12 ,@13 '~@14 b@15 >@16"},
+      {"<const N: u8, 'a>", "<@0 const@1 N@2 :@3 u8@4 ,@5 '~@6 a@7 >@8"},
       {"<'a, T>", "<@0 '~@1 a@2 ,@3 T@4 >@5"},
   };
   check(cases, parse_generic_params, Shown::Detailed);
@@ -409,8 +404,7 @@ TEST(TypesGenerics, WhereClauses) {
       {"where F: Fn(u8) -> u8 + Send,", "where F : Fn ( u8 ) - > u8 + Send ,"},
       // Read so that the compiler refuses it with its own message.
       {"where T = u8", "where T = u8"},
-      // An empty where clause is written as nothing.
-      {"where", ""},
+      {"where", "where"},
       {"", ""},
   };
   check(cases, parse_where_clause);
@@ -427,8 +421,8 @@ TEST(TypesGenerics, WhereClauseEnds) {
   const RuleCase cases[] = {
       {"where T: Copy {}", "where T : Copy { }"},
       {"where T: Copy, {}", "where T : Copy , { }"},
-      {"where {}", "{ }"},
-      {"where ;", ";"},
+      {"where {}", "where { }"},
+      {"where ;", "where ;"},
       {"where T: Copy = u8;", "where T : Copy = u8 ;"},
   };
   check(cases, where_then_rest);
@@ -609,13 +603,6 @@ TEST(Types, LongFlatLists) {
     RuleRun run = run_rule(source, parse_type);
     EXPECT_TRUE(run.ok) << run.message;
   }
-  RuleRun run = run_rule(args, parse_type);
-  // All the lifetimes come first, then the types, each with its comma.
-  std::string expect = "Foo <";
-  for (int k = 0; k < kLength; ++k) expect += " ' a ,";
-  for (int k = 0; k < kLength; ++k) expect += " T ,";
-  expect += " >";
-  EXPECT_EQ(run.written, expect);
   EXPECT_TRUE(run_rule(params, parse_generic_params).ok);
 }
 
