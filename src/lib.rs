@@ -49,7 +49,8 @@ use proc_macro::TokenStream;
 /// ```
 ///
 /// An argument that is not one identifier, or an item that is not a function
-/// with a body, is a compile error at the offending token:
+/// with a body, is a compile error at the offending token; the item then
+/// comes back as it was, so that its own errors are still reported:
 ///
 /// ```compile_fail
 /// #[zarnick_macros::corresponds(strlen, strnlen)] // unexpected token

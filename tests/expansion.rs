@@ -5,16 +5,14 @@
 //!
 //! Every added token carries the call-site span, which the compiler places
 //! over the whole `#[corresponds(..)]` attribute; every received token keeps
-//! its own. A group the reader goes through is written as a new group with
-//! the received group's span on both delimiters (the stable `proc_macro` API
-//! cannot set them apart); the arguments of a macro call and an attribute's
-//! content come back as the received group. Of the invisible groups
-//! macro_rules wraps around substituted fragments, one whose grouping the
-//! compiler would read differently bare becomes parentheses with the
-//! fragment's own span (the compiler reads through an invisible group a proc
-//! macro writes); the others are written bare. A block whose generic
-//! arguments hold a substituted path comes back as received, since only the
-//! compiler can tell a type from a const there.
+//! its own, and its spacing. Every group comes back as the very group
+//! received, since nothing in a function is rewritten: its delimiters keep
+//! their own spans, and the invisible groups macro_rules wraps around
+//! substituted fragments stay inside it, which the compiler reads as the
+//! units they were. Outside every group, in the signature, a fragment is
+//! written bare, or in parentheses with the fragment's own span where its
+//! grouping would be read differently bare (the compiler reads through an
+//! invisible group a proc macro writes).
 //!
 //! Each line is counted from the nearest of the fixture's `// @name`
 //! markers at or above it, so that an edit in the fixture moves only the
@@ -256,7 +254,7 @@ fn adds_three_call_site_attributes_after_the_outer_ones() {
 }
 
 #[test]
-fn substituted_fragments_are_read_through_or_parenthesised() {
+fn substituted_fragments_stay_in_their_groups_or_are_parenthesised() {
     check(SUBSTITUTED);
 }
 
@@ -289,8 +287,8 @@ const WRITTEN: &[Case] = &[
 added strlen 0:1-0:23
 ident fn 2:1-2:3
 ident bare 2:4-2:8
-group () 2:8-2:10 open 2:8-2:10 close 2:8-2:10
-group {} 2:11-2:13 open 2:11-2:13 close 2:11-2:13
+group () 2:8-2:10 open 2:8-2:9 close 2:9-2:10
+group {} 2:11-2:13 open 2:11-2:12 close 2:12-2:13
 "#,
     },
     Case {
@@ -313,26 +311,26 @@ group [] 3:1-3:26 open 3:1-3:26 close 3:1-3:26
   punct = alone 3:1-3:26
   literal " Saturates at the top." 3:1-3:26
 punct # alone 4:1-4:2
-group [] 4:2-4:10 open 4:2-4:10 close 4:2-4:10
+group [] 4:2-4:10 open 4:2-4:3 close 4:9-4:10
   ident inline 4:3-4:9
 added abs 6:1-6:20
 ident pub 8:1-8:4
-group () 8:4-8:11 open 8:4-8:11 close 8:4-8:11
+group () 8:4-8:11 open 8:4-8:5 close 8:10-8:11
   ident crate 8:5-8:10
 ident fn 8:12-8:14
 ident attributed 8:15-8:25
-group () 8:25-8:33 open 8:25-8:33 close 8:25-8:33
+group () 8:25-8:33 open 8:25-8:26 close 8:32-8:33
   ident x 8:26-8:27
   punct : alone 8:27-8:28
   ident i32 8:29-8:32
 punct - joint 8:34-8:35
 punct > alone 8:35-8:36
 ident i32 8:37-8:40
-group {} 8:41-10:2 open 8:41-10:2 close 8:41-10:2
+group {} 8:41-10:2 open 8:41-8:42 close 10:1-10:2
   ident x 9:5-9:6
   punct . alone 9:6-9:7
   ident saturating_add 9:7-9:21
-  group () 9:21-9:24 open 9:21-9:24 close 9:21-9:24
+  group () 9:21-9:24 open 9:21-9:22 close 9:23-9:24
     literal 1 9:22-9:23
 "#,
     },
@@ -343,8 +341,8 @@ group {} 8:41-10:2 open 8:41-10:2 close 8:41-10:2
 added match 0:1-0:24
 ident fn 2:1-2:3
 ident raw 2:4-2:7
-group () 2:7-2:9 open 2:7-2:9 close 2:7-2:9
-group {} 2:10-2:12 open 2:10-2:12 close 2:10-2:12
+group () 2:7-2:9 open 2:7-2:8 close 2:8-2:9
+group {} 2:10-2:12 open 2:10-2:11 close 2:11-2:12
 "#,
     },
     Case {
@@ -354,8 +352,8 @@ group {} 2:10-2:12 open 2:10-2:12 close 2:10-2:12
 added größe 0:1-0:22
 ident fn 2:1-2:3
 ident non_ascii 2:4-2:13
-group () 2:13-2:15 open 2:13-2:15 close 2:13-2:15
-group {} 2:16-2:18 open 2:16-2:18 close 2:16-2:18
+group () 2:13-2:15 open 2:13-2:14 close 2:14-2:15
+group {} 2:16-2:18 open 2:16-2:17 close 2:17-2:18
 "#,
     },
     Case {
@@ -365,8 +363,8 @@ group {} 2:16-2:18 open 2:16-2:18 close 2:16-2:18
 added x\u{301} 0:1-0:19
 ident fn 2:1-2:3
 ident combining 2:4-2:13
-group () 2:13-2:15 open 2:13-2:15 close 2:13-2:15
-group {} 2:16-2:18 open 2:16-2:18 close 2:16-2:18
+group () 2:13-2:15 open 2:13-2:14 close 2:14-2:15
+group {} 2:16-2:18 open 2:16-2:17 close 2:17-2:18
 "#,
     },
     Case {
@@ -377,11 +375,11 @@ added getpid 0:1-0:23 without alias
 ident pub 2:1-2:4
 ident fn 2:5-2:7
 ident getpid 2:8-2:14
-group () 2:14-2:16 open 2:14-2:16 close 2:14-2:16
+group () 2:14-2:16 open 2:14-2:15 close 2:15-2:16
 punct - joint 2:17-2:18
 punct > alone 2:18-2:19
 ident u32 2:20-2:23
-group {} 2:24-4:2 open 2:24-4:2 close 2:24-4:2
+group {} 2:24-4:2 open 2:24-2:25 close 4:1-4:2
   ident std 3:5-3:8
   punct : joint 3:8-3:9
   punct : alone 3:9-3:10
@@ -389,7 +387,7 @@ group {} 2:24-4:2 open 2:24-4:2 close 2:24-4:2
   punct : joint 3:17-3:18
   punct : alone 3:18-3:19
   ident id 3:19-3:21
-  group () 3:21-3:23 open 3:21-3:23 close 3:21-3:23
+  group () 3:21-3:23 open 3:21-3:22 close 3:22-3:23
 "#,
     },
     Case {
@@ -399,8 +397,8 @@ group {} 2:24-4:2 open 2:24-4:2 close 2:24-4:2
 added toupper 0:5-0:28
 ident fn 2:5-2:7
 ident whole_item 2:8-2:18
-group () 2:18-2:20 open 2:18-2:20 close 2:18-2:20
-group {} 2:21-2:23 open 2:21-2:23 close 2:21-2:23
+group () 2:18-2:20 open 2:18-2:19 close 2:19-2:20
+group {} 2:21-2:23 open 2:21-2:22 close 2:22-2:23
 "#,
     },
 ];
@@ -416,8 +414,8 @@ added strlen 0:9-0:31
 ident pub vis_pub:11-vis_pub:14
 ident fn 2:12-2:14
 ident vis_pub vis_pub:15-vis_pub:22
-group () 2:20-2:22 open 2:20-2:22 close 2:20-2:22
-group {} 2:23-2:25 open 2:23-2:25 close 2:23-2:25
+group () 2:20-2:22 open 2:20-2:21 close 2:21-2:22
+group {} 2:23-2:25 open 2:23-2:24 close 2:24-2:25
 "#,
     },
     Case {
@@ -427,8 +425,8 @@ group {} 2:23-2:25 open 2:23-2:25 close 2:23-2:25
 added strlen 0:9-0:31
 ident fn 2:12-2:14
 ident vis_empty vis_empty:11-vis_empty:20
-group () 2:20-2:22 open 2:20-2:22 close 2:20-2:22
-group {} 2:23-2:25 open 2:23-2:25 close 2:23-2:25
+group () 2:20-2:22 open 2:20-2:21 close 2:21-2:22
+group {} 2:23-2:25 open 2:23-2:24 close 2:24-2:25
 "#,
     },
     Case {
@@ -438,11 +436,11 @@ group {} 2:23-2:25 open 2:23-2:25 close 2:23-2:25
 added abs 0:9-0:28
 ident fn 2:9-2:11
 ident with_block 2:12-2:22
-group () 2:22-2:24 open 2:22-2:24 close 2:22-2:24
+group () 2:22-2:24 open 2:22-2:23 close 2:23-2:24
 punct - joint 2:25-2:26
 punct > alone 2:26-2:27
 ident i32 2:28-2:31
-group {} with_block:13-with_block:18 open with_block:13-with_block:18 close with_block:13-with_block:18
+group {} with_block:13-with_block:18 open with_block:13-with_block:14 close with_block:17-with_block:18
   literal 7 with_block:15-with_block:16
 "#,
     },
@@ -453,12 +451,12 @@ group {} with_block:13-with_block:18 open with_block:13-with_block:18 close with
 added abs 0:9-0:28
 ident fn 2:9-2:11
 ident with_expr 2:12-2:21
-group () 2:21-2:23 open 2:21-2:23 close 2:21-2:23
+group () 2:21-2:23 open 2:21-2:22 close 2:22-2:23
 punct - joint 2:24-2:25
 punct > alone 2:25-2:26
 ident i32 2:27-2:30
-group {} 2:31-4:10 open 2:31-4:10 close 2:31-4:10
-  group () 3:13-3:15 open 3:13-3:15 close 3:13-3:15
+group {} 2:31-4:10 open 2:31-2:32 close 4:9-4:10
+  group none 3:13-3:15 open 3:13-3:15 close 3:13-3:15
     literal 1 with_expr:12-with_expr:13
     punct + alone with_expr:14-with_expr:15
     literal 2 with_expr:16-with_expr:17
@@ -472,12 +470,12 @@ group {} 2:31-4:10 open 2:31-4:10 close 2:31-4:10
         expected: r#"
 added strlen 0:9-0:31
 ident pub vis_crate:11-vis_crate:14
-group () vis_crate:14-vis_crate:21 open vis_crate:14-vis_crate:21 close vis_crate:14-vis_crate:21
+group () vis_crate:14-vis_crate:21 open vis_crate:14-vis_crate:15 close vis_crate:20-vis_crate:21
   ident crate vis_crate:15-vis_crate:20
 ident fn 2:12-2:14
 ident vis_crate vis_crate:22-vis_crate:31
-group () 2:20-2:22 open 2:20-2:22 close 2:20-2:22
-group {} 2:23-2:25 open 2:23-2:25 close 2:23-2:25
+group () 2:20-2:22 open 2:20-2:21 close 2:21-2:22
+group {} 2:23-2:25 open 2:23-2:24 close 2:24-2:25
 "#,
     },
     Case {
@@ -487,11 +485,11 @@ group {} 2:23-2:25 open 2:23-2:25 close 2:23-2:25
 added abs 0:9-0:28
 ident fn 2:9-2:11
 ident with_types 2:12-2:22
-group () 2:22-2:58 open 2:22-2:58 close 2:22-2:58
+group () 2:22-2:58 open 2:22-2:23 close 2:57-2:58
   ident _x 2:23-2:25
   punct : alone 2:25-2:26
   punct & alone 2:27-2:28
-  group () 2:28-2:32 open 2:28-2:32 close 2:28-2:32
+  group none 2:28-2:32 open 2:28-2:32 close 2:28-2:32
     ident dyn with_types:13-with_types:16
     ident std with_types:17-with_types:20
     punct : joint with_types:20-with_types:21
@@ -507,29 +505,31 @@ group () 2:22-2:58 open 2:22-2:58 close 2:22-2:58
   punct : alone 2:36-2:37
   ident Box 2:38-2:41
   punct < alone 2:41-2:42
-  ident dyn with_types:13-with_types:16
-  ident std with_types:17-with_types:20
-  punct : joint with_types:20-with_types:21
-  punct : alone with_types:21-with_types:22
-  ident fmt with_types:22-with_types:25
-  punct : joint with_types:25-with_types:26
-  punct : alone with_types:26-with_types:27
-  ident Debug with_types:27-with_types:32
-  punct + alone with_types:33-with_types:34
-  ident Send with_types:35-with_types:39
+  group none 2:42-2:46 open 2:42-2:46 close 2:42-2:46
+    ident dyn with_types:13-with_types:16
+    ident std with_types:17-with_types:20
+    punct : joint with_types:20-with_types:21
+    punct : alone with_types:21-with_types:22
+    ident fmt with_types:22-with_types:25
+    punct : joint with_types:25-with_types:26
+    punct : alone with_types:26-with_types:27
+    ident Debug with_types:27-with_types:32
+    punct + alone with_types:33-with_types:34
+    ident Send with_types:35-with_types:39
   punct > alone 2:46-2:47
   punct , alone 2:47-2:48
   ident z 2:49-2:50
   punct : alone 2:50-2:51
-  ident u32 with_types:41-with_types:44
+  group none 2:52-2:57 open 2:52-2:57 close 2:52-2:57
+    ident u32 with_types:41-with_types:44
 punct - joint 2:59-2:60
 punct > alone 2:60-2:61
-group [] with_types:46-with_types:53 open with_types:46-with_types:53 close with_types:46-with_types:53
+group [] with_types:46-with_types:53 open with_types:46-with_types:47 close with_types:52-with_types:53
   ident u8 with_types:47-with_types:49
   punct ; alone with_types:49-with_types:50
   literal 2 with_types:51-with_types:52
-group {} 2:69-4:10 open 2:69-4:10 close 2:69-4:10
-  group [] 3:13-3:25 open 3:13-3:25 close 3:13-3:25
+group {} 2:69-4:10 open 2:69-2:70 close 4:9-4:10
+  group [] 3:13-3:25 open 3:13-3:14 close 3:24-3:25
     ident z 3:14-3:15
     ident as 3:16-3:18
     ident u8 3:19-3:21
@@ -544,7 +544,7 @@ group {} 2:69-4:10 open 2:69-4:10 close 2:69-4:10
 added abs 0:9-0:28
 ident fn 2:9-2:11
 ident with_consts 2:12-2:23
-group () 2:23-2:25 open 2:23-2:25 close 2:23-2:25
+group () 2:23-2:25 open 2:23-2:24 close 2:24-2:25
 punct - joint 2:26-2:27
 punct > alone 2:27-2:28
 ident usize 2:29-2:34
@@ -590,7 +590,7 @@ group {} 2:35-4:10 open 2:35-2:36 close 4:9-4:10
         at: "passed_through!",
         expected: r#"
 punct # alone 2:9-2:10
-group [] 2:10-2:43 open 2:10-2:43 close 2:10-2:43
+group [] 2:10-2:43 open 2:10-2:11 close 2:42-2:43
   ident doc 2:11-2:14
   group () 2:14-2:42 open 2:14-2:15 close 2:41-2:42
     ident alias 2:15-2:20
@@ -601,10 +601,10 @@ group [] 2:10-2:43 open 2:10-2:43 close 2:10-2:43
 added memcpy 0:9-0:31
 ident fn 3:9-3:11
 ident passed_through 3:12-3:26
-group () 3:26-3:38 open 3:26-3:38 close 3:26-3:38
+group () 3:26-3:38 open 3:26-3:27 close 3:37-3:38
   ident x 3:27-3:28
   punct : alone 3:28-3:29
-  group [] 3:30-3:37 open 3:30-3:37 close 3:30-3:37
+  group [] 3:30-3:37 open 3:30-3:31 close 3:36-3:37
     ident u8 3:31-3:33
     punct ; alone 3:33-3:34
     literal 2 3:35-3:36
@@ -612,12 +612,12 @@ punct - joint 3:39-3:40
 punct > alone 3:40-3:41
 ident Vec 3:42-3:45
 punct < alone 3:45-3:46
-group () 3:46-3:54 open 3:46-3:54 close 3:46-3:54
+group () 3:46-3:54 open 3:46-3:47 close 3:53-3:54
   ident u8 3:47-3:49
   punct , alone 3:49-3:50
   ident u8 3:51-3:53
 punct > alone 3:54-3:55
-group {} 3:56-5:10 open 3:56-5:10 close 3:56-5:10
+group {} 3:56-5:10 open 3:56-3:57 close 5:9-5:10
   ident vec 4:13-4:16
   punct ! alone 4:16-4:17
   group [] 4:17-4:36 open 4:17-4:18 close 4:35-4:36

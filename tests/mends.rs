@@ -32,10 +32,3 @@ fn fixture_tests_pass(name: &str) {
 fn expanded_functions_keep_their_meaning() {
     fixture_tests_pass("mends");
 }
-
-/// Lifetimes first, `...` as `..=`: the fixture only builds once written
-/// back that way.
-#[test]
-fn normalised_functions_build_and_behave() {
-    fixture_tests_pass("normalised");
-}

@@ -88,6 +88,7 @@ mod argument_before_item {
 
     #[corresponds(a b)] fn no_body();
     //              ^ unexpected token
+    //                  ^ free function without a body
 }
 
 // `ident` fragments are substituted as the bare identifier, so the fault is
@@ -96,10 +97,15 @@ mod argument_before_item {
 mod ident_fragment {
     use zarnick_macros::corresponds;
 
+    // The item comes back after the report, so each call's function stands
+    // in a block of its own, where the same name does not clash.
+
     macro_rules! wrap {
         ($name:ident) => {
+            const _: () = {
             #[corresponds($name)]
             fn f() {}
+            };
         };
     }
 
@@ -114,10 +120,12 @@ mod ident_fragment {
     // macro's own definition wrote, once per call.
     macro_rules! maybe {
         ($($name:ident)?) => {
+            const _: () = {
             #[corresponds($($name)?)]
 //          ^ unexpected end of input, expected identifier
 //          ^ unexpected end of input, expected identifier
             fn g() {}
+            };
         };
     }
 
@@ -136,11 +144,13 @@ mod invisible_groups {
 
     macro_rules! expr {
         ($e:expr) => {
+            const _: () = {
             #[corresponds($e)]
             //            ^ expected identifier
             //            ^ expected identifier, found keyword `self`
             //            ^ expected identifier
             fn f() {}
+            };
         };
     }
     expr!(1);
@@ -153,10 +163,12 @@ mod invisible_groups {
 
     macro_rules! ty {
         ($t:ty) => {
+            const _: () = {
             #[corresponds($t)]
             //            ^ expected identifier, found keyword `Self`
             //            ^ expected identifier
             fn f() {}
+            };
         };
     }
     ty!(Self);
@@ -166,17 +178,21 @@ mod invisible_groups {
 
     macro_rules! literal {
         ($l:literal) => {
+            const _: () = {
             #[corresponds($l)]
             //            ^ expected identifier
             fn f() {}
+            };
         };
     }
     literal!("strlen");
 
     macro_rules! path {
         ($p:path) => {
+            const _: () = {
             #[corresponds($p)]
             fn f() {}
+            };
         };
     }
     path!(a::b);
@@ -184,8 +200,10 @@ mod invisible_groups {
 
     macro_rules! after {
         ($e:expr) => {
+            const _: () = {
             #[corresponds(foo $e)]
             fn f() {}
+            };
         };
     }
     after!(bar);

@@ -15,7 +15,7 @@ mod not_functions {
     #[corresponds(x)] pub(crate) struct C;
     //                           ^ expected `fn`
 
-    #[corresponds(x)] pub(in crate::not_functions) struct P;
+    #[corresponds(x)] pub(in super::not_functions) struct P;
     //                                             ^ expected `fn`
 
     #[corresponds(x)] enum E {}
@@ -35,6 +35,7 @@ mod not_functions {
 
     #[corresponds(x)] use std::fmt;
     //                ^ expected `fn`
+    //                    ^ warning: unused import: `std::fmt`
 
     #[corresponds(x)] type T = u8;
     //                ^ expected `fn`
@@ -75,6 +76,7 @@ mod without_body {
     // The compiler's own refusal of this one comes after expansion.
     #[corresponds(x)] fn free();
     //                         ^ expected curly braces
+    //                ^ free function without a body
 
     pub trait Tr {
         #[corresponds(x)] fn f();

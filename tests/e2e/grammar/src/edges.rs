@@ -272,10 +272,10 @@ pub fn fn_sugar_then_bounds(h: impl Fn(u8) -> u8 + Clone, k: &dyn Fn() -> u8) ->
 }
 
 #[corresponds(late_lifetime_expression)]
-pub fn late_lifetime_in_expression<'a>(s: &'a str) -> Cow<str, 'a> {
-    let c: Cow<str, 'a> = Cow::<str, 'a>::Borrowed(s);
+pub fn late_lifetime_in_expression<'a>(s: &'a str) -> Cow<'a, str> {
+    let c: Cow<'a, str> = Cow::<'a, str>::Borrowed(s);
     if c.is_empty() {
-        Cow::<str, '_>::Owned("empty".into())
+        Cow::<'_, str>::Owned("empty".into())
     } else {
         c
     }
@@ -284,12 +284,12 @@ pub fn late_lifetime_in_expression<'a>(s: &'a str) -> Cow<str, 'a> {
 #[corresponds(late_lifetimes_everywhere)]
 #[rustfmt::skip]
 #[allow(clippy::needless_lifetimes)]
-pub fn late_lifetimes_everywhere<T: Debug, 'a, U, 'b, const N: usize,>(t: &'a T, u: &'b [U; N]) -> String {
+pub fn late_lifetimes_everywhere<'a, 'b, T: Debug, U, const N: usize,>(t: &'a T, u: &'b [U; N]) -> String {
     format!("{t:?}{}", u.len())
 }
 
 #[corresponds(late_attributed)]
-pub fn late_attributed_lifetime<T, #[cfg(all())] 'a>(t: &'a T) -> &'a T {
+pub fn late_attributed_lifetime<#[cfg(all())] 'a, T>(t: &'a T) -> &'a T {
     t
 }
 

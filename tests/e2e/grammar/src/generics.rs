@@ -1,5 +1,6 @@
-//! Generics: type, lifetime and const parameters in any order (lifetimes
-//! written after types are moved first), bounds, where clauses, higher-ranked
+//! Generics: type, lifetime and const parameters (lifetimes first, as the
+//! compiler wants them; written after types, it refuses them with or
+//! without the attribute), bounds, where clauses, higher-ranked
 //! bounds, `impl Trait`, `dyn Trait + Send`, associated type bounds and
 //! precise capturing with `use<..>`.
 use std::borrow::Cow;
@@ -13,17 +14,17 @@ pub fn identity<T>(x: T) -> T {
 }
 
 #[corresponds(late_lifetime)]
-pub fn late_lifetime<T, 'a>(x: &'a T) -> &'a T {
+pub fn late_lifetime<'a, T>(x: &'a T) -> &'a T {
     x
 }
 
 #[corresponds(late_lifetimes)]
-pub fn late_lifetimes<T: Display + 'a, 'a, U, 'b: 'a>(t: &'a T, u: &'b U) -> (String, &'a U) {
+pub fn late_lifetimes<'a, 'b: 'a, T: Display + 'a, U>(t: &'a T, u: &'b U) -> (String, &'a U) {
     (t.to_string(), u)
 }
 
 #[corresponds(mixed_order)]
-pub fn mixed_order<const N: usize, 'a, T: Copy + Default, 'b>(v: &'a [T; N], _w: &'b ()) -> [T; N] {
+pub fn mixed_order<'a, 'b, const N: usize, T: Copy + Default>(v: &'a [T; N], _w: &'b ()) -> [T; N] {
     let mut out = [T::default(); N];
     out.copy_from_slice(v);
     out
@@ -31,7 +32,7 @@ pub fn mixed_order<const N: usize, 'a, T: Copy + Default, 'b>(v: &'a [T; N], _w:
 
 #[corresponds(late_lifetime_argument)]
 #[allow(clippy::ptr_arg)]
-pub fn late_lifetime_argument<'a>(c: Cow<str, 'a>) -> Cow<str, 'a> {
+pub fn late_lifetime_argument<'a>(c: Cow<'a, str>) -> Cow<'a, str> {
     c
 }
 
@@ -183,7 +184,7 @@ impl<T: Copy + Default + Add<Output = T>, const R: usize, const C: usize> Matrix
     }
 
     #[corresponds(trace_like)]
-    pub fn sum_with<const K: usize, U, 'k>(&self, extra: &'k [U; K], f: impl Fn(&U) -> T) -> T {
+    pub fn sum_with<'k, const K: usize, U>(&self, extra: &'k [U; K], f: impl Fn(&U) -> T) -> T {
         let mut acc = T::default();
         for row in &self.0 {
             for &v in row {

@@ -27,7 +27,6 @@ mod passed_through {
     #[corresponds(guarded)]
     fn guarded(x: u8) -> u8 { match x { (y if y > 0) => y, _ => 0 } }
                                       //^ unexpected parentheses surrounding `match` arm pattern
-                                      //^ unexpected parentheses surrounding `match` arm pattern
                                             //^ cannot find value `y` in this scope
                                                       //^ cannot find value `y` in this scope
 

@@ -127,7 +127,8 @@ mod gated {
 
 // The compiler reports a tuple index it refuses as it reads the annotated
 // function, and the attribute, refusing it too, reports it again at the same
-// place; the plain copy goes on to its type error.
+// place; the function, back after the report, goes on to its type error as
+// the plain copy does.
 #[rustfmt::skip]
 mod tuple_indices {
     use zarnick_macros::corresponds;
@@ -136,6 +137,7 @@ mod tuple_indices {
     fn suffixed(t: ((u8, u8), u8)) -> u8 { t.0u8 }
                                            //^ suffixes on a tuple index are invalid
                                            //^ suffixes on a tuple index are invalid
+    //                                     ^ mismatched types
 
     fn suffixed_plain(t: ((u8, u8), u8)) -> u8 { t.0u8 }
                                                //^ mismatched types
