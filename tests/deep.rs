@@ -15,7 +15,6 @@
 mod support;
 
 use std::path::{Path, PathBuf};
-use std::process::Command;
 use std::time::{Duration, Instant};
 
 #[test]
@@ -23,36 +22,9 @@ fn deep_and_long_functions_build() {
     support::assert_diagnostics("deep");
 }
 
-/// The macro's shared object, built for the fixtures.
-fn macro_library(fixture: &Path) -> PathBuf {
-    let mut cmd = support::cargo(
-        fixture,
-        &["build", "-p", "zarnick_macros", "--message-format=json"],
-    );
-    let out = support::output(&mut cmd);
-    assert!(
-        out.status.success(),
-        "the macro crate does not build:\n{}",
-        String::from_utf8_lossy(&out.stderr)
-    );
-    let stdout = String::from_utf8_lossy(&out.stdout);
-    for line in stdout.lines().filter(|l| l.starts_with('{')) {
-        let value = support::json::parse(line).unwrap_or_else(|e| panic!("{e}: {line}"));
-        if value.get("reason").str() != Some("compiler-artifact")
-            || value.get("target").get("name").str() != Some("zarnick_macros")
-        {
-            continue;
-        }
-        if let Some(file) = value.get("filenames").array().iter().find_map(|f| f.str()) {
-            return PathBuf::from(file);
-        }
-    }
-    panic!("cargo named no artifact of zarnick_macros:\n{stdout}");
-}
-
 /// One compiler run over `source`, as `cargo check` would do it; its time.
 fn check_time(source: &Path, library: Option<&Path>) -> Duration {
-    let mut cmd = Command::new(std::env::var_os("RUSTC").unwrap_or_else(|| "rustc".into()));
+    let mut cmd = support::rustc();
     cmd.args([
         "--edition",
         "2021",
@@ -90,7 +62,10 @@ fn median(times: &mut [Duration]) -> Duration {
 fn hundred_thousand_parentheses_on_a_big_stack() {
     const DEPTH: usize = 100_000;
     const RUNS: usize = 7;
-    let library = macro_library(&support::fixture_dir("deep"));
+    let library = support::macro_library(support::cargo(
+        &support::fixture_dir("deep"),
+        support::BUILD_MACRO,
+    ));
     let dir = PathBuf::from(env!("CARGO_TARGET_TMPDIR")).join("deep");
     std::fs::create_dir_all(&dir).expect("a scratch directory");
     let body = format!("{}1{}", "(".repeat(DEPTH), ")".repeat(DEPTH));

@@ -87,6 +87,21 @@ pub fn cargo(dir: &Path, args: &[&str]) -> Command {
 /// The same cargo command with the nightly toolchain (through rustup, in a
 /// target directory of its own), or `None` when none is installed.
 pub fn nightly_cargo(dir: &Path, args: &[&str]) -> Option<Command> {
+    let mut cmd = nightly("cargo")?;
+    cmd.current_dir(dir)
+        .args(args)
+        .arg("--offline")
+        .env(
+            "CARGO_TARGET_DIR",
+            target_dir().with_file_name("e2e-nightly"),
+        )
+        .env("CARGO_TERM_COLOR", "never");
+    Some(cmd)
+}
+
+/// `program` (`cargo`, `rustc`) of the nightly toolchain, through rustup, or
+/// `None` when none is installed.
+pub fn nightly(program: &str) -> Option<Command> {
     // The outer toolchain's choices are not handed down.
     let clean = |cmd: &mut Command| {
         for var in [
@@ -113,17 +128,42 @@ pub fn nightly_cargo(dir: &Path, args: &[&str]) -> Option<Command> {
         return None;
     }
     let mut cmd = Command::new("rustup");
-    cmd.current_dir(dir)
-        .args(["run", "nightly", "cargo"])
-        .args(args)
-        .arg("--offline")
-        .env(
-            "CARGO_TARGET_DIR",
-            target_dir().with_file_name("e2e-nightly"),
-        )
-        .env("CARGO_TERM_COLOR", "never");
+    cmd.args(["run", "nightly", program]);
     clean(&mut cmd);
     Some(cmd)
+}
+
+/// The compiler the outer cargo builds with.
+pub fn rustc() -> Command {
+    Command::new(std::env::var_os("RUSTC").unwrap_or_else(|| "rustc".into()))
+}
+
+/// The arguments of a cargo command that builds the macro crate and names
+/// its shared object, for `macro_library`.
+pub const BUILD_MACRO: &[&str] = &["build", "-p", "zarnick_macros", "--message-format=json"];
+
+/// The macro's shared object, built by `cmd`: a cargo command in some
+/// fixture with the arguments `BUILD_MACRO`.
+pub fn macro_library(mut cmd: Command) -> PathBuf {
+    let out = output(&mut cmd);
+    assert!(
+        out.status.success(),
+        "the macro crate does not build:\n{}",
+        String::from_utf8_lossy(&out.stderr)
+    );
+    let stdout = String::from_utf8_lossy(&out.stdout);
+    for line in stdout.lines().filter(|l| l.starts_with('{')) {
+        let value = json::parse(line).unwrap_or_else(|e| panic!("{e}: {line}"));
+        if value.get("reason").str() != Some("compiler-artifact")
+            || value.get("target").get("name").str() != Some("zarnick_macros")
+        {
+            continue;
+        }
+        if let Some(file) = value.get("filenames").array().iter().find_map(|f| f.str()) {
+            return PathBuf::from(file);
+        }
+    }
+    panic!("cargo named no artifact of zarnick_macros:\n{stdout}");
 }
 
 /// The count of one kind (`passed`, `failed`, ...) summed over the
@@ -186,7 +226,7 @@ pub fn output(cmd: &mut Command) -> Output {
 }
 
 /// Summary lines the compiler adds to every failed build.
-fn is_summary(message: &str) -> bool {
+pub fn is_summary(message: &str) -> bool {
     message.starts_with("aborting due to")
         || message.ends_with("warning emitted")
         || message.ends_with("warnings emitted")
@@ -412,6 +452,36 @@ pub fn difference(expected: &[Diagnostic], reported: &[Reported]) -> Option<Stri
         }
     }
     Some(text)
+}
+
+/// `a` and `b` in one sequence, by a longest common subsequence: each item
+/// marked ` ` (in both), `-` (in `a` only) or `+` (in `b` only).
+pub fn align<'t, T: PartialEq>(a: &'t [T], b: &'t [T]) -> Vec<(char, &'t T)> {
+    let mut common = vec![vec![0usize; b.len() + 1]; a.len() + 1];
+    for i in (0..a.len()).rev() {
+        for j in (0..b.len()).rev() {
+            common[i][j] = if a[i] == b[j] {
+                common[i + 1][j + 1] + 1
+            } else {
+                common[i + 1][j].max(common[i][j + 1])
+            };
+        }
+    }
+    let mut marked = Vec::new();
+    let (mut i, mut j) = (0, 0);
+    while i < a.len() || j < b.len() {
+        if i < a.len() && j < b.len() && a[i] == b[j] {
+            marked.push((' ', &a[i]));
+            (i, j) = (i + 1, j + 1);
+        } else if j == b.len() || (i < a.len() && common[i + 1][j] >= common[i][j + 1]) {
+            marked.push(('-', &a[i]));
+            i += 1;
+        } else {
+            marked.push(('+', &b[j]));
+            j += 1;
+        }
+    }
+    marked
 }
 
 /// Builds the fixture and asserts that its diagnostics are exactly the ones
