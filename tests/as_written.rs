@@ -267,14 +267,16 @@ fn main() {
         ..LIB
     },
     Row {
+        // A type error: the compiler leaves out unresolved names once any
+        // error was reported during expansion, `compile_error!` or not.
         name: "a struct with an error of its own",
         source: "
 #[corresponds(strlen)]
 pub struct Len {
-    pub n: Strng,
+    pub n: [u8; \"4\"],
 }
 ",
-        shows: &["cannot find type `Strng`"],
+        shows: &["E0308"],
         report: Some("expected `fn`"),
         ..LIB
     },
