@@ -144,7 +144,7 @@ void build(const test::Lexed& item, std::string_view written, Built& b) {
   b.result.text_len = static_cast<uint32_t>(b.out.text.size());
 }
 
-TEST(CorpusCompare, AllowsTheNormalisationsAndNothingElse) {
+TEST(CorpusCompare, AllowsTheAddedGroupingAndNothingElse) {
   struct Case {
     const char* item;
     const char* written;
@@ -154,15 +154,17 @@ TEST(CorpusCompare, AllowsTheNormalisationsAndNothingElse) {
       {"#[a] pub fn f(x: u8) -> u8 { x + 1 }", "#[a] DOCS pub fn f(x: u8) -> u8 { x + 1 }", ""},
       {"fn f() { g(\"s\", 1) }", "DOCS fn f() { g(\"s\", 1) }", ""},
       {"fn foo() {}", "DOCS2 fn foo() {}", ""},
-      // What the writer may change.
-      {"fn f() { match x { 1...2 => {} } }", "DOCS fn f() { match x { 1..=2 => {} } }", ""},
-      {"fn f<>() {}", "DOCS fn f() {}", ""},
-      {"fn f<T:, 'a:>() where T: {}", "DOCS fn f<T, 'a>() where T: {}", ""},
-      {"fn f() where {}", "DOCS fn f() {}", ""},
-      {"fn f(u8, Vec<u8>) {}", "DOCS fn f(_: u8, _: Vec<u8>) {}", ""},
-      {"fn f<T, 'a>(x: S<T, 'a, U>) {}", "DOCS fn f<'a $, T,>(x: S<'a, T, U>) {}", ""},
+      // What the writer may add: grouping around a substituted fragment.
       {"fn f() { a * b }", "DOCS fn f() { $(a) * b }", ""},
-      // What it may not.
+      // What it may not: anything else, the forms the compiler judges as
+      // written among them.
+      {"fn f() { match x { 1...2 => {} } }", "DOCS fn f() { match x { 1..=2 => {} } }", "."},
+      {"fn f<>() {}", "DOCS fn f() {}", "<"},
+      {"fn f<T:, 'a:>() {}", "DOCS fn f<T, 'a>() {}", ":"},
+      {"fn f() where {}", "DOCS fn f() {}", "where"},
+      {"fn f(u8, Vec<u8>) {}", "DOCS fn f(_: u8, _: Vec<u8>) {}", "u8"},
+      {"fn f<T, 'a>(x: S<T, 'a, U>) {}", "DOCS fn f<'a $, T,>(x: S<'a, T, U>) {}", "T"},
+      {"fn f() { a && b }", "DOCS fn f() { a & & b }", "&"},
       {"fn f(x: u8) {}", "DOCS fn f(x u8) {}", ":"},
       {"fn f() { S { a: { 1 } } }", "DOCS fn f() { S { a { 1 } } }", ":"},
       {"fn f() { a - b }", "DOCS fn f() { a + b }", "-"},

@@ -194,6 +194,8 @@ bool same(const Leaf& got, const Leaf& want) {
       }
       return got.kind == Kind::Literal && got.text == want.text;
     case Kind::Punct:
+      // Spacing joins punctuation: `& &` is not `&&`.
+      return got.kind == want.kind && got.ch == want.ch && got.joint == want.joint;
     case Kind::Open:
     case Kind::Close:
       return got.kind == want.kind && got.ch == want.ch;
@@ -205,90 +207,6 @@ bool same(const Leaf& got, const Leaf& want) {
 bool is_punct(const std::vector<Leaf>& v, size_t i, char c) {
   return i < v.size() && v[i].kind == Kind::Punct && v[i].ch == c;
 }
-bool is_open(const std::vector<Leaf>& v, size_t i, uint8_t delim) {
-  return i < v.size() && v[i].kind == Kind::Open && v[i].ch == delim;
-}
-bool is_word(const std::vector<Leaf>& v, size_t i, std::string_view w) {
-  return i < v.size() && v[i].kind == Kind::Ident && !v[i].raw && v[i].text == w;
-}
-
-// What may follow an empty `where`: the body, or the end of an item
-// without one.
-bool ends_where(const std::vector<Leaf>& v, size_t i) {
-  return is_punct(v, i, ';') || (is_open(v, i, ZK_BRACE) && v[i].depth == 0);
-}
-
-// `<` at i opens generic parameters: after `impl`, `for`, or the name of a
-// function, type or trait.
-bool at_generic_params(const std::vector<Leaf>& v, size_t i) {
-  if (i == 0) return false;
-  if (is_word(v, i - 1, "impl") || is_word(v, i - 1, "for")) return true;
-  if (i < 2 || v[i - 1].kind != Kind::Ident) return false;
-  for (const char* kw : {"fn", "struct", "enum", "union", "trait", "type"})
-    if (is_word(v, i - 2, kw)) return true;
-  return false;
-}
-
-// The `:` at i ends a generic parameter that has no bounds: the parameter
-// (`T` or `'a`) comes right before it, the list goes on or ends after it,
-// and the `<` it stands in opens generic parameters.
-bool bare_parameter_colon(const std::vector<Leaf>& v, size_t i) {
-  if (!is_punct(v, i, ':') || i == 0 || v[i - 1].kind != Kind::Ident) return false;
-  if (!is_punct(v, i + 1, ',') && !is_punct(v, i + 1, '>') && !is_punct(v, i + 1, '='))
-    return false;
-  int angle = 0, groups = 0;
-  for (size_t k = i; k-- > 0 && k + 4096 > i;) {
-    const Leaf& l = v[k];
-    if (l.kind == Kind::Close) {
-      ++groups;
-    } else if (l.kind == Kind::Open) {
-      if (groups-- == 0) return false;
-    } else if (groups == 0 && is_punct(v, k, '>') &&
-               !(k > 0 && is_punct(v, k - 1, '-') && v[k - 1].joint)) {
-      ++angle;
-    } else if (groups == 0 && is_punct(v, k, '<') && angle-- == 0) {
-      return at_generic_params(v, k);
-    }
-  }
-  return false;
-}
-
-// A lifetime `'name` ahead of `i` in the same generic list (the received
-// order put it after other arguments or parameters); returns its index, or
-// kNowhere.
-size_t lifetime_ahead(const std::vector<Leaf>& v, size_t i, std::string_view name,
-                      size_t* element_end) {
-  int angle = 0, groups = 0;
-  size_t found = kNowhere;
-  size_t limit = std::min(v.size(), i + 4096);
-  for (size_t k = i; k < limit; ++k) {
-    const Leaf& l = v[k];
-    if (l.kind == Kind::Open) {
-      ++groups;
-    } else if (l.kind == Kind::Close) {
-      if (groups-- == 0) break;
-    } else if (groups == 0 && l.kind == Kind::Punct) {
-      bool arrow = k > 0 && is_punct(v, k - 1, '-') && v[k - 1].joint;
-      if (l.ch == '<') {
-        ++angle;
-      } else if (l.ch == '>' && !arrow) {
-        if (angle-- == 0) {
-          if (found != kNowhere) *element_end = k;
-          break;
-        }
-      } else if (l.ch == ',' && angle == 0 && found != kNowhere) {
-        *element_end = k + 1;
-        break;
-      } else if (l.ch == '\'' && angle == 0 && found == kNowhere && k + 1 < v.size() &&
-                 v[k + 1].kind == Kind::Ident && v[k + 1].text == name) {
-        found = k;
-      }
-    }
-  }
-  if (found != kNowhere && *element_end == kNowhere) return kNowhere;
-  return found;
-}
-
 std::string show(const Leaf& l) {
   switch (l.kind) {
     case Kind::Ident:
@@ -366,55 +284,17 @@ Verdict walk(std::vector<Leaf>& want, const Written& w, size_t attributes_end, u
       docs_checked = true;
     }
     if (i == want.size() && o == got.size()) break;
-    // `...` in a range pattern comes back as `..=`.
-    if (is_punct(want, i, '.') && is_punct(want, i + 1, '.') && is_punct(want, i + 2, '.') &&
-        is_punct(got, o, '.') && is_punct(got, o + 1, '.') && is_punct(got, o + 2, '=')) {
-      i += 3, o += 3;
-      continue;
-    }
-    // The comma after lifetimes moved first, and the grouping added around a
-    // substituted fragment: parentheses, braces, the `;` of a statement. No
-    // received token is made anew with such a span, so these go first.
+    // The grouping added around a substituted fragment in the signature:
+    // parentheses, braces, the `;` of a statement. No received token is
+    // made anew with such a span, so these go first.
     if (o < got.size() && got[o].added &&
-        (is_punct(got, o, ',') || is_punct(got, o, ';') || got[o].kind == Kind::Open ||
-         got[o].kind == Kind::Close)) {
+        (is_punct(got, o, ';') || got[o].kind == Kind::Open || got[o].kind == Kind::Close)) {
       ++o;
       continue;
     }
     if (i < want.size() && o < got.size() && same(got[o], want[i])) {
       ++i, ++o;
       continue;
-    }
-    // Empty generic parameters are dropped (empty generic arguments stay).
-    if (is_punct(want, i, '<') && is_punct(want, i + 1, '>') && at_generic_params(want, i)) {
-      i += 2;
-      continue;
-    }
-    // A generic parameter `T:` with no bounds loses its `:`.
-    if (bare_parameter_colon(want, i)) {
-      ++i;
-      continue;
-    }
-    // An empty where clause is dropped.
-    if (is_word(want, i, "where") && ends_where(want, i + 1)) {
-      ++i;
-      continue;
-    }
-    // A parameter that is a type alone gets the pattern `_ :`.
-    if (o + 1 < got.size() && got[o].kind == Kind::Ident && got[o].text == "_" &&
-        is_punct(got, o + 1, ':')) {
-      o += 2;
-      continue;
-    }
-    if (is_punct(got, o, '\'') && o + 1 < got.size() && got[o + 1].kind == Kind::Ident) {
-      size_t element_end = kNowhere;
-      size_t k = lifetime_ahead(want, i, got[o + 1].text, &element_end);
-      if (k != kNowhere && k > i) {
-        std::rotate(want.begin() + static_cast<ptrdiff_t>(i),
-                    want.begin() + static_cast<ptrdiff_t>(k),
-                    want.begin() + static_cast<ptrdiff_t>(element_end));
-        continue;
-      }
     }
     return fail(i, "wrote " + show(got, o) + " where " + show(want, i) + " was received");
   }

@@ -1,5 +1,6 @@
-// Whether an expansion wrote the function back as it was received, apart
-// from the normalisations the writer is allowed to make.
+// Whether an expansion wrote the function back as it was received, token
+// for token with its spacing, apart from the grouping added around
+// substituted fragments outside every group.
 #pragma once
 
 #include <cstdint>
