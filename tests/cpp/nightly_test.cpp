@@ -179,6 +179,7 @@ TEST(Nightly, TupleIndices) {
       {"t.0.1e1", "t . 0.1e1"},
       {"t.1e1.0", "t . 1e1 . 0"},
       {"t.0x1 + t.0b1 + t.0o7 + t.1_0", "t . 0x1 + t . 0b1 + t . 0o7 + t . 1_0"},
+      {"t.0x_1 + t.1_", "t . 0x_1 + t . 1_"},
       {"t.0xAe1", "t . 0xAe1"},
       {"t.0u8", "", "suffixes on a tuple index are invalid", "0u8"},
       {"t.0x1u8", "", "suffixes on a tuple index are invalid", "0x1u8"},
