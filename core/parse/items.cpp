@@ -20,20 +20,6 @@ constexpr const char* kMacroNeedsSemi =
 // The token after i, also when the sequence has ended at i.
 uint32_t step(const Parser& p, uint32_t i) { return i < p.end ? p.next(i) : p.end; }
 
-// `path ! (...)`, `path ! [...]`, `path ! {...}`.
-bool at_macro_call(const Parser& p, uint32_t i) {
-  if (p.is_op(i, "::")) i = p.next(p.next(i));
-  for (;;) {
-    if (!p.is_plain_ident(i) && !is_path_keyword(p, i)) return false;
-    i = p.next(i);
-    if (!p.is_op(i, "::")) break;
-    i = p.next(p.next(i));
-  }
-  if (!p.is_lone(i, '!')) return false;
-  uint32_t g = p.next(i);
-  return p.is_group(g) && p.tok(g).delim != ZK_NONE;
-}
-
 bool at_macro_rules(const Parser& p, uint32_t i) {
   if (!p.is_keyword(i, Word::MacroRules)) return false;
   uint32_t bang = p.next(i);
@@ -425,6 +411,19 @@ bool parse_item_at(Parser& p, Place place) {
 }
 
 }  // namespace
+
+bool at_macro_call(const Parser& p, uint32_t i) {
+  if (p.is_op(i, "::")) i = p.next(p.next(i));
+  for (;;) {
+    if (!p.is_plain_ident(i) && !is_path_keyword(p, i)) return false;
+    i = p.next(i);
+    if (!p.is_op(i, "::")) break;
+    i = p.next(p.next(i));
+  }
+  if (!p.is_lone(i, '!')) return false;
+  uint32_t g = p.next(i);
+  return p.is_group(g) && p.tok(g).delim != ZK_NONE;
+}
 
 bool at_item(const Parser& p) {
   uint32_t i = p.cur();

@@ -86,6 +86,12 @@ TEST(Edition2015, DynIsATraitObjectOnlyBeforeABound) {
       {"Iterator<dyn = u8>", "Iterator < dyn = u8 >"},
       {"(dyn, &dyn)", "( dyn , & dyn )"},
       {"dyn::Tr", "dyn : : Tr"},
+      // Macros named `dyn` or under a module `dyn`; `dyn !Tr` stays a
+      // trait object with a negative bound.
+      {"dyn!(u8)", "dyn ! ( u8 )"},
+      {"Box<dyn![u8]>", "Box < dyn ! [ u8 ] >"},
+      {"&dyn::m!{a}", "& dyn : : m ! { a }"},
+      {"&dyn !Send", "& dyn ! Send"},
       {"Box<dyn Tr + Send>", "Box < dyn Tr + Send >"},
       {"Box<dyn ::a::Tr>", "Box < dyn : : a : : Tr >"},
       {"&dyn 'a", "& dyn ' a"},
