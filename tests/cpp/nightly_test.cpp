@@ -338,6 +338,13 @@ TEST(Nightly, Items) {
       {"impl(in crate::a) const unsafe auto trait T {}",
        "impl ( in crate : : a ) const unsafe auto trait T { }"},
       {"impl (A, B) {}", "impl ( A , B ) { }"},
+      {"const N<T>: usize = 4;", "const N < T > : usize = 4 ;"},
+      {"const _<'a, T: Copy, const X: u8>: u8 = 1 where T: 'a;",
+       "const _ < ' a , T : Copy , const X : u8 > : u8 = 1 where T : ' a ;"},
+      {"trait Tr { const X<T>: u8 where T: Copy; }",
+       "trait Tr { const X < T > : u8 where T : Copy ; }"},
+      // Empty, they still ask for the feature: the compiler judges that.
+      {"const N<>: u8 = 1 where;", "const N < > : u8 = 1 where ;"},
       {"macro m[$x:expr] {}", "", "expected one of `(` or `{`", "["},
       {"macro m() ()", "", "expected `{`", "("},
       {"reuse a::b<u8>;", "", "expected `;`", "<"},
@@ -346,6 +353,8 @@ TEST(Nightly, Items) {
       {"struct S { x: u8 = }", "", "unexpected end of input, expected expression", "}"},
       {"impl(foo) trait T {}", "", "expected one of `crate`, `self`, `super` or `in`", "foo"},
       {"impl S { default impl Tr for S {} }", "", "non-item in item list", "impl"},
+      {"const N<T>: u8 where T: Copy = 1;", "",
+       "where clauses are not allowed before const item bodies", "="},
   };
   expect_rows(cases, parse_item);
   // At the start of a statement, as rustc tells them from expressions.
@@ -353,6 +362,8 @@ TEST(Nightly, Items) {
       {"auto trait T {} trait A = B; macro m() {} const impl Tr for S {}",
        "auto trait T { } trait A = B ; macro m ( ) { } const impl Tr for S { }"},
       {"reuse a::b { x }; final fn f() {}", "reuse a : : b { x } ; final fn f ( ) { }"},
+      {"const N<T>: usize = 4 where T: Copy; N::<u8>",
+       "const N < T > : usize = 4 where T : Copy ; N : : < u8 >"},
       {"reuse; reuse::f(); reuse!(); reuse = 1;",
        "reuse ; reuse : : f ( ) ; reuse ! ( ) ; reuse = 1 ;"},
       {"let macro = 1;", "", "expected pattern", "macro"},

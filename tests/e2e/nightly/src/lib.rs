@@ -25,6 +25,7 @@
     final_associated_functions,
     fn_delegation,
     gen_blocks,
+    generic_const_items,
     guard_patterns,
     impl_restriction,
     more_qualified_paths,
