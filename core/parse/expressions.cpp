@@ -602,6 +602,11 @@ bool parse_match_arms(Parser& p) {
     if (!parse_condition(p)) return false;
   } else {
     p.copy_token();  // for
+    // `for await x in s` iterates asynchronously; in 2015 code `await` may
+    // be the pattern itself (`for await in s`, `for await @ _ in s`).
+    uint32_t n = p.ahead(1);
+    if (p.peek_keyword(Word::Await) && !p.is_keyword(n, Word::In) && !p.is_punct(n, '@'))
+      p.copy_token();
     if (!parse_pattern(p) || !expect_in(p) || !parse_expr_no_struct(p)) return false;
   }
   return expect_block(p);

@@ -148,21 +148,6 @@ bool parse_impl(Parser& p) {
   return parse_where_clause(p) && parse_item_list(p, Place::Impl);
 }
 
-// `type Name<..>: Bounds where .. = Type where ..;` (associated types, type
-// aliases and extern types alike).
-bool parse_type_alias(Parser& p) {
-  p.copy_token();
-  if (!parse_name(p) || !parse_generic_params(p)) return false;
-  if (p.eat_lone(':')) {
-    if (!parse_type_bounds(p)) return false;
-  }
-  if (!parse_where_clause(p)) return false;
-  if (p.eat_lone('=')) {
-    if (!parse_type(p) || !parse_where_clause(p)) return false;
-  }
-  return p.expect_op(";");
-}
-
 // A generic constant's parameters and where clause are written as received
 // even when empty: `const N<>` and a bare `where` still ask for the
 // feature, which the compiler judges.
@@ -195,6 +180,23 @@ bool parse_const(Parser& p) {
   if (!parse_const_where(p)) return false;
   if (!value && p.out.size() != where_at && p.peek_lone('='))
     return p.fail("where clauses are not allowed before const item bodies");
+  return p.expect_op(";");
+}
+
+// `type Name<..>: Bounds where .. = Type where ..;` (associated types, type
+// aliases and extern types alike), or `type const`, a constant that may
+// stand as a type's argument.
+bool parse_type_alias(Parser& p) {
+  p.copy_token();
+  if (p.peek_keyword(Word::Const)) return parse_const(p);
+  if (!parse_name(p) || !parse_generic_params(p)) return false;
+  if (p.eat_lone(':')) {
+    if (!parse_type_bounds(p)) return false;
+  }
+  if (!parse_where_clause(p)) return false;
+  if (p.eat_lone('=')) {
+    if (!parse_type(p) || !parse_where_clause(p)) return false;
+  }
   return p.expect_op(";");
 }
 
@@ -429,7 +431,10 @@ bool parse_item_at(Parser& p, Place place) {
           ((p.is_keyword(i, Word::Unsafe) || p.is_keyword(i, Word::Safe)) &&
            p.is_keyword(n, Word::Static)))
         return parse_static(p);
-      if (p.is_keyword(i, Word::Type)) return parse_type_alias(p);
+      if (p.is_keyword(i, Word::Type)) {
+        if (p.is_keyword(n, Word::Const)) return p.fail("extern items cannot be `const`");
+        return parse_type_alias(p);
+      }
       break;
   }
   if (i >= p.end) return p.fail("expected item");

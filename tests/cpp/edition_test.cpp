@@ -31,6 +31,7 @@ TEST(Edition2015, WordsAreIdentifiersInStatementsPatternsAndExpressions) {
       {"S { async: 1, dyn, try: { 2 } }", "S { async : 1 , dyn , try : { 2 } }"},
       {"let f = |async, dyn: u8| async + dyn;", "let f = | async , dyn : u8 | async + dyn ;"},
       {"'try: loop { break 'try; }", "' try : loop { break ' try ; }"},
+      {"for await in x {} for await @ _ in y {}", "for await in x { } for await @ _ in y { }"},
       // Only a struct literal can have these braces.
       {"let s = try { a: 1 }; async { b, c }", "let s = try { a : 1 } ; async { b , c }"},
       // Where a struct literal may not stand, the braces are the body.

@@ -41,6 +41,8 @@ TEST(Nightly, ExpressionForms) {
       {"do yeet", "do yeet"},
       {"do yeet {}", "do yeet { }"},
       {"become f(x)", "become f ( x )"},
+      {"for await x in s {}", "for await x in s { }"},
+      {"'a: for await (x, y) in s {}", "' a : for await ( x , y ) in s { }"},
       // `box` expressions are gone from nightly too.
       {"box a", "", "`box_syntax` has been removed", "box"},
       {"do x", "", "expected expression", "do"},
@@ -343,8 +345,14 @@ TEST(Nightly, Items) {
        "const _ < ' a , T : Copy , const X : u8 > : u8 = 1 where T : ' a ;"},
       {"trait Tr { const X<T>: u8 where T: Copy; }",
        "trait Tr { const X < T > : u8 where T : Copy ; }"},
+      {"pub type const N<T>: usize = { 3 } where T: Copy;",
+       "pub type const N < T > : usize = { 3 } where T : Copy ;"},
+      {"trait Tr { type const N: usize; }", "trait Tr { type const N : usize ; }"},
+      {"impl S { default type const N: usize = 3; }",
+       "impl S { default type const N : usize = 3 ; }"},
       // Empty, they still ask for the feature: the compiler judges that.
       {"const N<>: u8 = 1 where;", "const N < > : u8 = 1 where ;"},
+      {"extern { type const X: u8; }", "", "extern items cannot be `const`", "type"},
       {"macro m[$x:expr] {}", "", "expected one of `(` or `{`", "["},
       {"macro m() ()", "", "expected `{`", "("},
       {"reuse a::b<u8>;", "", "expected `;`", "<"},
