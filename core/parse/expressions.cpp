@@ -1061,8 +1061,10 @@ bool check_tuple_index(Parser& p, uint32_t k, bool* dot_after) {
 
 // After the `.` of a postfix operator: `yield`, `use`, a postfix `match`,
 // tuple indices, a field or a method call (`.await` reads as a field's name
-// would, in the same tokens). `*block_like` tells
-// that it was a `match`, which ends a statement as a `match` first does.
+// would, in the same tokens; so do `self`, `Self`, `crate` and `super`,
+// which the compiler refuses only once it looks the name up). `*block_like`
+// tells that it was a `match`, which ends a statement as a `match` first
+// does.
 bool parse_after_dot(Parser& p, bool* block_like) {
   for (;;) {
     uint32_t k = p.cur();
@@ -1083,7 +1085,8 @@ bool parse_after_dot(Parser& p, bool* block_like) {
       if (dot_after) continue;
       return true;
     }
-    if (!p.is_plain_ident(k)) return p.fail("expected identifier", AtEnd::Effective);
+    if (!p.is_plain_ident(k) && !is_path_keyword(p, k))
+      return p.fail("expected identifier", AtEnd::Effective);
     p.copy_token();
     bool turbofish = p.eat_op("::");
     if (turbofish) {

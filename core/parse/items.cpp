@@ -371,6 +371,9 @@ bool parse_free_keyword_item(Parser& p, uint32_t i) {
     return p.is_keyword(k, Word::Impl) ? parse_impl(p) : parse_trait(p);
   }
   if (kw == Word::Macro && p.is_plain_ident(n)) return parse_macro_definition(p);
+  // Outside an extern block the compiler refuses a static's safety only
+  // once code left out is gone; a statement cannot begin with `safe`.
+  if (kw == Word::Safe && p.is_keyword(n, Word::Static)) return parse_static(p);
   if (kw == Word::Extern)
     return p.is_keyword(n, Word::Crate) ? parse_extern_crate(p) : parse_extern_block(p);
   if (kw == Word::Unsafe) {
@@ -378,6 +381,7 @@ bool parse_free_keyword_item(Parser& p, uint32_t i) {
     if (p.is_keyword(n, Word::Trait) || p.is_keyword(n, Word::Auto)) return parse_trait(p);
     if (p.is_keyword(n, Word::Extern)) return parse_extern_block(p);
     if (p.is_keyword(n, Word::Mod)) return parse_mod(p);
+    if (p.is_keyword(n, Word::Static)) return parse_static(p);
     // Qualifiers out of order: the function reader says where.
     return parse_function(p, FnBody::Optional);
   }
@@ -478,6 +482,7 @@ bool at_item(const Parser& p) {
   if (kw == Word::Unsafe) {
     return p.is_keyword(n, Word::Impl) || p.is_keyword(n, Word::Trait) ||
            p.is_keyword(n, Word::Extern) || p.is_keyword(n, Word::Mod) ||
+           p.is_keyword(n, Word::Static) ||
            (p.is_keyword(n, Word::Auto) && p.is_keyword(p.next(n), Word::Trait));
   }
   if (kw == Word::Union) return p.is_plain_ident(n);

@@ -207,6 +207,8 @@ TEST(Expressions, LiteralsPathsAndGroups) {
       {"x.1.5u8", "", "suffixes on a tuple index are invalid", "1.5u8"},
       {"x.\"a\"", "", "unexpected token: `\"a\"`", "\"a\""},
       {"x.", "", "unexpected end of input, expected identifier", ""},
+      {"x.self + x.Self.crate() + x.super::<u8>()",
+       "x . self + x . Self . crate ( ) + x . super : : < u8 > ( )"},
       {"x.fn", "", "expected identifier", "fn"},
   };
   check(cases);
