@@ -487,14 +487,17 @@ bool parse_struct_fields(Parser& p) {
       *last = true;
       return p.at_end() || expr(p);
     }
-    bool named = p.is_plain_ident(i);
-    if (!named && !is_tuple_index(p, i)) return p.fail("expected identifier", AtEnd::Effective);
-    p.copy_token();
-    if (p.eat_lone(':')) {
-      return expr(p);
+    if (p.is_plain_ident(i)) {
+      p.copy_token();
+      return !p.eat_lone(':') || expr(p);
     }
-    *last = !named;
-    return named || p.expect_op(":");
+    // A field named by position takes its value after `:`; alone it would
+    // be a shorthand, which only a name can be.
+    if (!is_tuple_index(p, i) || !p.is_lone(p.next(i), ':'))
+      return p.fail("expected identifier", AtEnd::Effective);
+    if (!copy_tuple_index(p)) return false;
+    p.write_op(":");
+    return expr(p);
   });
 }
 
@@ -598,6 +601,11 @@ bool parse_match_arms(Parser& p) {
     if (!parse_condition(p)) return false;
   } else {
     p.copy_token();  // for
+    // `for await x in s` iterates asynchronously; in 2015 code `await` may
+    // be the pattern itself (`for await in s`, `for await @ _ in s`).
+    uint32_t n = p.ahead(1);
+    if (p.peek_keyword(Word::Await) && !p.is_keyword(n, Word::In) && !p.is_punct(n, '@'))
+      p.copy_token();
     if (!parse_pattern(p) || !expect_in(p) || !parse_expr_no_struct(p)) return false;
   }
   return expect_block(p);
@@ -999,6 +1007,22 @@ bool is_hex_digit(char c) {
   return is_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
 
+bool has_base_prefix(Str t) {
+  return t.size() > 2 && t[0] == '0' && (t[1] == 'x' || t[1] == 'o' || t[1] == 'b');
+}
+
+// The end of the integer part that begins a number's text: its base prefix,
+// digits and underscores (`0x_1` too, as the compiler lexes it); 0 when the
+// text begins with no digit.
+size_t integer_end(Str t) {
+  if (t.empty() || !is_digit(t[0])) return 0;
+  bool prefixed = has_base_prefix(t);
+  bool (*digit)(char) = prefixed && t[1] == 'x' ? is_hex_digit : is_digit;
+  size_t d = prefixed ? 2 : 1;
+  while (d < t.size() && (digit(t[d]) || t[d] == '_')) ++d;
+  return d;
+}
+
 // A literal after `.` as rustc reads it: an integer without a suffix is a
 // field (`0`, `0x1`); a float is split at its dot, so that `0.1` is two
 // fields, `1e1` one, and `0.` (the lexer's token in `t.0. 1`) a field and
@@ -1007,31 +1031,27 @@ bool is_hex_digit(char c) {
 bool check_tuple_index(Parser& p, uint32_t k, bool* dot_after) {
   Str t = p.text(k);
   *dot_after = false;
-  size_t d = 0;
-  auto digits = [&](bool (*digit)(char)) {
+  size_t d = integer_end(t);
+  auto digits = [&] {
     size_t from = d;
-    while (d < t.size() && (digit(t[d]) || (d > from && t[d] == '_'))) ++d;
-    return d > from;
+    while (d < t.size() && (is_digit(t[d]) || (d > from && t[d] == '_'))) ++d;
   };
   auto unexpected = [&] {
     return p.fail(concat({"unexpected token: `", t, "`"}), AtEnd::Effective);
   };
-  if (t.size() > 2 && t[0] == '0' && (t[1] == 'x' || t[1] == 'o' || t[1] == 'b')) {
-    d = 2;
-    digits(t[1] == 'x' ? is_hex_digit : is_digit);
-  } else {
-    if (!digits(is_digit)) return unexpected();
+  if (d == 0) return unexpected();
+  if (!has_base_prefix(t)) {
     if (d < t.size() && t[d] == '.') {
       if (++d == t.size()) {
         *dot_after = true;
         return true;
       }
-      digits(is_digit);
+      digits();
     }
     if (d < t.size() && (t[d] == 'e' || t[d] == 'E')) {
       ++d;
       if (d < t.size() && (t[d] == '+' || t[d] == '-')) return unexpected();
-      digits(is_digit);
+      digits();
     }
   }
   if (d < t.size()) return p.fail("suffixes on a tuple index are invalid", AtEnd::Effective);
@@ -1040,8 +1060,10 @@ bool check_tuple_index(Parser& p, uint32_t k, bool* dot_after) {
 
 // After the `.` of a postfix operator: `yield`, `use`, a postfix `match`,
 // tuple indices, a field or a method call (`.await` reads as a field's name
-// would, in the same tokens). `*block_like` tells
-// that it was a `match`, which ends a statement as a `match` first does.
+// would, in the same tokens; so do `self`, `Self`, `crate` and `super`,
+// which the compiler refuses only once it looks the name up). `*block_like`
+// tells that it was a `match`, which ends a statement as a `match` first
+// does.
 bool parse_after_dot(Parser& p, bool* block_like) {
   for (;;) {
     uint32_t k = p.cur();
@@ -1062,7 +1084,8 @@ bool parse_after_dot(Parser& p, bool* block_like) {
       if (dot_after) continue;
       return true;
     }
-    if (!p.is_plain_ident(k)) return p.fail("expected identifier", AtEnd::Effective);
+    if (!p.is_plain_ident(k) && !is_path_keyword(p, k))
+      return p.fail("expected identifier", AtEnd::Effective);
     p.copy_token();
     bool turbofish = p.eat_op("::");
     if (turbofish) {
@@ -1273,10 +1296,18 @@ bool at_expression_keyword(const Parser& p) {
 bool is_path_keyword(const Parser& p, uint32_t i) { return keyword_at(p, i) == Kw::Path; }
 
 bool is_tuple_index(const Parser& p, uint32_t i) {
-  if (!p.is_literal(i) || p.text(i).empty()) return false;
-  for (char c : p.text(i)) {
-    if (c < '0' || c > '9') return false;
-  }
+  if (!p.is_literal(i)) return false;
+  Str t = p.text(i);
+  size_t d = integer_end(t);
+  if (d == 0 || d == t.size() || has_base_prefix(t)) return d != 0;
+  return t[d] != '.' && t[d] != 'e' && t[d] != 'E';
+}
+
+bool copy_tuple_index(Parser& p) {
+  Str t = p.text(p.cur());
+  if (integer_end(t) != t.size())
+    return p.fail("suffixes on a tuple index are invalid", AtEnd::Effective);
+  p.copy_token();
   return true;
 }
 

@@ -24,9 +24,13 @@ bool at_expression_keyword(const Parser& p);
 // `self`, `Self`, `super`, `crate`: the keywords that stand as a path.
 bool is_path_keyword(const Parser& p, uint32_t i);
 
-// A literal of decimal digits alone: a tuple field's name where a field
-// name stands (`S { 0: x }`, in expressions and patterns alike).
+// An integer literal of any base, a suffixed one too: a tuple field's name
+// where a field name stands (`S { 0: x }`, `S { 0x1: x }`, in expressions
+// and patterns alike). A float is none.
 bool is_tuple_index(const Parser& p, uint32_t i);
+// Writes the tuple index at the position, or fails on its suffix as the
+// compiler does.
+bool copy_tuple_index(Parser& p);
 
 // What the expression reader records when a test installs one in the
 // parser: for each operator it applies (prefix, binary, cast, range,

@@ -86,6 +86,8 @@ bool parse_block(Parser& p);
 bool parse_statements(Parser& p);
 
 // ---- items.cpp -----------------------------------------------------------
+// `path ! (...)`, `path ! [...]` or `path ! {...}` at effective index i.
+bool at_macro_call(const Parser& p, uint32_t i);
 // True when an item starts here (after its outer attributes): a visibility
 // or an item keyword (`fn`, `struct`, `impl`, `macro_rules!`, ...).
 bool at_item(const Parser& p);

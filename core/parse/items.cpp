@@ -20,20 +20,6 @@ constexpr const char* kMacroNeedsSemi =
 // The token after i, also when the sequence has ended at i.
 uint32_t step(const Parser& p, uint32_t i) { return i < p.end ? p.next(i) : p.end; }
 
-// `path ! (...)`, `path ! [...]`, `path ! {...}`.
-bool at_macro_call(const Parser& p, uint32_t i) {
-  if (p.is_op(i, "::")) i = p.next(p.next(i));
-  for (;;) {
-    if (!p.is_plain_ident(i) && !is_path_keyword(p, i)) return false;
-    i = p.next(i);
-    if (!p.is_op(i, "::")) break;
-    i = p.next(p.next(i));
-  }
-  if (!p.is_lone(i, '!')) return false;
-  uint32_t g = p.next(i);
-  return p.is_group(g) && p.tok(g).delim != ZK_NONE;
-}
-
 bool at_macro_rules(const Parser& p, uint32_t i) {
   if (!p.is_keyword(i, Word::MacroRules)) return false;
   uint32_t bang = p.next(i);
@@ -162,10 +148,47 @@ bool parse_impl(Parser& p) {
   return parse_where_clause(p) && parse_item_list(p, Place::Impl);
 }
 
+// A generic constant's parameters and where clause are written as received
+// even when empty: `const N<>` and a bare `where` still ask for the
+// feature, which the compiler judges.
+bool parse_const_generics(Parser& p) {
+  if (!p.peek_punct('<') || !p.is_punct(p.ahead(1), '>')) return parse_generic_params(p);
+  p.write_op("<");
+  p.write_op(">");
+  return true;
+}
+
+bool parse_const_where(Parser& p) {
+  Parser::Mark m = p.mark();
+  if (!parse_where_clause(p)) return false;
+  if (p.pos == m.pos || p.out.size() != m.out) return true;
+  p.reset(m);
+  p.copy_token();
+  return true;
+}
+
+// `const Name<..>: Type = value where ..;`, the value optional (in traits),
+// the where clause after it.
+bool parse_const(Parser& p) {
+  p.copy_token();
+  if (!parse_name_or_underscore(p) || !parse_const_generics(p) || !p.expect_op(":") ||
+      !parse_type(p))
+    return false;
+  bool value = p.eat_lone('=');
+  if (value && !parse_expr(p)) return false;
+  uint32_t where_at = p.out.size();
+  if (!parse_const_where(p)) return false;
+  if (!value && p.out.size() != where_at && p.peek_lone('='))
+    return p.fail("where clauses are not allowed before const item bodies");
+  return p.expect_op(";");
+}
+
 // `type Name<..>: Bounds where .. = Type where ..;` (associated types, type
-// aliases and extern types alike).
+// aliases and extern types alike), or `type const`, a constant that may
+// stand as a type's argument.
 bool parse_type_alias(Parser& p) {
   p.copy_token();
+  if (p.peek_keyword(Word::Const)) return parse_const(p);
   if (!parse_name(p) || !parse_generic_params(p)) return false;
   if (p.eat_lone(':')) {
     if (!parse_type_bounds(p)) return false;
@@ -173,15 +196,6 @@ bool parse_type_alias(Parser& p) {
   if (!parse_where_clause(p)) return false;
   if (p.eat_lone('=')) {
     if (!parse_type(p) || !parse_where_clause(p)) return false;
-  }
-  return p.expect_op(";");
-}
-
-bool parse_const(Parser& p) {
-  p.copy_token();
-  if (!parse_name_or_underscore(p) || !p.expect_op(":") || !parse_type(p)) return false;
-  if (p.eat_lone('=')) {
-    if (!parse_expr(p)) return false;
   }
   return p.expect_op(";");
 }
@@ -357,6 +371,9 @@ bool parse_free_keyword_item(Parser& p, uint32_t i) {
     return p.is_keyword(k, Word::Impl) ? parse_impl(p) : parse_trait(p);
   }
   if (kw == Word::Macro && p.is_plain_ident(n)) return parse_macro_definition(p);
+  // Outside an extern block the compiler refuses a static's safety only
+  // once code left out is gone; a statement cannot begin with `safe`.
+  if (kw == Word::Safe && p.is_keyword(n, Word::Static)) return parse_static(p);
   if (kw == Word::Extern)
     return p.is_keyword(n, Word::Crate) ? parse_extern_crate(p) : parse_extern_block(p);
   if (kw == Word::Unsafe) {
@@ -364,6 +381,7 @@ bool parse_free_keyword_item(Parser& p, uint32_t i) {
     if (p.is_keyword(n, Word::Trait) || p.is_keyword(n, Word::Auto)) return parse_trait(p);
     if (p.is_keyword(n, Word::Extern)) return parse_extern_block(p);
     if (p.is_keyword(n, Word::Mod)) return parse_mod(p);
+    if (p.is_keyword(n, Word::Static)) return parse_static(p);
     // Qualifiers out of order: the function reader says where.
     return parse_function(p, FnBody::Optional);
   }
@@ -417,7 +435,10 @@ bool parse_item_at(Parser& p, Place place) {
           ((p.is_keyword(i, Word::Unsafe) || p.is_keyword(i, Word::Safe)) &&
            p.is_keyword(n, Word::Static)))
         return parse_static(p);
-      if (p.is_keyword(i, Word::Type)) return parse_type_alias(p);
+      if (p.is_keyword(i, Word::Type)) {
+        if (p.is_keyword(n, Word::Const)) return p.fail("extern items cannot be `const`");
+        return parse_type_alias(p);
+      }
       break;
   }
   if (i >= p.end) return p.fail("expected item");
@@ -425,6 +446,19 @@ bool parse_item_at(Parser& p, Place place) {
 }
 
 }  // namespace
+
+bool at_macro_call(const Parser& p, uint32_t i) {
+  if (p.is_op(i, "::")) i = p.next(p.next(i));
+  for (;;) {
+    if (!p.is_plain_ident(i) && !is_path_keyword(p, i)) return false;
+    i = p.next(i);
+    if (!p.is_op(i, "::")) break;
+    i = p.next(p.next(i));
+  }
+  if (!p.is_lone(i, '!')) return false;
+  uint32_t g = p.next(i);
+  return p.is_group(g) && p.tok(g).delim != ZK_NONE;
+}
 
 bool at_item(const Parser& p) {
   uint32_t i = p.cur();
@@ -448,6 +482,7 @@ bool at_item(const Parser& p) {
   if (kw == Word::Unsafe) {
     return p.is_keyword(n, Word::Impl) || p.is_keyword(n, Word::Trait) ||
            p.is_keyword(n, Word::Extern) || p.is_keyword(n, Word::Mod) ||
+           p.is_keyword(n, Word::Static) ||
            (p.is_keyword(n, Word::Auto) && p.is_keyword(p.next(n), Word::Trait));
   }
   if (kw == Word::Union) return p.is_plain_ident(n);

@@ -117,8 +117,13 @@ bool parse_pattern_list(Parser& p) {
 
 bool parse_field_pattern(Parser& p) {
   uint32_t i = p.cur();
-  if ((p.is_plain_ident(i) || is_tuple_index(p, i)) && p.is_lone(p.next(i), ':')) {
-    p.copy_token();
+  bool index = is_tuple_index(p, i);
+  if ((index || p.is_plain_ident(i)) && p.is_lone(p.next(i), ':')) {
+    if (!index) {
+      p.copy_token();
+    } else if (!copy_tuple_index(p)) {
+      return false;
+    }
     p.write_op(":");
     return parse_guarded_pattern(p);
   }

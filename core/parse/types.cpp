@@ -148,7 +148,9 @@ bool at_named_param(const Parser& p) {
 }
 
 bool at_dyn_trait_object(const Parser& p, uint32_t i) {
-  return p.is_keyword(i, Word::Dyn) && can_begin_bound(p, p.next(i));
+  // `dyn!(..)` and `dyn::m!(..)` call macros of 2015 code; no trait object
+  // reads so (`dyn !Tr` is one: no group follows its `!`).
+  return p.is_keyword(i, Word::Dyn) && can_begin_bound(p, p.next(i)) && !at_macro_call(p, i);
 }
 
 bool is_string_literal(const Parser& p, uint32_t i) {

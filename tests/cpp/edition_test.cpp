@@ -31,6 +31,7 @@ TEST(Edition2015, WordsAreIdentifiersInStatementsPatternsAndExpressions) {
       {"S { async: 1, dyn, try: { 2 } }", "S { async : 1 , dyn , try : { 2 } }"},
       {"let f = |async, dyn: u8| async + dyn;", "let f = | async , dyn : u8 | async + dyn ;"},
       {"'try: loop { break 'try; }", "' try : loop { break ' try ; }"},
+      {"for await in x {} for await @ _ in y {}", "for await in x { } for await @ _ in y { }"},
       // Only a struct literal can have these braces.
       {"let s = try { a: 1 }; async { b, c }", "let s = try { a : 1 } ; async { b , c }"},
       // Where a struct literal may not stand, the braces are the body.
@@ -86,6 +87,12 @@ TEST(Edition2015, DynIsATraitObjectOnlyBeforeABound) {
       {"Iterator<dyn = u8>", "Iterator < dyn = u8 >"},
       {"(dyn, &dyn)", "( dyn , & dyn )"},
       {"dyn::Tr", "dyn : : Tr"},
+      // Macros named `dyn` or under a module `dyn`; `dyn !Tr` stays a
+      // trait object with a negative bound.
+      {"dyn!(u8)", "dyn ! ( u8 )"},
+      {"Box<dyn![u8]>", "Box < dyn ! [ u8 ] >"},
+      {"&dyn::m!{a}", "& dyn : : m ! { a }"},
+      {"&dyn !Send", "& dyn ! Send"},
       {"Box<dyn Tr + Send>", "Box < dyn Tr + Send >"},
       {"Box<dyn ::a::Tr>", "Box < dyn : : a : : Tr >"},
       {"&dyn 'a", "& dyn ' a"},

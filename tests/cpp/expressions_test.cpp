@@ -207,6 +207,8 @@ TEST(Expressions, LiteralsPathsAndGroups) {
       {"x.1.5u8", "", "suffixes on a tuple index are invalid", "1.5u8"},
       {"x.\"a\"", "", "unexpected token: `\"a\"`", "\"a\""},
       {"x.", "", "unexpected end of input, expected identifier", ""},
+      {"x.self + x.Self.crate() + x.super::<u8>()",
+       "x . self + x . Self . crate ( ) + x . super : : < u8 > ( )"},
       {"x.fn", "", "expected identifier", "fn"},
   };
   check(cases);
@@ -293,8 +295,12 @@ TEST(Expressions, StructLiteralRestriction) {
       {"match S { a, } {}", "", "struct literals are not allowed here", "{"},
       {"S { a, .. } = s", "S { a , . . } = s"},
       {"S { ..c.d() }", "S { . . c . d ( ) }"},
-      {"S { 0 }", "", "expected `:`", "}"},
-      {"S { 0, }", "", "expected `:`", ","},
+      {"S { 0b1: 10, 0x0: a, 0o1: b, 1_0: c }", "S { 0b1 : 10 , 0x0 : a , 0o1 : b , 1_0 : c }"},
+      // A field named by position is no shorthand, and a float names none.
+      {"S { 0 }", "", "expected identifier", "0"},
+      {"S { 0x1, }", "", "expected identifier", "0x1"},
+      {"S { 1e1: x }", "", "expected identifier", "1e1"},
+      {"S { 0b1u8: x }", "", "suffixes on a tuple index are invalid", "0b1u8"},
       {"S { a b }", "", "unexpected token, expected `}`", "b"},
       {"S { a, ..b, }", "", "unexpected token, expected `}`", ","},
   };

@@ -142,6 +142,8 @@ TEST(Patterns, PathsTupleStructsStructsAndMacros) {
       {"Self(x)", "Self ( x )"},
       {"Point { x, y: 0, ref mut z, .. }", "Point { x , y : 0 , ref mut z , . . }"},
       {"S { 0: a, 1: ref b }", "S { 0 : a , 1 : ref b }"},
+      {"S { 0b0: x, 0x1: 1 | 2, 0o7: _, 1_0: y, .. }",
+       "S { 0b0 : x , 0x1 : 1 | 2 , 0o7 : _ , 1_0 : y , . . }"},
       {"S {}", "S { }"},
       {"S { .. }", "S { . . }"},
       {"S { x, }", "S { x , }"},
@@ -237,6 +239,8 @@ TEST(Patterns, Refusals) {
       {"S { x y }", "", "expected `,`", "y"},
       {"S { ref x: 1 }", "", "expected `,`", ":"},
       {"S { 0 }", "", "expected identifier", "0"},
+      {"S { 1.0: x }", "", "expected identifier", "1.0"},
+      {"S { 0x1u8: x }", "", "suffixes on a tuple index are invalid", "0x1u8"},
       {"S { _ }", "", "expected identifier, found keyword `_`", "_"},
       {"Some(x) y", "", "unexpected token", "y"},
   };

@@ -236,6 +236,17 @@ pub fn attributed_statements() -> i32 {
     {
         x = 0;
     }
+    // What the compiler parses and refuses only once code left out is
+    // gone: a path keyword as a field's name, a static's safety outside an
+    // extern block.
+    #[cfg(any())]
+    {
+        x = x.self + x.super::<u8>();
+        mod unsafe_statics {
+            safe static A: u8 = 1;
+            unsafe static B: u8 = 2;
+        }
+    }
     #[cfg(all())]
     x
 }

@@ -54,9 +54,21 @@ pub fn struct_literals(name: &str, level: u8) -> (Config, Config, Config) {
 
 #[corresponds(numbered_fields)]
 pub fn numbered_fields(x: i32) -> (Pair, Pair, i32) {
-    let p = Pair { 0: x, 1: x * 2 };
+    // Names of other bases the compiler reads too, and judges once the
+    // attribute is done; left out, they never reach that judgement.
+    let p = Pair {
+        0: x,
+        #[cfg(any())]
+        0x1: x,
+        1: x * 2,
+    };
     let q = Pair { 1: 5, ..p };
-    let Pair { 0: first, 1: _ } = q;
+    let Pair {
+        0: first,
+        #[cfg(any())]
+        0b1: _,
+        1: _,
+    } = q;
     (p, q, first)
 }
 

@@ -1,6 +1,7 @@
 //! Items inside function bodies: auto traits, trait aliases, macros 2.0,
 //! field defaults, unsafe fields, const traits with `[const]` bounds,
-//! `final` trait functions, trait impl restrictions, and specialization.
+//! `final` trait functions, trait impl restrictions, specialization, and
+//! generic constants.
 
 twin! {
     traits: fn traits_plain | traits() -> (bool, bool, u32) {
@@ -100,6 +101,14 @@ twin! {
     }
 }
 
+twin! {
+    generic_consts: fn generic_consts_plain | generic_consts() -> (usize, usize) {
+        const SIZE<T>: usize = size_of::<T>();
+        const PAIR<'a, T: 'a, const N: usize>: usize = SIZE::<&'a T> * N where T: Copy;
+        (SIZE::<u32>, PAIR::<'static, u8, 2>)
+    }
+}
+
 #[cfg(test)]
 mod tests {
     use super::*;
@@ -112,6 +121,8 @@ mod tests {
         assert_eq!(const_traits(), const_traits_plain());
         assert_eq!(final_and_restricted(3), 8);
         assert_eq!(final_and_restricted(0), final_and_restricted_plain(0));
+        assert_eq!(generic_consts(), (4, 2 * size_of::<&u8>()));
+        assert_eq!(generic_consts(), generic_consts_plain());
     }
 
     #[test]

@@ -9,6 +9,7 @@
 #![deny(warnings)]
 #![allow(incomplete_features, internal_features)]
 #![feature(
+    async_for_loop,
     async_iterator,
     auto_traits,
     box_patterns,
@@ -25,8 +26,10 @@
     final_associated_functions,
     fn_delegation,
     gen_blocks,
+    generic_const_items,
     guard_patterns,
     impl_restriction,
+    min_generic_const_args,
     more_qualified_paths,
     mut_ref,
     negative_bounds,

@@ -1,7 +1,7 @@
 //! Forms the nightly compiler parses but cannot compile yet (guard
 //! patterns, `builtin #`, unsafe binders, return type notation, negative
 //! bounds, delegation inside a body, arms without a body that are not
-//! never patterns), kept under `#[cfg(any())]` the way crates keep nightly
+//! never patterns, `type const` items, `for await` loops), kept under `#[cfg(any())]` the way crates keep nightly
 //! code: the attribute still reads them, the compiler still parses what it
 //! writes back, then leaves them out.
 use zarnick_macros::corresponds;
@@ -21,6 +21,10 @@ pub fn unfinished(x: Option<i32>) -> i32 {
         fn sendable<T: Tr<method(..): Send>>() where T::other(..): Send {}
         fn apart<T: !Copy + [const] Default>() {}
         reuse std::convert::identity as same { self.0 }
+        type const LEN<T>: usize = 3 where T: Copy;
+        async {
+            for await n in std::async_iter::from_iter([1, 2]) {}
+        };
         match x {
             Some(!),
             _

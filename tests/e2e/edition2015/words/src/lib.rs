@@ -1,9 +1,9 @@
 //! 2015-edition code through `#[corresponds]`: `async`, `await`, `dyn` and
 //! `try` as identifiers wherever they may stand, `dyn` also as a trait
-//! object's start, and trait methods with parameters written as a type
-//! alone. `twin!` writes each function twice from the same tokens, plain and
-//! annotated; the crate must build under `#![deny(warnings)]` and its tests
-//! compare what the two compute.
+//! object's start and as a macro's name in a type, and trait methods with
+//! parameters written as a type alone. `twin!` writes each function twice
+//! from the same tokens, plain and annotated; the crate must build under
+//! `#![deny(warnings)]` and its tests compare what the two compute.
 #![deny(warnings)]
 
 extern crate zarnick_macros;
@@ -113,6 +113,18 @@ twin! { #[allow(non_camel_case_types)] types: [pub] fn plain_types | types<dyn: 
     total + shown.to_string().len() as u32
 }}
 
+// A macro named `dyn` stands where a type may.
+macro_rules! dyn {
+    ($t:ty) => {
+        $t
+    };
+}
+
+twin! { dyn_macro: [pub] fn plain_dyn_macro | dyn_macro(x: dyn!(u8)) -> dyn!(u32) {
+    let wide: Box<dyn![u16]> = Box::new(x.into());
+    u32::from(*wide) * 2
+}}
+
 twin! { nested: [pub] fn plain_nested | nested() -> u32 {
     mod await {
         pub fn dyn() -> u32 {
@@ -184,6 +196,8 @@ mod tests {
         assert_eq!(conditions(false, true), 3);
         assert_eq!(types(3u8, Box::new(4u8)), plain_types(3u8, Box::new(4u8)));
         assert_eq!(types(3u8, Box::new(4u8)), 4 + 6 + 1);
+        assert_eq!(dyn_macro(3), plain_dyn_macro(3));
+        assert_eq!(dyn_macro(3), 6);
         assert_eq!(nested(), plain_nested());
         assert_eq!(nested(), 5);
         assert_eq!(await(1), 2);
