@@ -148,36 +148,17 @@ bool parse_impl(Parser& p) {
   return parse_where_clause(p) && parse_item_list(p, Place::Impl);
 }
 
-// A generic constant's parameters and where clause are written as received
-// even when empty: `const N<>` and a bare `where` still ask for the
-// feature, which the compiler judges.
-bool parse_const_generics(Parser& p) {
-  if (!p.peek_punct('<') || !p.is_punct(p.ahead(1), '>')) return parse_generic_params(p);
-  p.write_op("<");
-  p.write_op(">");
-  return true;
-}
-
-bool parse_const_where(Parser& p) {
-  Parser::Mark m = p.mark();
-  if (!parse_where_clause(p)) return false;
-  if (p.pos == m.pos || p.out.size() != m.out) return true;
-  p.reset(m);
-  p.copy_token();
-  return true;
-}
-
 // `const Name<..>: Type = value where ..;`, the value optional (in traits),
 // the where clause after it.
 bool parse_const(Parser& p) {
   p.copy_token();
-  if (!parse_name_or_underscore(p) || !parse_const_generics(p) || !p.expect_op(":") ||
+  if (!parse_name_or_underscore(p) || !parse_generic_params(p) || !p.expect_op(":") ||
       !parse_type(p))
     return false;
   bool value = p.eat_lone('=');
   if (value && !parse_expr(p)) return false;
   uint32_t where_at = p.out.size();
-  if (!parse_const_where(p)) return false;
+  if (!parse_where_clause(p)) return false;
   if (!value && p.out.size() != where_at && p.peek_lone('='))
     return p.fail("where clauses are not allowed before const item bodies");
   return p.expect_op(";");
