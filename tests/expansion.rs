@@ -181,32 +181,9 @@ fn expected(case: &Case) -> String {
 
 /// A line diff of `expected` against `actual`, both as lists of lines.
 fn diff(expected: &[&str], actual: &[&str]) -> String {
-    // Longest common subsequence, filled from the ends.
-    let (n, m) = (expected.len(), actual.len());
-    let mut lcs = vec![vec![0usize; m + 1]; n + 1];
-    for i in (0..n).rev() {
-        for j in (0..m).rev() {
-            lcs[i][j] = if expected[i] == actual[j] {
-                lcs[i + 1][j + 1] + 1
-            } else {
-                lcs[i + 1][j].max(lcs[i][j + 1])
-            };
-        }
-    }
     let mut text = String::new();
-    let (mut i, mut j) = (0, 0);
-    while i < n || j < m {
-        if i < n && j < m && expected[i] == actual[j] {
-            text.push_str(&format!("    {}\n", expected[i]));
-            i += 1;
-            j += 1;
-        } else if i < n && (j == m || lcs[i + 1][j] >= lcs[i][j + 1]) {
-            text.push_str(&format!("  - {}\n", expected[i]));
-            i += 1;
-        } else {
-            text.push_str(&format!("  + {}\n", actual[j]));
-            j += 1;
-        }
+    for (mark, line) in support::align(expected, actual) {
+        text.push_str(&format!("  {mark} {line}\n"));
     }
     text
 }
