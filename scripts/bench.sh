@@ -5,8 +5,10 @@
 #
 #   build   clean `cargo build` of a small user crate (20 wrappers) from an
 #           empty target dir, with this crate, the identity attribute and a
-#           syn-based one, alone and beside a small -sys crate that compiles
-#           C with cc (benches/sys), at -j2 and at the default job count:
+#           syn-based one: alone, beside a small -sys crate that compiles C
+#           with cc (benches/sys), and beside that and libc, bitflags and
+#           thiserror (syn already in the graph), at -j2 and at the default
+#           job count:
 #           medians of RUNS alternating runs, their ratios to identity, and
 #           when each unit of ours ran in the last run. The attributes come
 #           from a directory registry, as published crates do
@@ -102,7 +104,7 @@ if wants build; then
   # BUILD_FROM=path: path dependencies, as inside a workspace.
   from=${BUILD_FROM:-registry}
   variants=(ours identity syn_based)
-  step "build cost: clean \`cargo build\` of a crate of 20 wrappers, alone and beside a -sys crate built with cc (dependencies from $from; median of $runs)"
+  step "build cost: clean \`cargo build\` of a crate of 20 wrappers, alone (alone), beside a -sys crate built with cc (sys), and beside that, libc, bitflags and thiserror (full) (dependencies from $from; median of $runs)"
   for v in "${variants[@]}"; do
     if [[ $from == registry ]]; then
       mkdir -p "$work/registry-$v"
@@ -113,20 +115,22 @@ if wants build; then
     else
       macro_dep="{ path = \"$(path_of "$v")\" }" sys_dep="{ path = \"$root/benches/sys\" }"
     fi
-    for graph in alone sys; do
+    for graph in alone sys full; do
       dir=$work/build-$graph-$v
       mkdir -p "$dir/src"
       {
         printf '[package]\nname = "bench_small"\nversion = "0.1.0"\nedition = "2021"\npublish = false\n\n'
         printf '[dependencies]\nzarnick_macros = %s\n' "$macro_dep"
         [[ $graph == alone ]] || printf 'bench_sys = %s\n' "$sys_dep"
+        # A wrapper crate's usual company, which brings syn along.
+        [[ $graph != full ]] || printf 'libc = "0.2"\nbitflags = "1"\nthiserror = "1"\n'
         printf '\n[workspace]\n'
       } >"$dir/Cargo.toml"
       "$generator" 20 >"$dir/src/lib.rs"
     done
   done
   declare -A build_ms
-  for graph in alone sys; do
+  for graph in alone sys full; do
     for jobs in 2 default; do
       jflag=()
       [[ $jobs == default ]] || jflag=(-j "$jobs")
