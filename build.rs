@@ -17,7 +17,11 @@
 //! ZARNICK_UNITS sets another number of units, to measure other splits;
 //! ZARNICK_WERROR=1 makes warnings errors, as in the project's own checks.
 
+// Only the tests may need more than rust-version (see Cargo.toml).
+#![warn(clippy::incompatible_msrv)]
+
 use std::env;
+use std::ffi::OsStr;
 use std::fs;
 use std::path::{Path, PathBuf};
 use std::process::{self, Output, Stdio};
@@ -62,7 +66,7 @@ fn main() {
         .debug(false)
         .warnings(true)
         .extra_warnings(true)
-        .warnings_into_errors(env::var("ZARNICK_WERROR").is_ok_and(|v| v == "1"))
+        .warnings_into_errors(env::var("ZARNICK_WERROR").as_deref() == Ok("1"))
         .use_plt(false)
         // Until the archive: see `find_compiler`.
         .cargo_metadata(false);
@@ -217,7 +221,7 @@ fn sources(core: &Path) -> Vec<(String, u64)> {
             }
             if path.is_dir() {
                 dirs.push(path);
-            } else if path.extension().is_some_and(|e| e == "cpp") {
+            } else if path.extension() == Some(OsStr::new("cpp")) {
                 let relative = path.strip_prefix(core).unwrap_or(&path);
                 let size = fs::metadata(&path).map_or(0, |m| m.len());
                 found.push((relative.to_string_lossy().replace('\\', "/"), size));
@@ -568,7 +572,7 @@ mod jobserver {
                     write: from_descriptor(write.parse().ok()?)?,
                 }
             };
-            let is_pipe = |f: &File| f.metadata().is_ok_and(|m| is_fifo(&m.file_type()));
+            let is_pipe = |f: &File| f.metadata().map_or(false, |m| is_fifo(&m.file_type()));
             (is_pipe(&pipe.read) && is_pipe(&pipe.write)).then_some(pipe)
         }
 
@@ -597,7 +601,7 @@ mod jobserver {
     // compiled into this script rather than one per integer type.
     #[cfg(unix)]
     fn from_descriptor(fd: usize) -> Option<ManuallyDrop<File>> {
-        use std::os::fd::FromRawFd;
+        use std::os::unix::io::FromRawFd;
         let fd = i32::try_from(fd).ok()?;
         // SAFETY: Cargo keeps its jobserver's descriptors open for the build
         // script; they are only used once checked to be pipes, and never

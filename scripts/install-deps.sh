@@ -13,6 +13,9 @@ packages=(
   clang libclang-rt-14-dev libc++-dev libc++abi-dev ccache
   # the build script's one dependency, for Cargo without network
   librust-cc-dev
+  # Debian's own Rust (in /usr/bin, behind rustup's): the oldest that the
+  # crate supports, which scripts/test.sh proves
+  rustc cargo
 )
 bash "$here/install-packages.sh" "${packages[@]}"
 

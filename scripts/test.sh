@@ -35,6 +35,19 @@ cargo clippy --workspace --all-targets -- -D warnings
 step "Rust tests (through the compiler)"
 cargo test --workspace
 
+# rust-version is what Debian builds its packaged crates with: the crate's
+# and the demo's own tests with that toolchain, from Debian's crate sources
+# whatever Cargo's configuration here. The tests under tests/ need the
+# current toolchain (newer std, fixtures of newer editions).
+step "Rust 1.63 (Debian 12's toolchain)"
+/usr/bin/rustc --version
+old=(env RUSTC=/usr/bin/rustc RUSTDOC=/usr/bin/rustdoc CARGO_TARGET_DIR=target/rust-1.63
+  /usr/bin/cargo test --frozen -p zarnick_macros -p zarnick_demo
+  --config 'source.crates-io.replace-with="debian-packages"'
+  --config 'source.debian-packages.directory="/usr/share/cargo/registry"')
+"${old[@]}" --lib --bins
+"${old[@]}" --doc
+
 step "real-code corpus"
 bash scripts/corpus.sh --ci
 

@@ -8,6 +8,12 @@
 //! The expansion itself is done by a core written in C++ (under `core/`), which
 //! is compiled by the build script and linked into this crate.
 
+// As in the 2024 edition; before Rust 1.65 it also keeps the blocks inside
+// an `unsafe fn` from being reported as unneeded.
+#![warn(unsafe_op_in_unsafe_fn)]
+// Only the tests may need more than rust-version (see Cargo.toml).
+#![warn(clippy::incompatible_msrv)]
+
 mod host;
 
 use proc_macro::TokenStream;
@@ -31,7 +37,8 @@ use proc_macro::TokenStream;
 /// `#[corresponds(r#move)]`; `NAME` is then `move`, without the `r#`.
 ///
 /// ```
-/// use std::ffi::{c_char, CStr};
+/// use std::ffi::CStr;
+/// use std::os::raw::c_char;
 /// use zarnick_macros::corresponds;
 ///
 /// extern "C" {
@@ -45,7 +52,8 @@ use proc_macro::TokenStream;
 ///     unsafe { strlen(s.as_ptr()) }
 /// }
 ///
-/// assert_eq!(length(c"wrapper"), 7);
+/// let s = CStr::from_bytes_with_nul(b"wrapper\0").unwrap();
+/// assert_eq!(length(s), 7);
 /// ```
 ///
 /// An argument that is not one identifier, or an item that is not a function

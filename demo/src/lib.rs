@@ -2,14 +2,15 @@
 //! names the function it wraps with `#[corresponds(...)]`, so its page links
 //! to the C manual page and a search for the C name finds it.
 
-use std::ffi::{c_char, c_int, CStr};
+use std::ffi::CStr;
 use std::io;
+use std::os::raw::{c_char, c_int};
 use std::time::Duration;
 
 use zarnick_macros::corresponds;
 
 mod sys {
-    use std::ffi::{c_char, c_int, c_long};
+    use std::os::raw::{c_char, c_int, c_long};
 
     #[repr(C)]
     pub struct Timespec {
@@ -107,7 +108,7 @@ mod tests {
 
     #[test]
     fn wrappers_call_the_c_library() {
-        assert_eq!(c_strlen(c"hello"), 5);
+        assert_eq!(c_strlen(CStr::from_bytes_with_nul(b"hello\0").unwrap()), 5);
         assert_eq!(getpid() as u32, std::process::id());
         assert!(!hostname().unwrap().is_empty());
         assert_eq!(abs_of(-7), 7);

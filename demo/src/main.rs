@@ -1,9 +1,12 @@
 //! Calls each wrapper once and prints what the C library answered.
 
+use std::ffi::CStr;
+
 use zarnick_demo::{abs_of, c_strlen, getpid, hostname, Byte, Clock};
 
 fn main() -> std::io::Result<()> {
-    println!("strlen(\"zarnick\") = {}", c_strlen(c"zarnick"));
+    let name = CStr::from_bytes_with_nul(b"zarnick\0").expect("one NUL, at the end");
+    println!("strlen(\"zarnick\") = {}", c_strlen(name));
     println!("getpid() = {}", getpid());
     println!("gethostname() = {}", hostname()?);
     println!("abs(-42) = {}", abs_of(-42));

@@ -1,8 +1,9 @@
 //! `#[repr(C)]` mirrors of core/host/view.h; keep both in step.
 #![allow(dead_code)] // a complete mirror of the header, used or not
 
-use std::ffi::{c_char, c_void};
-use std::mem::{align_of, offset_of, size_of};
+use std::ffi::c_void;
+use std::mem::{align_of, size_of};
+use std::os::raw::c_char;
 
 pub const GROUP: u8 = 0;
 pub const IDENT: u8 = 1;
@@ -105,20 +106,18 @@ impl RawResult {
     }
 }
 
-unsafe extern "C" {
+extern "C" {
     pub fn zk_expand(argument: *const Stream, item: *const Stream, result: *mut RawResult);
     pub fn zk_result_free(result: *mut RawResult);
 }
 
-// The layout both compilers must agree on (x86-64 and other LP64 targets).
+// The layout both compilers must agree on (x86-64 and other LP64 targets);
+// the fields' offsets are checked by the tests (`offset_of!` needs Rust 1.77).
 const _: () = {
     assert!(size_of::<Tok>() == 20 && align_of::<Tok>() == 4);
-    assert!(offset_of!(Tok, parent) == 4 && offset_of!(Tok, len) == 16);
-    assert!(size_of::<Out>() == 16 && offset_of!(Out, span) == 4 && offset_of!(Out, len) == 12);
+    assert!(size_of::<Out>() == 16);
     if size_of::<usize>() == 8 {
-        assert!(size_of::<Stream>() == 24 && offset_of!(Stream, text) == 16);
+        assert!(size_of::<Stream>() == 24);
         assert!(size_of::<RawResult>() == 64);
-        assert!(offset_of!(RawResult, ops) == 8 && offset_of!(RawResult, text) == 24);
-        assert!(offset_of!(RawResult, message) == 40 && offset_of!(RawResult, owner) == 56);
     }
 };

@@ -231,8 +231,9 @@ fn add_literal_text<H: Host>(flat: &mut Flat<H::Tree>, i: usize) {
     if flat.toks[i].flags & ffi::NO_TEXT == 0 {
         return;
     }
-    let Some(tree) = &flat.received[i] else {
-        return;
+    let tree = match &flat.received[i] {
+        Some(tree) => tree,
+        None => return,
     };
     let start = flat.text.len();
     H::literal_text(tree, &mut flat.text);
@@ -377,8 +378,9 @@ pub(crate) fn rebuild<H: Host>(result: CoreResult, mut received: [Flat<H::Tree>;
                 continue;
             }
             ffi::OUT_CLOSE => {
-                let Some((first, delim, span)) = open.pop() else {
-                    internal("unmatched close");
+                let (first, delim, span) = match open.pop() {
+                    Some(group) => group,
+                    None => internal("unmatched close"),
                 };
                 H::group(delim, trees.split_off(first), span)
             }

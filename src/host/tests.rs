@@ -5,7 +5,7 @@ use std::cell::Cell;
 use std::fmt::Write as _;
 use std::panic::{catch_unwind, AssertUnwindSafe};
 
-use super::ffi::{self, make_ref, Out, RawResult, ARG, CLOSE, ITEM, OPEN, SPAN};
+use super::ffi::{self, make_ref, Out, RawResult, Tok, ARG, CLOSE, ITEM, OPEN, SPAN};
 use super::{expand, flatten, rebuild, token_text, CoreResult, Flat, Host, TreeKind};
 
 /// A span; 0 is the call site.
@@ -217,6 +217,34 @@ fn g(delim: u8, inner: Vec<T>, n: u32) -> T {
         span: Sp(n),
         open: Sp(n * 10 + 1),
         close: Sp(n * 10 + 2),
+    }
+}
+
+/// The byte offset of a field, from an uninitialised value: nothing is read.
+macro_rules! offset {
+    ($ty:ty, $field:ident) => {{
+        let value = std::mem::MaybeUninit::<$ty>::uninit();
+        let base = value.as_ptr();
+        // SAFETY: only the field's address is computed.
+        let field = unsafe { std::ptr::addr_of!((*base).$field) };
+        field as usize - base as usize
+    }};
+}
+
+/// The fields that the sizes alone (ffi.rs) cannot place, as view.h has them.
+#[test]
+fn mirrors_have_the_field_offsets_of_the_header() {
+    assert_eq!((offset!(Tok, parent), offset!(Tok, len)), (4, 16));
+    assert_eq!((offset!(Out, span), offset!(Out, len)), (4, 12));
+    if std::mem::size_of::<usize>() == 8 {
+        assert_eq!(offset!(ffi::Stream, text), 16);
+        let raw = [
+            offset!(RawResult, ops),
+            offset!(RawResult, text),
+            offset!(RawResult, message),
+            offset!(RawResult, owner),
+        ];
+        assert_eq!(raw, [8, 24, 40, 56]);
     }
 }
 
