@@ -7,10 +7,10 @@
 //! HOST_CXX chooses the compiler when CXX names a cross compiler), and
 //! Visual Studio's compiler found through its installation on Windows.
 //!
-//! Every C++ translation unit first spends a good part of its time on the
-//! standard headers, so the sources are compiled as a fixed number of unity
-//! units, written to OUT_DIR: the same split, and so the same archive,
-//! whatever job count Cargo runs with. On Unix the units compile side by
+//! Every C++ translation unit repeats the compile of the headers and of the
+//! inline functions it uses, so the sources are compiled as a fixed number
+//! of unity units, written to OUT_DIR: the same split, and so the same
+//! archive, whatever job count Cargo runs with. On Unix the units compile side by
 //! side as Cargo's jobserver allows (mod `jobserver`: `cc`'s own parallel
 //! compile needs the jobserver and libc crates, which cost a clean build
 //! more than the parallel compile saves), elsewhere one after another.
@@ -26,11 +26,11 @@ use std::fs;
 use std::path::{Path, PathBuf};
 use std::process::{self, Output, Stdio};
 
-/// Units compiled side by side. With `ZARNICK_UNITS=1..4 scripts/bench.sh
-/// build`, the clean build of a crate of 20 wrappers at two jobs took 5.3,
-/// 4.1, 5.8 and 4.7 s; at the default job count four units saved 0.3 s over
-/// two, for twice the CPU spent on the headers.
-const UNITS: usize = 2;
+/// Units compiled side by side, balanced by size (`unity_units`). Four
+/// even ones take two waves of two at `-j2`, as long as two units take in
+/// one, and one wave wherever Cargo gives four jobs, which most machines
+/// do; each unit more repeats the headers' and inline functions' compile.
+const UNITS: usize = 4;
 
 fn main() {
     println!("cargo:rerun-if-changed=core");
@@ -243,23 +243,36 @@ fn sources(core: &Path) -> Vec<(String, u64)> {
     found
 }
 
-/// Writes the sources to `count` unity units in OUT_DIR: runs of the list,
-/// each closed once it holds its share of the bytes.
+/// Writes the sources to `count` unity units in OUT_DIR, balanced by size:
+/// the largest source first, each to the unit that holds the fewest bytes
+/// yet (ties to the first), so that no unit waits on a larger neighbour.
+/// Within a unit the sources keep the list's order.
 fn unity_units(sources: &[(String, u64)], count: usize, out_dir: &Path) -> Vec<PathBuf> {
-    let total: u64 = sources.iter().map(|s| s.1).sum();
-    let count = count.min(sources.len()) as u64;
-    let mut texts = vec![String::new()];
-    let mut written = 0;
-    for (name, size) in sources {
-        // The next unit starts once this one has reached its share.
-        if written * count >= total * texts.len() as u64 && (texts.len() as u64) < count {
-            texts.push(String::new());
+    let count = count.min(sources.len());
+    let mut by_size: Vec<usize> = (0..sources.len()).collect();
+    // An insertion sort, as in `sources`: largest first, then by list order.
+    for i in 1..by_size.len() {
+        let mut k = i;
+        while k > 0 && sources[by_size[k - 1]].1 < sources[by_size[k]].1 {
+            by_size.swap(k - 1, k);
+            k -= 1;
         }
-        texts
-            .last_mut()
-            .expect("one unit")
-            .push_str(&format!("#include \"{name}\"\n"));
-        written += size;
+    }
+    let mut unit_of = vec![0; sources.len()];
+    let mut bytes = vec![0u64; count];
+    for &s in &by_size {
+        let mut lightest = 0;
+        for u in 1..count {
+            if bytes[u] < bytes[lightest] {
+                lightest = u;
+            }
+        }
+        unit_of[s] = lightest;
+        bytes[lightest] += sources[s].1;
+    }
+    let mut texts = vec![String::new(); count];
+    for (s, (name, _)) in sources.iter().enumerate() {
+        texts[unit_of[s]].push_str(&format!("#include \"{name}\"\n"));
     }
     let mut units = Vec::new();
     for (i, text) in texts.iter().enumerate() {
