@@ -20,6 +20,9 @@
 // Only the tests may need more than rust-version (see Cargo.toml).
 #![warn(clippy::incompatible_msrv)]
 
+#[path = "build_support/jobserver.rs"]
+mod jobserver;
+
 use std::env;
 use std::ffi::OsStr;
 use std::fs;
@@ -32,10 +35,16 @@ use std::process::{self, Output, Stdio};
 /// do; each unit more repeats the headers' and inline functions' compile.
 const UNITS: usize = 4;
 
+/// The variables `cc` reads to choose and run its tools, which this script
+/// reads through it; a change of any reruns the build.
+const TOOL_VARIABLES: [&str; 5] = ["CXX", "CXXFLAGS", "AR", "ARFLAGS", "CXXSTDLIB"];
+
+/// One straight flow: the sources as unity units, the compiler found and
+/// probed once, the units compiled, the objects archived and linked with
+/// the C++ runtime.
 fn main() {
-    println!("cargo:rerun-if-changed=core");
     let target = env::var("TARGET").unwrap_or_else(|_| fail("cargo sets TARGET"));
-    for var in ["CXX", "CXXFLAGS", "AR", "ARFLAGS", "CXXSTDLIB"] {
+    for var in TOOL_VARIABLES {
         for name in lookup_order(var, &target) {
             println!("cargo:rerun-if-env-changed={name}");
         }
@@ -43,6 +52,7 @@ fn main() {
     for var in ["CRATE_CC_NO_DEFAULTS", "ZARNICK_WERROR", "ZARNICK_UNITS"] {
         println!("cargo:rerun-if-env-changed={var}");
     }
+    println!("cargo:rerun-if-changed=core");
 
     let manifest = PathBuf::from(env::var_os("CARGO_MANIFEST_DIR").expect("cargo sets it"));
     let out_dir = PathBuf::from(env::var_os("OUT_DIR").expect("cargo sets OUT_DIR"));
@@ -62,80 +72,70 @@ fn main() {
     build
         .cpp(true)
         .include(&core)
-        // Fixed whatever the Cargo profile: see `optimisation`.
+        // Fixed whatever the Cargo profile: see `own_flags`.
         .debug(false)
+        .opt_level_str("g")
         .warnings(true)
         .extra_warnings(true)
         .warnings_into_errors(env::var("ZARNICK_WERROR").as_deref() == Ok("1"))
         .use_plt(false)
-        // Until the archive: see `find_compiler`.
+        // `cc` prints what it reads and how to link only once it archives:
+        // until then a failure says nothing but what failed.
         .cargo_metadata(false);
     let compiler = find_compiler(&build, &target);
-    let msvc = compiler.is_like_msvc();
-    build.opt_level_str(optimisation(msvc));
-    if msvc {
-        // cl takes `-flag` for `/flag`. /EHsc: C++ exceptions, none from C.
-        build.flag("-std:c++17").flag("-EHsc");
-    } else {
-        // -pipe: the assembler reads the compiler's output as it comes,
-        // rather than from a file once the compiler is done.
-        build
-            .flag("-std=c++17")
-            .flag("-fvisibility=hidden")
-            .flag("-pipe");
-    }
+    let found = probe(&compiler, &own_flags(&compiler, false), &target, &out_dir);
+    let flags = own_flags(&compiler, found.gcc);
+    let objects = compile_units(&compiler, &flags, &units);
 
-    let compiler = find_compiler(&build, &target);
-    let found = probe(&compiler, &target, &out_dir);
-    let runtime = runtime(&compiler, &target, found.library);
-    let extra = if found.gcc && !chooses_other_level(&compiler) {
-        GCC_LIGHTER
-    } else {
-        &[]
-    };
-
-    // `cc` archives the objects and tells Cargo how to link them.
-    for object in compile_units(&compiler, &units, extra) {
+    for object in objects {
         build.object(object);
     }
-    match &runtime {
-        Runtime::Cc => {}
-        Runtime::Shared(name) => {
-            build.cpp_link_stdlib(Some(name.as_str()));
-        }
-        Runtime::Static(_) => {
-            build.cpp_link_stdlib(None);
-        }
-    }
+    let static_runtime = link_runtime(&mut build, runtime(&compiler, &target, found.library));
     build.cargo_metadata(true);
     if let Err(e) = build.try_compile("zarnick_core") {
         fail(&format!("archiving the C++ core failed: {e}"));
     }
-    if let Runtime::Static(dir) = runtime {
+    // After the archive's own line, so that the linker finds the runtime
+    // after the archive that needs it.
+    if let Some(dir) = static_runtime {
         println!("cargo:rustc-link-search=native={}", dir.display());
         println!("cargo:rustc-link-lib=static=stdc++");
     }
 }
 
-/// The optimisation level, fixed whatever the Cargo profile. -Og, with the
-/// few accessors the reader calls at every token forced inline
-/// (core/platform/inline.hpp): the core is about an eighth of what an
-/// expansion costs above an identity attribute (the rest is the compiler's
-/// token streams and the host layer), and a step up costs a clean build more
-/// than it saves: -O1 compiles the two units about 1.3 times as long for 22%
-/// fewer instructions in the core (scripts/bench.sh, benches/core.cpp).
-/// MSVC has no such level; `1` (/O1) is its lightest optimising one.
-fn optimisation(msvc: bool) -> &'static str {
-    if msvc {
-        "1"
+/// What this script adds to `cc`'s command for every compile of the core,
+/// after the user's flags as `cc`'s own additions go: C++17, and the one
+/// optimisation level whatever the Cargo profile, unless the user's flags
+/// choose another, which then holds with every pass it brings.
+///
+/// The level: -Og (set on the build, so that it stands before the user's
+/// flags), with the few accessors the reader calls at every token forced
+/// inline (core/platform/inline.hpp), and with GCC's passes that cost the
+/// compile the most for what they give the reading off. A step up costs a
+/// clean build more than it saves the expansions of a crate. MSVC has no
+/// -Og: /O1 is its lightest optimising level.
+fn own_flags(compiler: &cc::Tool, gcc: bool) -> Vec<&'static str> {
+    let own_level = !chooses_other_level(compiler);
+    let mut flags = Vec::new();
+    if compiler.is_like_msvc() {
+        // cl takes `-flag` for `/flag`. /EHsc: C++ exceptions, none from C.
+        flags.extend(["-std:c++17", "-EHsc"]);
+        if own_level {
+            flags.push("-O1");
+        }
     } else {
-        "g"
+        // -pipe: the assembler reads the compiler's output as it comes,
+        // rather than from a file once the compiler is done.
+        flags.extend(["-std=c++17", "-fvisibility=hidden", "-pipe"]);
+        if own_level && gcc {
+            flags.extend(GCC_LIGHTER);
+        }
     }
+    flags
 }
 
-/// GCC's passes that cost the core's compile the most for what they give
-/// its reading at -Og: with them off the two units compile with 11% fewer
-/// instructions, and the core reads 2,000 wrappers as fast.
+/// GCC's passes at -Og that cost the core's compile the most for what they
+/// give its reading.
 const GCC_LIGHTER: &[&str] = &[
     "-fno-forward-propagate",
     "-fno-guess-branch-probability",
@@ -148,12 +148,11 @@ const GCC_LIGHTER: &[&str] = &[
     "-fno-tree-dce",
 ];
 
-/// True when the user's flags choose an optimisation level of their own:
-/// theirs then holds, with every pass it brings.
+/// True when the user's flags choose an optimisation level of their own.
 fn chooses_other_level(compiler: &cc::Tool) -> bool {
     compiler.args().iter().any(|arg| {
         let arg = arg.to_string_lossy();
-        arg.starts_with("-O") && arg != "-Og"
+        (arg.starts_with("-O") || arg.starts_with("/O")) && arg != "-Og"
     })
 }
 
@@ -163,14 +162,12 @@ fn fail(message: &str) -> ! {
 }
 
 /// The names `cc` reads for `var`, first match wins. The build script of a
-/// proc-macro always runs with TARGET set to the host.
+/// proc-macro runs for the host, so the kind of the third is HOST.
 fn lookup_order(var: &str, target: &str) -> [String; 4] {
-    let host = env::var("HOST").unwrap_or_default();
-    let kind = if host == target { "HOST" } else { "TARGET" };
     [
         format!("{var}_{target}"),
         format!("{var}_{}", target.replace('-', "_")),
-        format!("{kind}_{var}"),
+        format!("HOST_{var}"),
         var.to_string(),
     ]
 }
@@ -184,9 +181,7 @@ fn chosen_by(target: &str) -> String {
     }
 }
 
-/// The compiler and every flag of the build, found while `build` does not
-/// report each variable it reads, so that a failure here says only what
-/// failed.
+/// The compiler with `cc`'s flags and the user's, once.
 fn find_compiler(build: &cc::Build, target: &str) -> cc::Tool {
     build
         .try_get_compiler()
@@ -304,7 +299,7 @@ struct Probe {
 /// a missing compiler, or one without C++17, fails here with one line rather
 /// than once per unit with thousands; and the headers tell which library the
 /// flags chose, and the predefined macros whether the compiler is GCC.
-fn probe(compiler: &cc::Tool, target: &str, out_dir: &Path) -> Probe {
+fn probe(compiler: &cc::Tool, flags: &[&str], target: &str, out_dir: &Path) -> Probe {
     const PROBE: &str = r#"#if defined(_MSVC_LANG)
 #if _MSVC_LANG < 201703L
 #error "C++17 or later is needed (/std:c++17)"
@@ -327,7 +322,7 @@ zarnick-compiler: gcc
         fail(&format!("cannot write {}: {e}", file.display()));
     }
     let mut cmd = compiler.to_command();
-    cmd.arg("-E").arg(&file).stdin(Stdio::null());
+    cmd.args(flags).arg("-E").arg(&file).stdin(Stdio::null());
     let out = match cmd.output() {
         Ok(out) => out,
         Err(e) => no_compiler(
@@ -384,6 +379,22 @@ enum Runtime {
     Static(PathBuf),
 }
 
+/// Tells `cc` which shared runtime to link, if any; the directory of a
+/// static one, which is linked after the archive.
+fn link_runtime(build: &mut cc::Build, runtime: Runtime) -> Option<PathBuf> {
+    match runtime {
+        Runtime::Cc => None,
+        Runtime::Shared(name) => {
+            build.cpp_link_stdlib(Some(name.as_str()));
+            None
+        }
+        Runtime::Static(dir) => {
+            build.cpp_link_stdlib(None);
+            Some(dir)
+        }
+    }
+}
+
 fn runtime(compiler: &cc::Tool, target: &str, library: Library) -> Runtime {
     let by_user = lookup_order("CXXSTDLIB", target)
         .iter()
@@ -432,14 +443,14 @@ fn static_libstdcxx(compiler: &cc::Tool) -> Option<PathBuf> {
 /// unit that did not compile. Each compiler writes its output to a file
 /// beside its object: no pipe of its output has to be drained while it
 /// runs beside the others.
-fn compile_units(compiler: &cc::Tool, units: &[PathBuf], extra: &[&str]) -> Vec<PathBuf> {
+fn compile_units(compiler: &cc::Tool, flags: &[&str], units: &[PathBuf]) -> Vec<PathBuf> {
     let mut objects = Vec::new();
     let mut commands = Vec::new();
     for unit in units {
         let object = unit.with_extension("o");
         let log = unit.with_extension("log");
         let mut cmd = compiler.to_command();
-        cmd.args(extra);
+        cmd.args(flags);
         if compiler.is_like_msvc() {
             let mut output = std::ffi::OsString::from("-Fo");
             output.push(&object);
@@ -494,148 +505,4 @@ fn compile_units(compiler: &cc::Tool, units: &[PathBuf], extra: &[&str]) -> Vec<
         ));
     }
     objects
-}
-
-/// The client side of the jobserver that Cargo hands its build scripts
-/// (CARGO_MAKEFLAGS): a pipe that holds one byte per free job slot beyond
-/// the one each process holds. A command beyond the first of a wave starts
-/// only with a byte read from it, and that byte is written back once the
-/// command has ended.
-mod jobserver {
-    use std::env;
-    use std::fs::File;
-    use std::io::{self, Read, Write};
-    use std::mem::ManuallyDrop;
-    use std::process::{Command, ExitStatus};
-    use std::thread;
-    use std::time::Duration;
-
-    /// Runs every command; their statuses, in order. They run in waves of
-    /// at most NUM_JOBS: the first of a wave in this script's own slot, each
-    /// other one in a slot read from the pipe. The read may wait, but never
-    /// for ever: the slots that other jobs hold come back as those end, and
-    /// no job of Cargo's waits for this one. Without a jobserver, or at
-    /// `-j1`, one after another. No thread is needed for any of it.
-    pub fn run_all(mut commands: Vec<Command>) -> Vec<io::Result<ExitStatus>> {
-        let jobs: usize = env::var("NUM_JOBS")
-            .ok()
-            .and_then(|n| n.parse().ok())
-            .unwrap_or(1);
-        let pipe = if jobs > 1 { Pipe::from_env() } else { None };
-        let mut statuses = Vec::new();
-        let mut next = 0;
-        while next < commands.len() {
-            let mut wave = Vec::new();
-            while next < commands.len() && wave.len() < jobs {
-                let mut token = None;
-                if !wave.is_empty() {
-                    // No slot to be had: the wave ends here.
-                    match pipe.as_ref().map(Pipe::acquire) {
-                        Some(Ok(t)) => token = Some(t),
-                        _ => break,
-                    }
-                }
-                wave.push((commands[next].spawn(), token));
-                next += 1;
-            }
-            for (child, token) in wave {
-                statuses.push(match child {
-                    Ok(mut child) => child.wait(),
-                    Err(e) => Err(e),
-                });
-                if let (Some(pipe), Some(token)) = (&pipe, token) {
-                    let _ = pipe.release(token);
-                }
-            }
-        }
-        statuses
-    }
-
-    struct Pipe {
-        // Cargo's descriptors, which this process must not close.
-        read: ManuallyDrop<File>,
-        write: ManuallyDrop<File>,
-    }
-
-    impl Pipe {
-        /// The pipe named by `--jobserver-auth=R,W` (descriptors) or
-        /// `--jobserver-auth=fifo:PATH`, the last one given; `None` if there
-        /// is none, or it is not a pipe.
-        fn from_env() -> Option<Pipe> {
-            let flags = std::env::var("CARGO_MAKEFLAGS").ok()?;
-            let mut auth = None;
-            for word in flags.split_whitespace() {
-                for prefix in ["--jobserver-auth=", "--jobserver-fds="] {
-                    if let Some(value) = word.strip_prefix(prefix) {
-                        auth = Some(value);
-                    }
-                }
-            }
-            let auth = auth?;
-            let pipe = if let Some(path) = auth.strip_prefix("fifo:") {
-                let file = File::options().read(true).write(true).open(path).ok()?;
-                Pipe {
-                    write: ManuallyDrop::new(file.try_clone().ok()?),
-                    read: ManuallyDrop::new(file),
-                }
-            } else {
-                let (read, write) = auth.split_once(',')?;
-                Pipe {
-                    read: from_descriptor(read.parse().ok()?)?,
-                    write: from_descriptor(write.parse().ok()?)?,
-                }
-            };
-            let is_pipe = |f: &File| f.metadata().map_or(false, |m| is_fifo(&m.file_type()));
-            (is_pipe(&pipe.read) && is_pipe(&pipe.write)).then_some(pipe)
-        }
-
-        fn acquire(&self) -> io::Result<u8> {
-            let mut token = [0u8; 1];
-            loop {
-                match (&*self.read).read(&mut token) {
-                    Ok(1) => return Ok(token[0]),
-                    Ok(_) => return Err(io::ErrorKind::UnexpectedEof.into()),
-                    Err(e) if e.kind() == io::ErrorKind::Interrupted => {}
-                    // Someone else's non-blocking pipe: wait and try again.
-                    Err(e) if e.kind() == io::ErrorKind::WouldBlock => {
-                        thread::sleep(Duration::from_millis(5))
-                    }
-                    Err(e) => return Err(e),
-                }
-            }
-        }
-
-        fn release(&self, token: u8) -> io::Result<()> {
-            (&*self.write).write_all(&[token])
-        }
-    }
-
-    // A descriptor is read as the job count is, as a usize: one parser
-    // compiled into this script rather than one per integer type.
-    #[cfg(unix)]
-    fn from_descriptor(fd: usize) -> Option<ManuallyDrop<File>> {
-        use std::os::unix::io::FromRawFd;
-        let fd = i32::try_from(fd).ok()?;
-        // SAFETY: Cargo keeps its jobserver's descriptors open for the build
-        // script; they are only used once checked to be pipes, and never
-        // closed here.
-        Some(ManuallyDrop::new(unsafe { File::from_raw_fd(fd) }))
-    }
-
-    #[cfg(unix)]
-    fn is_fifo(file_type: &std::fs::FileType) -> bool {
-        std::os::unix::fs::FileTypeExt::is_fifo(file_type)
-    }
-
-    // Cargo's jobserver on Windows is a semaphore, not a pipe: no slots
-    // are taken there, and the units compile one after another.
-    #[cfg(not(unix))]
-    fn from_descriptor(_fd: usize) -> Option<ManuallyDrop<File>> {
-        None
-    }
-
-    #[cfg(not(unix))]
-    fn is_fifo(_file_type: &std::fs::FileType) -> bool {
-        false
-    }
 }

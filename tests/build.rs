@@ -220,6 +220,17 @@ fn the_most_specific_variable_chooses_the_compiler() {
             "{case}: the chosen compiler did not compile the core:\n{text}"
         );
     }
+    // Each variable the build reads reruns it when it changes, whether or
+    // not `cc` also says so (newer versions print their own reruns).
+    let output = find(&dir.join("target/debug/build"), &|n| n == "output");
+    let printed = fs::read_to_string(output).expect("read the build script's output");
+    for name in build_variables() {
+        let line = format!("cargo:rerun-if-env-changed={name}");
+        assert!(
+            printed.lines().any(|l| l == line),
+            "no `{line}` in the build script's output:\n{printed}"
+        );
+    }
 }
 
 #[test]
