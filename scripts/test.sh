@@ -39,7 +39,7 @@ step "real-code corpus"
 bash scripts/corpus.sh --ci
 
 step "package"
-bash tools/check-package.sh
+bash scripts/check-package.sh
 
 # Last, in a process group of its own (job control gives each background
 # job one), so that whatever of it outlives the run, and only that, is
