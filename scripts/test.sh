@@ -18,6 +18,7 @@ step() { printf '\n==> %s\n' "$*"; }
 step "format"
 clang-format --dry-run --Werror $(git ls-files '*.cpp' '*.hpp' '*.h')
 cargo fmt --all -- --check
+bash scripts/keyword-hash.sh --check
 
 step "C++ unit tests"
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -52,7 +53,7 @@ step "real-code corpus"
 bash scripts/corpus.sh --ci
 
 step "package"
-bash tools/check-package.sh
+bash scripts/check-package.sh
 
 # Last, in a process group of its own (job control gives each background
 # job one), so that whatever of it outlives the run, and only that, is

@@ -111,11 +111,6 @@ class Vec : private VecBase {
       size_ += n;
     }
   }
-  // The elements of [first, last), a range outside this Vec.
-  void assign(const T* first, const T* last) {
-    clear();
-    append(first, last);
-  }
 };
 
 }  // namespace zk

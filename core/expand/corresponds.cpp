@@ -61,7 +61,7 @@ void write_documentation(Writer& out, Str name, bool with_alias) {
 // compiler still reports the item's own errors and an IDE still sees the
 // function while it is being typed, even when it drops the report.
 void refuse(const ParseError& error, const zk_stream& item, Writer& out) {
-  report_stream(error, out);
+  report_message(error.text, error.span, out);
   for (uint32_t i = 0; i < item.count; i = item.toks[i].end) out.tree(ZK_REF(ZK_ITEM, i, ZK_SPAN));
 }
 

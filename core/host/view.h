@@ -34,12 +34,7 @@ enum zk_delim {
 /* Flags in zk_tok.flags. */
 #define ZK_JOINT 1u /* punct: glued to the next punctuation */
 #define ZK_RAW 1u   /* ident: written with r# */
-/* literal: sent without its text (len 0). The host sends a literal's text
- * only where the grammar reads it, reading it being a round of formatting
- * per literal: after `.` or after a literal with its text (field indices,
- * `t.0. 1`), after the identifier `extern` (an ABI), before `:` (a field
- * name), and directly in braces before `,` or the closing brace (a field
- * without `:`), invisible groups looked through. */
+/* literal: sent without its text (len 0); zk_text_walk says which get it */
 #define ZK_NO_TEXT 2u
 /* Flag in zk_out.flags of any op that makes a token (punct, open, ident,
  * string): the token takes the location of `span` but the call site's
@@ -124,6 +119,26 @@ typedef struct zk_result {
   uint32_t message_len;
   void* owner; /* the core's allocation, freed by zk_result_free */
 } zk_result;
+
+/* Which literals are sent with their text: those whose text the grammar
+ * reads, since each literal's text is a round of formatting for the host.
+ * They are a field index after `.` or after a literal with its text
+ * (`t.0. 1`), an ABI after the identifier `extern`, a field name before
+ * `:`, and a literal directly in braces before `,` or the closing brace (a
+ * field without `:`), invisible groups looked through. The host and the
+ * tests' lexer both walk their tokens through these calls, so that the rule
+ * is written here alone; a literal is flattened with ZK_NO_TEXT until a
+ * call names it. The cases are in src/host/literal_text.cases. */
+typedef struct zk_text_walk {
+  uint32_t before; /* the last token, invisible openers passed over;
+                     ZK_NO_PARENT to start with */
+} zk_text_walk;
+/* Once token `index` is flattened, with its parent (a group's `end` may be
+ * unknown yet): the literal that now gets its text (`index` or one before
+ * it), or ZK_NO_PARENT. `text` is what the tokens' text indexes. */
+uint32_t zk_text_at_token(zk_text_walk* walk, const zk_tok* toks, const char* text, uint32_t index);
+/* Likewise as a group's contents end, before any token after it. */
+uint32_t zk_text_at_group_end(const zk_text_walk* walk, const zk_tok* toks);
 
 /* Runs one expansion of the attribute. Never throws. The result stays valid
  * until zk_result_free. */

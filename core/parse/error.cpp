@@ -23,8 +23,4 @@ void report_message(Str text, zk_ref span, Writer& out) {
   }
 }
 
-void report_stream(const ParseError& error, Writer& out) {
-  report_message(error.text, error.span, out);
-}
-
 }  // namespace zk

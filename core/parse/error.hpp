@@ -19,7 +19,5 @@ struct ParseError {
 // Appends `::core::compile_error! { "text" }`, every token with `span`. A
 // report of several messages is their invocations one after the other.
 void report_message(Str text, zk_ref span, Writer& out);
-// The failure report of `error`.
-void report_stream(const ParseError& error, Writer& out);
 
 }  // namespace zk

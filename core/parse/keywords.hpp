@@ -88,8 +88,11 @@ enum class Word : uint8_t {
 #undef ZK_WORD_ENUM
 };
 
-// Every Word is below it: seven bits, which leaves the eighth of the
-// reader's token keys to mark an identifier.
+// Every Word is below it. What bounds the words, all in this one place: a
+// Word is a byte, and the reader's one-byte token keys (Parser::kIdentKey)
+// mark an identifier with the eighth bit, so 127 words and None. Past that,
+// Word, the keys and the tables indexed by Word (kWordLimit entries) widen
+// together. The hash's table grows with the words by itself (keywords.cpp).
 inline constexpr uint8_t kWordLimit = 128;
 
 Word word_of(Str text);

@@ -106,7 +106,19 @@ impl RawResult {
     }
 }
 
+#[repr(C)]
+pub struct TextWalk {
+    pub before: u32,
+}
+
 extern "C" {
+    pub fn zk_text_at_token(
+        walk: *mut TextWalk,
+        toks: *const Tok,
+        text: *const c_char,
+        index: u32,
+    ) -> u32;
+    pub fn zk_text_at_group_end(walk: *const TextWalk, toks: *const Tok) -> u32;
     pub fn zk_expand(argument: *const Stream, item: *const Stream, result: *mut RawResult);
     pub fn zk_result_free(result: *mut RawResult);
 }

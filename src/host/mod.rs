@@ -105,17 +105,18 @@ pub(crate) fn flatten<H: Host>(stream: H::Stream) -> Flat<H::Tree> {
     let mut enclosing: Vec<(H::Trees, u32)> = Vec::new();
     let mut trees = H::trees(stream);
     let mut parent = ffi::NO_PARENT;
-    // The token before this one, invisible group openers passed over.
-    let mut before = None;
+    let mut walk = ffi::TextWalk {
+        before: ffi::NO_PARENT,
+    };
     loop {
         let tree = match trees.next() {
             Some(tree) => tree,
             None => match enclosing.pop() {
                 None => break,
                 Some((outer, group)) => {
-                    if let Some(last) = before {
-                        add_field_text::<H>(&mut flat, last);
-                    }
+                    // SAFETY: the walk reads the tokens flattened so far.
+                    let wants = unsafe { ffi::zk_text_at_group_end(&walk, flat.toks.as_ptr()) };
+                    add_literal_text::<H>(&mut flat, wants);
                     let end = flat.toks.len() as u32;
                     let tok = &mut flat.toks[group as usize];
                     tok.end = end;
@@ -150,13 +151,6 @@ pub(crate) fn flatten<H: Host>(stream: H::Stream) -> Flat<H::Tree> {
                 tok.kind = ffi::PUNCT;
                 tok.ch = ch;
                 tok.flags = joint as u8 * ffi::JOINT;
-                if let Some(last) = before {
-                    match ch {
-                        b':' => add_literal_text::<H>(&mut flat, last),
-                        b',' => add_field_text::<H>(&mut flat, last),
-                        _ => {}
-                    }
-                }
             }
             TreeKind::Ident => {
                 tok.kind = ffi::IDENT;
@@ -170,21 +164,22 @@ pub(crate) fn flatten<H: Host>(stream: H::Stream) -> Flat<H::Tree> {
             }
             TreeKind::Literal => {
                 tok.kind = ffi::LITERAL;
+                tok.flags = ffi::NO_TEXT;
                 tok.text = start as u32;
-                match before {
-                    Some(i) if reads_literal_after(&flat, i) => {
-                        H::literal_text(&tree, &mut flat.text);
-                        tok.len = (flat.text.len() - start) as u32;
-                    }
-                    _ => tok.flags = ffi::NO_TEXT,
-                }
             }
-        }
-        if !(tok.kind == ffi::GROUP && tok.delim == ffi::NONE) {
-            before = Some(index as usize);
         }
         flat.toks.push(tok);
         flat.received.push(Some(tree));
+        // SAFETY: as above; `text` holds every token's text.
+        let wants = unsafe {
+            ffi::zk_text_at_token(
+                &mut walk,
+                flat.toks.as_ptr(),
+                flat.text.as_ptr().cast(),
+                index,
+            )
+        };
+        add_literal_text::<H>(&mut flat, wants);
     }
     if flat.toks.len() > ffi::MAX_TOKENS || flat.text.len() > u32::MAX as usize {
         internal("the input is too large");
@@ -192,52 +187,19 @@ pub(crate) fn flatten<H: Host>(stream: H::Stream) -> Flat<H::Tree> {
     flat
 }
 
-/// Whether the grammar reads the text of a literal after token `i`: a field
-/// index after `.` (`t.0`), or after the field index before it, which may
-/// end in the dot of the next (`t.0. 1`); an ABI after `extern`. Other
-/// literals go without their text (see view.h), each a round of formatting
-/// saved; the fields of struct literals get theirs once the token after
-/// them shows what they are (`add_literal_text`, `add_field_text`).
-fn reads_literal_after<T>(flat: &Flat<T>, i: usize) -> bool {
-    let tok = &flat.toks[i];
-    match tok.kind {
-        ffi::PUNCT => tok.ch == b'.',
-        ffi::LITERAL => tok.flags & ffi::NO_TEXT == 0,
-        ffi::IDENT => tok.flags & ffi::RAW == 0 && token_text(flat, i) == "extern",
-        _ => false,
-    }
-}
-
-fn token_text<T>(flat: &Flat<T>, i: usize) -> &str {
-    let tok = &flat.toks[i];
-    &flat.text[tok.text as usize..(tok.text + tok.len) as usize]
-}
-
-/// A literal directly in braces, followed by `,` or the end: a struct
-/// literal's field written without `:` (`S { 0 }`), or a block's value.
-fn add_field_text<H: Host>(flat: &mut Flat<H::Tree>, i: usize) {
-    let mut parent = flat.toks[i].parent;
-    while parent != ffi::NO_PARENT && flat.toks[parent as usize].delim == ffi::NONE {
-        parent = flat.toks[parent as usize].parent;
-    }
-    if parent != ffi::NO_PARENT && flat.toks[parent as usize].delim == ffi::BRACE {
-        add_literal_text::<H>(flat, i);
-    }
-}
-
-/// Gives token `i` its text if it is a literal flattened without: before
-/// `:`, a field's name (`S { 0: x }`).
-fn add_literal_text<H: Host>(flat: &mut Flat<H::Tree>, i: usize) {
-    if flat.toks[i].flags & ffi::NO_TEXT == 0 {
+/// Gives literal `i` its text, where the walk of view.h names one
+/// (`NO_PARENT` names none).
+fn add_literal_text<H: Host>(flat: &mut Flat<H::Tree>, i: u32) {
+    if i == ffi::NO_PARENT {
         return;
     }
-    let tree = match &flat.received[i] {
+    let tree = match &flat.received[i as usize] {
         Some(tree) => tree,
         None => return,
     };
     let start = flat.text.len();
     H::literal_text(tree, &mut flat.text);
-    let tok = &mut flat.toks[i];
+    let tok = &mut flat.toks[i as usize];
     tok.flags = 0;
     tok.text = start as u32;
     tok.len = (flat.text.len() - start) as u32;

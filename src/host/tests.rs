@@ -6,7 +6,7 @@ use std::fmt::Write as _;
 use std::panic::{catch_unwind, AssertUnwindSafe};
 
 use super::ffi::{self, make_ref, Out, RawResult, Tok, ARG, CLOSE, ITEM, OPEN, SPAN};
-use super::{expand, flatten, rebuild, token_text, CoreResult, Flat, Host, TreeKind};
+use super::{expand, flatten, rebuild, CoreResult, Flat, Host, TreeKind};
 
 /// A span; 0 is the call site.
 #[derive(Clone, Copy, Debug, PartialEq, Eq)]
@@ -246,6 +246,11 @@ fn mirrors_have_the_field_offsets_of_the_header() {
         ];
         assert_eq!(raw, [8, 24, 40, 56]);
     }
+}
+
+fn token_text<T>(flat: &Flat<T>, i: usize) -> &str {
+    let tok = &flat.toks[i];
+    &flat.text[tok.text as usize..(tok.text + tok.len) as usize]
 }
 
 /// kind, delim, flags, ch, parent, end, text, span of the kept tree
@@ -682,5 +687,95 @@ fn malformed_results_panic_as_internal_errors_and_are_freed() {
             message.starts_with("zarnick_macros: internal error: "),
             "{name}: {message}"
         );
+    }
+}
+
+/// Tokens of a case's source, as the compiler would give them: numbers run
+/// over letters, digits, `_` and `.`; strings have no escapes.
+fn tokens(source: &str) -> Vec<T> {
+    use ffi::{BRACE, BRACKET, NONE, PAREN};
+    let chars: Vec<char> = source.chars().collect();
+    let mut groups: Vec<(u8, Vec<T>)> = vec![(0, vec![])];
+    let mut i = 0;
+    while i < chars.len() {
+        let c = chars[i];
+        let run = |from: usize, more: &dyn Fn(char) -> bool| {
+            let mut end = from;
+            while end < chars.len() && more(chars[end]) {
+                end += 1;
+            }
+            (chars[i..end].iter().collect::<String>(), end)
+        };
+        let (tree, next) = match c {
+            _ if c.is_whitespace() => {
+                i += 1;
+                continue;
+            }
+            '(' | '[' | '{' | '⟪' => {
+                let delim = match c {
+                    '(' => PAREN,
+                    '[' => BRACKET,
+                    '{' => BRACE,
+                    _ => NONE,
+                };
+                groups.push((delim, vec![]));
+                i += 1;
+                continue;
+            }
+            ')' | ']' | '}' | '⟫' => {
+                let (delim, inner) = groups.pop().unwrap();
+                (g(delim, inner, 0), i + 1)
+            }
+            '0'..='9' => {
+                let (text, end) = run(i, &|c| c.is_ascii_alphanumeric() || c == '_' || c == '.');
+                (lit(&text, 0), end)
+            }
+            '"' => {
+                let close = i + 1 + chars[i + 1..].iter().position(|&c| c == '"').unwrap();
+                (
+                    lit(&chars[i..=close].iter().collect::<String>(), 0),
+                    close + 1,
+                )
+            }
+            _ if c.is_alphabetic() || c == '_' => {
+                let raw = c == 'r' && chars.get(i + 1) == Some(&'#');
+                let from = if raw { i + 2 } else { i };
+                let (name, end) = run(from, &|c| c.is_alphanumeric() || c == '_');
+                (Mock::ident(&name[from - i..], raw, Sp(0)), end)
+            }
+            _ => {
+                let glued = |n: &char| n.is_ascii_punctuation() && !"()[]{}\"".contains(*n);
+                let joint = chars.get(i + 1).is_some_and(glued);
+                (p(c, joint, 0), i + 1)
+            }
+        };
+        groups.last_mut().unwrap().1.push(tree);
+        i = next;
+    }
+    groups.pop().unwrap().1
+}
+
+/// The cases shared with the C++ tests' lexer: the host's walk and the
+/// lexer's must send the same literals with their text.
+#[test]
+fn literals_get_their_text_where_the_shared_cases_say() {
+    for line in include_str!("literal_text.cases").lines() {
+        let line = line.trim();
+        if line.is_empty() || line.starts_with("//") {
+            continue;
+        }
+        let (source, expected) = line.rsplit_once(" | ").expect("`source | literals`");
+        let flat = flatten::<Mock>(tokens(source));
+        let mut seen = Vec::new();
+        for (i, tok) in flat.toks.iter().enumerate() {
+            if tok.kind == ffi::LITERAL {
+                seen.push(if tok.flags & ffi::NO_TEXT != 0 {
+                    "-"
+                } else {
+                    token_text(&flat, i)
+                });
+            }
+        }
+        assert_eq!(seen.join(" "), expected, "{source}");
     }
 }

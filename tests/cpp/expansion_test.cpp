@@ -90,7 +90,7 @@ TEST(Argument, FaultHidesAnyFaultOfTheItem) {
 
 TEST(Report, WritesEightTreesPerMessageInOrder) {
   Writer out;
-  report_stream(ParseError{Text("first"), ZK_REF(ZK_ITEM, 1, ZK_CLOSE)}, out);
+  report_message("first", ZK_REF(ZK_ITEM, 1, ZK_CLOSE), out);
   report_message("second", ZK_CALL_SITE, out);
   Lexed item = lex_or_throw("a ( b )");
   EXPECT_EQ(render_detailed(out, item), report("first", "1)") + " " + report("second", "cs"));

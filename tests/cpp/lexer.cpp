@@ -836,46 +836,42 @@ bool is_ident(std::string_view text, bool raw) {
   return !(raw && reserved_raw(text));
 }
 
-// Literals lose their text where the compiler's host sends none (view.h,
-// ZK_NO_TEXT), so that every test reads the tokens as the macro does. The
-// same walk as the host's flattening: in order, groups closed as they end.
+// Literals lose their text where the compiler's host sends none, through
+// the host's own walk (view.h, zk_text_walk), so that every test reads the
+// tokens as the macro does.
 zk_stream Lexed::view() const {
   sent = toks;
-  uint32_t before = UINT32_MAX;  // the token before, invisible openers passed over
+  zk_text_walk walk{ZK_NO_PARENT};
   auto restore = [&](uint32_t i) {
-    if ((sent[i].flags & ZK_NO_TEXT) != 0) sent[i] = toks[i];
-  };
-  auto restore_field = [&](uint32_t i) {
-    uint32_t g = sent[i].parent;
-    while (g != ZK_NO_PARENT && sent[g].delim == ZK_NONE) g = sent[g].parent;
-    if (g != ZK_NO_PARENT && sent[g].delim == ZK_BRACE) restore(i);
-  };
-  auto reads_literal_after = [&](uint32_t i) {
-    const zk_tok& t = sent[i];
-    if (t.kind == ZK_PUNCT) return t.ch == '.';
-    if (t.kind == ZK_LITERAL) return (t.flags & ZK_NO_TEXT) == 0;
-    return t.kind == ZK_IDENT && (t.flags & ZK_RAW) == 0 && text_of(i) == "extern";
+    if (i != ZK_NO_PARENT) sent[i] = toks[i];
   };
   std::vector<uint32_t> open;  // groups whose tokens are being walked
   for (uint32_t i = 0; i <= size(); ++i) {
     while (!open.empty() && (i == size() || i >= sent[open.back()].end)) {
-      if (before != UINT32_MAX && sent[before].kind == ZK_LITERAL) restore_field(before);
+      restore(zk_text_at_group_end(&walk, sent.data()));
       open.pop_back();
     }
     if (i == size()) break;
-    zk_tok& t = sent[i];
-    if (t.kind == ZK_LITERAL && (before == UINT32_MAX || !reads_literal_after(before))) {
-      t.flags |= ZK_NO_TEXT;
-      t.len = 0;
+    if (sent[i].kind == ZK_LITERAL) {
+      sent[i].flags |= ZK_NO_TEXT;
+      sent[i].len = 0;
     }
-    if (t.kind == ZK_PUNCT && before != UINT32_MAX && sent[before].kind == ZK_LITERAL) {
-      if (t.ch == ':') restore(before);
-      if (t.ch == ',') restore_field(before);
-    }
-    if (t.kind == ZK_GROUP) open.push_back(i);
-    if (!(t.kind == ZK_GROUP && t.delim == ZK_NONE)) before = i;
+    restore(zk_text_at_token(&walk, sent.data(), text.data(), i));
+    if (sent[i].kind == ZK_GROUP) open.push_back(i);
   }
   return zk_stream{sent.data(), size(), text.data()};
+}
+
+std::string Lexed::sent_literals() const {
+  zk_stream v = view();
+  std::string out;
+  for (uint32_t i = 0; i < v.count; ++i) {
+    const zk_tok& t = v.toks[i];
+    if (t.kind != ZK_LITERAL) continue;
+    if (!out.empty()) out += ' ';
+    out += (t.flags & ZK_NO_TEXT) != 0 ? "-" : std::string_view(v.text + t.text, t.len);
+  }
+  return out;
 }
 
 std::string_view Lexed::text_of(uint32_t index) const {

@@ -45,6 +45,9 @@ struct Lexed {
   // with what was read.
   zk_stream full_view() const { return zk_stream{toks.data(), size(), text.data()}; }
   uint32_t size() const { return static_cast<uint32_t>(toks.size()); }
+  // Each literal of view() in order, its text or `-` where it has none, one
+  // space apart.
+  std::string sent_literals() const;
 
   // The text buffer slice of an ident (without r#) or literal.
   std::string_view text_of(uint32_t index) const;

@@ -301,7 +301,7 @@ ExpandRun read_result(const zk_result& r, const Lexed& argument, const Lexed& it
   }
   run.tokens = std::move(w.tokens());
   Writer copy;
-  copy.ops.assign(r.ops, r.ops + r.op_count);
+  copy.ops.append(r.ops, r.ops + r.op_count);
   copy.text.append({r.text, r.text_len});
   run.written = render_written(copy, item, &argument);
   run.detailed = render_detailed(copy, item, &argument);

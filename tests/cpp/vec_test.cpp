@@ -65,7 +65,7 @@ TEST(Vec, Contents) {
          v[0] = 5;
          return v;
        }()},
-      {"resized down, then cleared and assigned",
+      {"resized down, then cleared and appended to",
        [](Vec<uint32_t>& v) {
          v = {1, 2, 3};
          v.resize(1);
@@ -73,7 +73,7 @@ TEST(Vec, Contents) {
          const uint32_t more[] = {4, 5};
          v.clear();
          EXPECT_TRUE(v.empty());
-         v.assign(more, more + 2);
+         v.append(more, more + 2);
        },
        {4, 5}},
   };
