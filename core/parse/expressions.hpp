@@ -1,10 +1,7 @@
-// Declarations shared by the expression and statement readers, and the
-// operator trace that the tests use to see how operands were bound.
+// Declarations shared by the expression reader and the other readers.
 #pragma once
 
 #include <cstdint>
-
-#include "base/vec.hpp"
 
 namespace zk {
 
@@ -31,18 +28,5 @@ bool is_tuple_index(const Parser& p, uint32_t i);
 // Writes the tuple index at the position, or fails on its suffix as the
 // compiler does.
 bool copy_tuple_index(Parser& p);
-
-// What the expression reader records when a test installs one in the
-// parser: for each operator it applies (prefix, binary, cast, range,
-// assignment, postfix), the range [begin, end) of the written operations
-// that its expression covers. Nodes written inside an invisible group read
-// as one operand are left out. The expansion installs none.
-struct ExprTrace {
-  struct Node {
-    uint32_t begin;
-    uint32_t end;
-  };
-  Vec<Node> nodes;
-};
 
 }  // namespace zk

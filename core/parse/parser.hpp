@@ -43,8 +43,6 @@
 
 namespace zk {
 
-struct ExprTrace;
-
 // Where a fault at a position finds the end of input. At the end, the text
 // gets the prefix "unexpected end of input, " and the span of the scope's
 // end (its closing delimiter, or the call site at the top level); anywhere
@@ -311,8 +309,6 @@ class Parser {
   bool fail_too_deep() { return fail("nesting too deep"); }
 
   Writer& out;
-  // Set only by tests that look at how operands were bound.
-  ExprTrace* trace = nullptr;
 
  private:
   // What group, list_until and (past its quick refusals)
