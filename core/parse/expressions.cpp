@@ -435,6 +435,13 @@ bool continues_expr(const Parser& p) {
          p.is_group(i, ZK_BRACKET);
 }
 
+// Where a substituted expression read whole stands (grouping.hpp).
+uint16_t fragment_place(const Parser& p, Ctx ctx) {
+  return (ctx.has(Ctx::Stmt) ? kAtStatement : 0) | (continues_expr(p) ? kAtOperand : 0) |
+         (ctx.has(Ctx::NoStruct) ? kAtNoStruct : 0) | (ctx.has(Ctx::BraceEnds) ? kAtBraceEnds : 0) |
+         (ctx.has(Ctx::BreakValue) ? kAtBreakValue : 0);
+}
+
 // ---- comma lists -------------------------------------------------------------
 
 // `a, b, c,` up to the end of the group; a token other than `,` after an
@@ -909,16 +916,15 @@ bool starts_block_like(const Parser& p, uint32_t i, Ctx ctx) {
     p.pos = saved;
     return false;
   }
-  ExprFragment fragment{g, inner.top, ends_expression(ctx, inner.kind),
-                        starts_block_like(p, p.skip_invisible(g + 1), ctx), struct_literal};
-  ExprPlace place{min_prec,
-                  ctx.has(Ctx::Stmt),
-                  ctx.has(Ctx::NoStruct),
-                  ctx.has(Ctx::BraceEnds),
-                  ctx.has(Ctx::BreakValue),
-                  continues_expr(p)};
-  if (expr_needs_parens(p, fragment, place)) {
-    group_fragment(p, at, ZK_PAREN, g);
+  uint32_t first = p.skip_invisible(g + 1);
+  uint16_t shape =
+      (ends_expression(ctx, inner.kind) ? kIsComplete : 0) |
+      (starts_block_like(p, first, ctx) ? kBeginsComplete : 0) |
+      (struct_literal ? kHasStructLiteral : 0) | (p.is_group(first, ZK_BRACE) ? kBeginsBrace : 0) |
+      (p.is_lifetime(first) ? kBeginsLabel : 0) | (inner.top < min_prec ? kIsWeaker : 0);
+  Mend mend = mend_for(fragment_place(p, ctx), shape);
+  if (mend != Mend::Bare) {
+    write_mend(p, at, g, mend);
     *e = Operand{};
     return true;
   }

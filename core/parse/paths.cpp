@@ -180,7 +180,7 @@ bool read_whole_const(Parser& p) {
       bare = p.next(last) >= p.end;
     }
     if (!parse_expr(p)) return false;
-    if (!bare) group_fragment(p, at, ZK_BRACE, g);
+    write_mend(p, at, g, mend_for(kAtConstArg, bare ? kIsConstAtom : 0));
     return true;
   });
 }

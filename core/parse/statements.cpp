@@ -25,7 +25,7 @@ bool end_statement(Parser& p, bool is_let, const StatementStart& start) {
   bool fragment = p.is_group(g, ZK_NONE) && p.pos == p.tok(g).end;
   if (p.at_end() && !is_let) return true;
   if (fragment) {
-    end_fragment_statement(p, g, start.out, is_let);
+    write_mend(p, start.out, g, mend_for(kAtStatementEnd, is_let ? kIsLet : 0));
     return true;
   }
   if (p.at_end()) return p.expect_op(";");

@@ -194,8 +194,9 @@ bool read_whole_type(Parser& p, TypeShape* shape, bool allow_plus) {
     TypeShape inner;
     if (!parse_type_shaped(p, true, &inner)) return false;
     *shape = inner;
-    if (type_needs_parens(inner, allow_plus)) {
-      group_fragment(p, at, ZK_PAREN, g);
+    Mend mend = mend_for(allow_plus ? 0 : kAtNoPlus, inner == TypeShape::Bounds ? kHasBounds : 0);
+    if (mend != Mend::Bare) {
+      write_mend(p, at, g, mend);
       *shape = TypeShape::Wrapped;
     }
     return true;
