@@ -608,21 +608,6 @@ bool parse_match_arms(Parser& p) {
 
 // ---- closures and jumps ----------------------------------------------------------
 
-// The words of a closure before its parameters, in the order rustc takes
-// them: `const`, `static`, `async` and `gen`, `move` or `use`; true when
-// they begin at i and lead to `|` (or `||`), as opposed to a const or
-// async block. A binder `for<..>` may stand before them all.
-bool at_closure_front(const Parser& p, uint32_t i) {
-  if (p.is_keyword(i, Word::Const)) i = p.next(i);
-  if (p.is_keyword(i, Word::Static)) i = p.next(i);
-  if (p.is_keyword(i, Word::Async)) {
-    i = p.next(i);
-    if (p.is_keyword(i, Word::Gen)) i = p.next(i);
-  }
-  if (p.is_keyword(i, Word::Move) || p.is_keyword(i, Word::Use)) i = p.next(i);
-  return p.is_punct(i, '|');
-}
-
 // `for<'a> |x: &'a u8| ..`: `for` and generic parameters rather than a
 // loop over a qualified path pattern, decided as after `impl`.
 bool at_closure_binder(const Parser& p) {
@@ -1243,14 +1228,15 @@ bool parse_statement_expr(Parser& p, bool* block_like, bool arm) {
   return true;
 }
 
-bool at_expression_keyword(const Parser& p) {
-  uint32_t i = p.cur();
-  Kw kw = keyword_at(p, i);
-  if (kw != Kw::Block && kw != Kw::Async) return false;
-  uint32_t j = p.next(i);
-  if (kw == Kw::Async && p.is_keyword(j, Word::Gen)) j = p.next(j);
-  if (p.is_group(j, ZK_BRACE)) return true;
-  return (kw == Kw::Async && p.is_keyword(j, Word::Move)) || at_closure_front(p, i);
+bool at_closure_front(const Parser& p, uint32_t i) {
+  if (p.is_keyword(i, Word::Const)) i = p.next(i);
+  if (p.is_keyword(i, Word::Static)) i = p.next(i);
+  if (p.is_keyword(i, Word::Async)) {
+    i = p.next(i);
+    if (p.is_keyword(i, Word::Gen)) i = p.next(i);
+  }
+  if (p.is_keyword(i, Word::Move) || p.is_keyword(i, Word::Use)) i = p.next(i);
+  return p.is_punct(i, '|');
 }
 
 bool is_path_keyword(const Parser& p, uint32_t i) { return keyword_at(p, i) == Kw::Path; }

@@ -13,10 +13,11 @@ class Parser;
 // `*block_like` tells whether the statement may go without `;`.
 bool parse_statement_expr(Parser& p, bool* block_like, bool arm = false);
 
-// True when the tokens at the position begin an expression rather than an
-// item although an item keyword starts them: `unsafe {`, `const {`,
-// `async {`, `async move`, `async |`.
-bool at_expression_keyword(const Parser& p);
+// The words of a closure before its parameters, in the order rustc takes
+// them: `const`, `static`, `async` and `gen`, `move` or `use`; true when
+// they begin at i and lead to `|` (or `||`), as opposed to a const or
+// async block. A binder `for<..>` may stand before them all.
+bool at_closure_front(const Parser& p, uint32_t i);
 
 // `self`, `Self`, `super`, `crate`: the keywords that stand as a path.
 bool is_path_keyword(const Parser& p, uint32_t i);

@@ -82,7 +82,7 @@ bool parse_statement(Parser& p) {
     p.copy_token();  // `super let`: the binding lives as long as the enclosing one
     return parse_let(p, start);
   }
-  if (!at_expression_keyword(p) && at_item(p)) return parse_item(p);
+  if (at_item(p)) return parse_item(p);
   bool block_like;
   if (!parse_statement_expr(p, &block_like)) return false;
   if (block_like) return true;  // a `;` after it reads as a stray one
