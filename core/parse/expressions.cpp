@@ -9,6 +9,7 @@
 #include "parse/expressions.hpp"
 
 #include "base/text.hpp"
+#include "parse/generics.hpp"
 #include "parse/grammar.hpp"
 #include "parse/grouping.hpp"
 #include "parse/parser.hpp"
@@ -112,12 +113,6 @@ struct BinOp {
 };
 
 bool parse_assoc(Parser& p, uint8_t min_prec, Ctx ctx, Operand* e);
-
-// An expression with no restriction, without the extra frame of parse_expr.
-[[gnu::always_inline]] inline bool expr(Parser& p) {
-  Operand e;
-  return parse_assoc(p, kAssign, Ctx::None, &e);
-}
 
 bool expect_in(Parser& p) {
   return p.eat_keyword(Word::In) || p.fail("expected `in`", AtEnd::Effective);
@@ -447,17 +442,17 @@ uint16_t fragment_place(const Parser& p, Ctx ctx) {
 // `a, b, c,` up to the end of the group; a token other than `,` after an
 // element is left for the group to record.
 bool parse_expr_list(Parser& p) {
-  return p.list(',', ListRest::Left, [&](bool*) { return expr(p); });
+  return p.list(',', ListRest::Left, [&](bool*) { return parse_expr(p); });
 }
 
 // `[a, b]` or `[x; N]`.
 bool parse_array(Parser& p) {
   bool first = true;
   return p.list(',', ListRest::Left, [&](bool* last) {
-    if (!expr(p)) return false;
+    if (!parse_expr(p)) return false;
     *last = first && p.eat_lone(';');
     first = false;
-    return !*last || expr(p);
+    return !*last || parse_expr(p);
   });
 }
 
@@ -471,11 +466,11 @@ bool parse_struct_fields(Parser& p) {
       // With no base it is the rest of a destructuring assignment.
       p.write_op("..");
       *last = true;
-      return p.at_end() || expr(p);
+      return p.at_end() || parse_expr(p);
     }
     if (p.is_plain_ident(i)) {
       p.copy_token();
-      return !p.eat_lone(':') || expr(p);
+      return !p.eat_lone(':') || parse_expr(p);
     }
     // A field named by position takes its value after `:`; alone it would
     // be a shorthand, which only a name can be.
@@ -483,7 +478,7 @@ bool parse_struct_fields(Parser& p) {
       return p.fail("expected identifier", AtEnd::Effective);
     if (!copy_tuple_index(p)) return false;
     p.write_op(":");
-    return expr(p);
+    return parse_expr(p);
   });
 }
 
@@ -608,6 +603,19 @@ bool parse_match_arms(Parser& p) {
 
 // ---- closures and jumps ----------------------------------------------------------
 
+// Where the words of a closure before its parameters that begin at i end
+// (at_closure_front).
+uint32_t closure_words_end(const Parser& p, uint32_t i) {
+  if (p.is_keyword(i, Word::Const)) i = p.next(i);
+  if (p.is_keyword(i, Word::Static)) i = p.next(i);
+  if (p.is_keyword(i, Word::Async)) {
+    i = p.next(i);
+    if (p.is_keyword(i, Word::Gen)) i = p.next(i);
+  }
+  if (p.is_keyword(i, Word::Move) || p.is_keyword(i, Word::Use)) i = p.next(i);
+  return i;
+}
+
 // `for<'a> |x: &'a u8| ..`: `for` and generic parameters rather than a
 // loop over a qualified path pattern, decided as after `impl`.
 bool at_closure_binder(const Parser& p) {
@@ -636,10 +644,7 @@ bool parse_closure_params(Parser& p) {
 [[gnu::noinline]] bool parse_closure(Parser& p, Ctx ctx) {
   if (p.too_deep()) return p.fail_too_deep();
   if (p.peek_keyword(Word::For) && !parse_for_binder(p)) return false;
-  p.eat_keyword(Word::Const);
-  p.eat_keyword(Word::Static);
-  if (p.eat_keyword(Word::Async)) p.eat_keyword(Word::Gen);
-  if (!p.eat_keyword(Word::Move)) p.eat_keyword(Word::Use);
+  for (uint32_t params = closure_words_end(p, p.cur()); p.cur() < params;) p.copy_token();
   if (!parse_closure_params(p)) return false;
   if (p.eat_op("->")) return parse_type(p) && expect_block(p);
   Operand s;
@@ -659,10 +664,10 @@ bool parse_closure_params(Parser& p) {
     p.copy_token();
   }
   p.copy_token();
-  if (is_become) return expr(p);
+  if (is_become) return parse_expr(p);
   if (!is_continue && !is_break) {
     if (!can_begin_expr(p, p.cur())) return true;
-    return expr(p);
+    return parse_expr(p);
   }
   if (at_label(p)) p.write_lifetime();
   if (is_continue || !can_begin_expr(p, p.cur())) return true;
@@ -844,24 +849,12 @@ bool parse_primary(Parser& p, Ctx ctx, ExprKind* kind) {
   return p.fail("expected expression", AtEnd::Effective);
 }
 
-// `a::m! { .. }`: a macro call in braces.
-bool starts_brace_macro(const Parser& p, uint32_t i) {
-  if (p.is_op(i, "::")) i = p.next(p.next(i));
-  while (p.is_plain_ident(i) || is_path_keyword(p, i)) {
-    uint32_t j = p.next(i);
-    if (p.is_lone(j, '!')) return p.is_group(p.next(j), ZK_BRACE);
-    if (!p.is_op(j, "::")) return false;
-    i = p.next(p.next(j));
-  }
-  return false;
-}
-
 // Whether an expression beginning at effective index i begins with a form
 // that would end a statement written bare there: a block-like one, or
 // outside a match arm a macro call in braces.
 bool starts_block_like(const Parser& p, uint32_t i, Ctx ctx) {
   if (p.is_group(i, ZK_BRACE) || p.is_lifetime(i)) return true;
-  if (!ctx.has(Ctx::Arm) && starts_brace_macro(p, i)) return true;
+  if (!ctx.has(Ctx::Arm) && macro_call_at(p, i) == ZK_BRACE) return true;
   switch (keyword_at(p, i)) {
     case Kw::If:
     case Kw::Match:
@@ -991,13 +984,13 @@ size_t integer_end(Str t) {
   return d;
 }
 
-// A literal after `.` as rustc reads it: an integer without a suffix is a
-// field (`0`, `0x1`); a float is split at its dot, so that `0.1` is two
-// fields, `1e1` one, and `0.` (the lexer's token in `t.0. 1`) a field and
-// the dot of the next access, which `*dot_after` tells. A signed exponent
-// splits nowhere.
-bool check_tuple_index(Parser& p, uint32_t k, bool* dot_after) {
-  Str t = p.text(k);
+// Writes the literal after `.` as rustc reads it, or fails: an integer
+// without a suffix is a field (`0`, `0x1`); a float is split at its dot, so
+// that `0.1` is two fields, `1e1` one, and `0.` (the lexer's token in
+// `t.0. 1`) a field and the dot of the next access, which `*dot_after`
+// tells. A signed exponent splits nowhere.
+bool expect_tuple_index(Parser& p, bool* dot_after) {
+  Str t = p.text(p.cur());
   *dot_after = false;
   size_t d = integer_end(t);
   auto digits = [&] {
@@ -1012,6 +1005,7 @@ bool check_tuple_index(Parser& p, uint32_t k, bool* dot_after) {
     if (d < t.size() && t[d] == '.') {
       if (++d == t.size()) {
         *dot_after = true;
+        p.copy_token();
         return true;
       }
       digits();
@@ -1023,6 +1017,7 @@ bool check_tuple_index(Parser& p, uint32_t k, bool* dot_after) {
     }
   }
   if (d < t.size()) return p.fail("suffixes on a tuple index are invalid", AtEnd::Effective);
+  p.copy_token();
   return true;
 }
 
@@ -1047,8 +1042,7 @@ bool parse_after_dot(Parser& p, bool* block_like) {
     }
     if (p.is_literal(k)) {
       bool dot_after;
-      if (!check_tuple_index(p, k, &dot_after)) return false;
-      p.copy_token();
+      if (!expect_tuple_index(p, &dot_after)) return false;
       if (dot_after) continue;
       return true;
     }
@@ -1086,7 +1080,7 @@ bool parse_postfix(Parser& p, Ctx ctx, uint32_t begin, ExprKind* kind) {
     } else if (p.is_group(i, ZK_PAREN)) {
       if (!p.group([&] { return parse_expr_list(p); })) return false;
     } else if (p.is_group(i, ZK_BRACKET)) {
-      if (!p.group([&] { return expr(p); })) return false;
+      if (!p.group([&] { return parse_expr(p); })) return false;
     } else {
       return true;
     }
@@ -1229,14 +1223,7 @@ bool parse_statement_expr(Parser& p, bool* block_like, bool arm) {
 }
 
 bool at_closure_front(const Parser& p, uint32_t i) {
-  if (p.is_keyword(i, Word::Const)) i = p.next(i);
-  if (p.is_keyword(i, Word::Static)) i = p.next(i);
-  if (p.is_keyword(i, Word::Async)) {
-    i = p.next(i);
-    if (p.is_keyword(i, Word::Gen)) i = p.next(i);
-  }
-  if (p.is_keyword(i, Word::Move) || p.is_keyword(i, Word::Use)) i = p.next(i);
-  return p.is_punct(i, '|');
+  return p.is_punct(closure_words_end(p, i), '|');
 }
 
 bool is_path_keyword(const Parser& p, uint32_t i) { return keyword_at(p, i) == Kw::Path; }

@@ -8,21 +8,6 @@
 
 namespace zk {
 
-namespace {
-
-bool is_invisible(const Parser& p, uint32_t i, uint32_t stop) {
-  return i < stop && p.tok(i).kind == ZK_GROUP && p.tok(i).delim == ZK_NONE;
-}
-
-// The first token of group g's contents, looking into invisible groups.
-uint32_t first_inside(const Parser& p, uint32_t g) {
-  uint32_t i = g + 1, stop = p.tok(g).end;
-  while (is_invisible(p, i, stop)) ++i;
-  return i;
-}
-
-}  // namespace
-
 Mend mend_for(uint16_t place, uint16_t shape) {
   for (const MendRule& r : kMendRules) {
     if ((r.place == kAny || (place & r.place)) && (r.shape == kAny || (shape & r.shape)))
@@ -61,10 +46,10 @@ void group_cast_type(Parser& p, uint32_t g, uint32_t at, TypeShape shape) {
 }
 
 uint16_t pattern_shape(const Parser& p, uint32_t g) {
-  uint32_t stop = p.tok(g).end, first = first_inside(p, g);
+  uint32_t stop = p.tok(g).end, first = p.first_unexpected(g + 1, stop);
   uint16_t shape = p.is_keyword(first, Word::Mut) ? kBeginsMut : 0;
   // The fragment's own tokens, through the invisible groups inside it.
-  for (uint32_t k = g + 1; k < stop; k = is_invisible(p, k, stop) ? k + 1 : p.tok(k).end) {
+  for (uint32_t k = first; k < stop; k = p.first_unexpected(p.tok(k).end, stop)) {
     if (p.is_punct(k, '|')) shape |= kHasAlternatives;
     if (p.is_punct(k, '.') && p.is_joint(k) && p.is_punct(k + 1, '.')) shape |= kHasRange;
   }
@@ -104,7 +89,7 @@ bool writes_contents_of(const Parser& p, uint32_t g, uint32_t from) {
       if (op.op == ZK_OUT_OPEN) ++added;
       continue;
     }
-    while (is_invisible(p, i, stop)) ++i;
+    i = p.first_unexpected(i, stop);
     if (i >= stop) return false;
     const zk_tok& t = p.tok(i);
     if (op.op == ZK_OUT_TREE) {
@@ -119,8 +104,7 @@ bool writes_contents_of(const Parser& p, uint32_t g, uint32_t from) {
       return false;
     }
   }
-  while (is_invisible(p, i, stop)) ++i;
-  return i == stop;
+  return p.first_unexpected(i, stop) == stop;
 }
 
 }  // namespace

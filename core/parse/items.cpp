@@ -6,6 +6,7 @@
 #include "parse/expressions.hpp"
 #include "parse/grammar.hpp"
 #include "parse/parser.hpp"
+#include "parse/paths.hpp"
 #include "parse/types.hpp"
 
 namespace zk {
@@ -382,7 +383,7 @@ ItemForm item_form(const Parser& p, uint32_t i, Place place) {
   if (place != Place::Extern && at_reuse(p, i)) return ItemForm::Reuse;
   if ((stmt || place == Place::Free) && at_macro_rules(p, i)) return ItemForm::MacroRules;
   // At a statement's start a macro call is an expression.
-  if (!stmt && at_macro_call(p, i)) return ItemForm::MacroCall;
+  if (!stmt && macro_call_at(p, i) != ZK_NONE) return ItemForm::MacroCall;
   Word kw = p.word(i);
   uint32_t n = step(p, i);
   if (place == Place::Impl || place == Place::Trait) {
@@ -506,17 +507,17 @@ bool parse_item_at(Parser& p, Place place) {
 
 }  // namespace
 
-bool at_macro_call(const Parser& p, uint32_t i) {
+uint8_t macro_call_at(const Parser& p, uint32_t i) {
   if (p.is_op(i, "::")) i = p.next(p.next(i));
   for (;;) {
-    if (!p.is_plain_ident(i) && !is_path_keyword(p, i)) return false;
+    if (!p.is_plain_ident(i) && !is_path_keyword(p, i)) return ZK_NONE;
     i = p.next(i);
     if (!p.is_op(i, "::")) break;
     i = p.next(p.next(i));
   }
-  if (!p.is_lone(i, '!')) return false;
+  if (!p.is_lone(i, '!')) return ZK_NONE;
   uint32_t g = p.next(i);
-  return p.is_group(g) && p.tok(g).delim != ZK_NONE;
+  return p.is_group(g) ? p.tok(g).delim : static_cast<uint8_t>(ZK_NONE);
 }
 
 bool at_item(const Parser& p) {

@@ -148,7 +148,7 @@ class Parser {
   // `'` followed by an identifier: a lifetime or a label.
   bool is_lifetime(uint32_t i) const;
   // The characters of `op` start at effective index i, each but the last Joint.
-  // Only the first character's test is inline, as for is_keyword.
+  // Only the first character's test is inline.
   ZK_HOT bool is_op(uint32_t i, Str op) const {
     return is_punct(i, op[0]) && (op.size() == 1 || is_op_rest(i, op));
   }
@@ -316,7 +316,7 @@ class Parser {
   bool group_of(FnRef<bool()> body);
   bool list_of(char sep, ListRest rest, FnRef<bool()> ended, FnRef<bool(bool*)> item);
   bool read_whole_of(uint32_t g, WholeKind kind, FnRef<bool()> rule);
-  // The out-of-line rests of is_keyword, is_op and is_lone.
+  // The out-of-line rests of is_op and is_lone.
   bool is_op_rest(uint32_t i, Str op) const;
   bool begins_longer(uint32_t i, char c) const;
 
