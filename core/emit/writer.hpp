@@ -12,10 +12,23 @@
 
 namespace zk {
 
+// Told how the expression reader binds operands, for the tests that look at
+// it: each operator expression begins at an operation index, and the last
+// `count` begun end together at `at`. The expansion attaches none.
+class ExprObserver {
+ public:
+  virtual void begins(uint32_t at) = 0;
+  virtual void end(uint32_t count, uint32_t at) = 0;
+
+ protected:
+  ~ExprObserver() = default;
+};
+
 class Writer {
  public:
   Vec<zk_out> ops;
   Text text;  // backing text of new identifiers and string literals
+  ExprObserver* observer = nullptr;
 
   uint32_t size() const { return static_cast<uint32_t>(ops.size()); }
   void truncate(uint32_t n) { ops.truncate(n); }
@@ -57,6 +70,20 @@ class Writer {
     open(delim, span);
     rotate(from, n, n + 1);
     close();
+  }
+
+  // An operator expression that begins at operation `at`, for the
+  // observer: exprs_end ends it with the others begun since; expr ends it
+  // at once.
+  void expr_begins(uint32_t at) {
+    if (observer) observer->begins(at);
+  }
+  void exprs_end(uint32_t count) {
+    if (observer) observer->end(count, size());
+  }
+  void expr(uint32_t at) {
+    expr_begins(at);
+    exprs_end(1);
   }
 
   // Swaps the adjacent ranges [a, b) and [b, c) of operations.

@@ -11,11 +11,16 @@ bool read_identifier(Parser& p, uint32_t* index) {
   if (!p.is_ident(i)) return p.fail_at(start, "expected identifier");
   // A raw identifier has no word, so it is never a reserved one.
   if (is_reserved(p.word(i))) {
-    return p.fail_at(start, concat({"expected identifier, found keyword `", p.text(i), "`"}));
+    return p.fail_at(start, reserved_word_message(p.text(i)));
   }
   *index = i;
   p.pos = i + 1;
   return true;
+}
+
+Text reserved_word_message(Str word, bool in_path) {
+  Str what = in_path && word == "_" ? "reserved identifier" : "keyword";
+  return concat({"expected identifier, found ", what, " `", word, "`"});
 }
 
 bool read_name(Parser& p, uint32_t* index) {

@@ -9,6 +9,7 @@
 #include "parse/expressions.hpp"
 
 #include "base/text.hpp"
+#include "parse/generics.hpp"
 #include "parse/grammar.hpp"
 #include "parse/grouping.hpp"
 #include "parse/parser.hpp"
@@ -34,11 +35,17 @@ class Ctx {
   static const Ctx BreakValue;
 
   constexpr Ctx operator|(Ctx o) const { return Ctx(bits_ | o.bits_); }
-  // Without the restrictions of `o`.
-  constexpr Ctx operator-(Ctx o) const { return Ctx(bits_ & ~o.bits_); }
-  // Only those of `o` that are in force.
-  constexpr Ctx operator&(Ctx o) const { return Ctx(bits_ & o.bits_); }
   constexpr bool has(Ctx o) const { return (bits_ & o.bits_) != 0; }
+
+  // The restrictions that pass into an operand read inside the expression
+  // (an operator's, a closure's body, a `let`'s scrutinee): only the
+  // scrutinee's.
+  Ctx inner() const;
+  // The right operand of `&&`, which in a condition may be a `let` too.
+  Ctx after_and_and() const;
+  // A range's end: under a scrutinee's restriction, a substituted end that
+  // begins with `{` keeps it.
+  Ctx range_end() const;
 
  private:
   explicit constexpr Ctx(unsigned bits) : bits_(static_cast<uint8_t>(bits)) {}
@@ -51,6 +58,10 @@ constexpr Ctx Ctx::AllowLet{4};
 constexpr Ctx Ctx::Arm{8};
 constexpr Ctx Ctx::BraceEnds{16};
 constexpr Ctx Ctx::BreakValue{32};
+
+inline Ctx Ctx::inner() const { return Ctx(bits_ & NoStruct.bits_); }
+inline Ctx Ctx::after_and_and() const { return Ctx(bits_ & (NoStruct | AllowLet).bits_); }
+inline Ctx Ctx::range_end() const { return has(NoStruct) ? NoStruct | BraceEnds : None; }
 
 // What the reader learnt about an operand or expression.
 enum class ExprKind : uint8_t {
@@ -65,82 +76,47 @@ enum class ExprKind : uint8_t {
   Range,    // a range: nothing more binds to it in the same loop
 };
 
+// What the reader learnt about an expression: its kind, and its top-level
+// operator (kAtom for none), which decides the grouping of a substituted one.
+struct Operand {
+  ExprKind kind = ExprKind::Other;
+  uint8_t top = kAtom;
+};
+
 // Whether an operand of this kind ends the expression in this context.
 bool ends_expression(Ctx ctx, ExprKind kind) {
   if (!ctx.has(Ctx::Stmt)) return false;
   return kind == ExprKind::BlockLike || (kind == ExprKind::BraceMacro && !ctx.has(Ctx::Arm));
 }
 
+// What an operator does beyond binding two operands.
 enum class OpKind : uint8_t {
   Plain,
-  Compare,
-  Assign,
-  Range,
-  RangeInclusive,
-  Cast,
+  Range,  // `..` and `..=`: the right operand may be left out
+  Cast,   // `as`: a type on the right
   AndAnd,
   OrOr,
   None,  // no operator here, nor a shorter one (`=>`, and the refusals)
 };
 
+// How a chain of operators of one strength groups: `a - b - c` is
+// `(a - b) - c`, `a = b = c` is `a = (b = c)`; a non-associative one takes
+// no second of its strength (`a < b < c` is refused, and a range ends the
+// loop that read it).
+enum class Assoc : uint8_t { Left, Right, None };
+
 struct BinOp {
   uint8_t len;  // characters
   uint8_t prec;
   OpKind kind;
+  Assoc assoc;
 };
 
-// `*top`, when asked for, is the expression's top-level operator (kAtom for
-// none), which decides the grouping of a substituted one.
-bool parse_assoc(Parser& p, uint8_t min_prec, Ctx ctx, ExprKind* kind, uint8_t* top = nullptr);
-
-// An expression with no restriction, without the extra frame of parse_expr.
-[[gnu::always_inline]] inline bool expr(Parser& p) {
-  ExprKind s;
-  return parse_assoc(p, kAssign, Ctx::None, &s);
-}
+bool parse_assoc(Parser& p, uint8_t min_prec, Ctx ctx, Operand* e);
 
 bool expect_in(Parser& p) {
   return p.eat_keyword(Word::In) || p.fail("expected `in`", AtEnd::Effective);
 }
-
-// ---- trace -----------------------------------------------------------------
-
-// Records operator expressions that begin where it is made, when a test has
-// installed a trace; otherwise each call only tests the null pointer.
-class Traced {
- public:
-  explicit Traced(const Parser& p)
-      : p_(p),
-        begin_(p.out.size()),
-        first_(p.trace ? static_cast<uint32_t>(p.trace->nodes.size()) : 0) {}
-
-  uint32_t begin() const { return begin_; }
-  // One that ends at the position.
-  void node() const {
-    if (p_.trace) p_.trace->nodes.push_back({begin_, p_.out.size()});
-  }
-  // One from `begin` that ends at close(): loops read prefix operators and
-  // chained assignments without nesting, so their ends come together.
-  void open(uint32_t begin) const {
-    if (p_.trace) p_.trace->nodes.push_back({begin, kOpen});
-  }
-  void close() const {
-    if (!p_.trace) return;
-    for (uint32_t k = first_; k < p_.trace->nodes.size(); ++k) {
-      if (p_.trace->nodes[k].end == kOpen) p_.trace->nodes[k].end = p_.out.size();
-    }
-  }
-  // Forgets what was recorded since this was made.
-  void drop() const {
-    if (p_.trace) p_.trace->nodes.truncate(first_);
-  }
-
- private:
-  static constexpr uint32_t kOpen = UINT32_MAX;
-  const Parser& p_;
-  uint32_t begin_;
-  uint32_t first_;
-};
 
 // ---- token tests -----------------------------------------------------------
 
@@ -290,13 +266,7 @@ bool can_begin_expr(const Parser& p, uint32_t i) {
   }
 }
 
-// The restriction on a range's end: none but the scrutinee's, under which a
-// substituted end that begins with `{` keeps it.
-Ctx range_end_ctx(Ctx ctx) {
-  return ctx.has(Ctx::NoStruct) ? Ctx::NoStruct | Ctx::BraceEnds : Ctx::None;
-}
-
-bool read_whole_group(Parser& p, Ctx ctx, uint8_t min_prec, ExprKind* kind, uint8_t* top);
+bool read_whole_group(Parser& p, Ctx ctx, uint8_t min_prec, Operand* e);
 
 // Whether the invisible group at the position is one whole expression; reads
 // it and goes back. A group of one brace group is one (a block).
@@ -307,9 +277,11 @@ bool whole_group_follows(Parser& p, Ctx ctx, uint8_t min_prec) {
   if (p.known_whole(g, Parser::WHOLE_EXPR)) return true;
   const Parser::Mark m = p.mark();
   const bool struct_literal = p.struct_literal;
-  ExprKind kind;
-  uint8_t top;
-  bool whole = read_whole_group(p, ctx, min_prec, &kind, &top);
+  ExprObserver* observer = p.out.observer;  // what is read here is read again
+  p.out.observer = nullptr;
+  Operand e;
+  bool whole = read_whole_group(p, ctx, min_prec, &e);
+  p.out.observer = observer;
   p.reset(m);
   p.struct_literal = struct_literal;
   if (whole) p.remember_whole(g, Parser::WHOLE_EXPR);
@@ -330,7 +302,7 @@ bool brace_is_body(Parser& p, Ctx ctx, uint8_t min_prec) {
 // in a scrutinee may be the body, as in `for i in 0.. {}`.
 bool range_end_follows(Parser& p, Ctx ctx) {
   if (!can_begin_expr(p, p.cur())) return false;
-  return !(ctx.has(Ctx::NoStruct) && brace_is_body(p, range_end_ctx(ctx), kRange + 1));
+  return !(ctx.has(Ctx::NoStruct) && brace_is_body(p, ctx.range_end(), kRange + 1));
 }
 
 // The binary operators and the tokens refused in their place, the longer
@@ -338,7 +310,8 @@ bool range_end_follows(Parser& p, Ctx ctx) {
 struct OpSpelling {
   char text[4];  // one to three characters
   uint8_t prec;
-  OpKind kind;
+  Assoc assoc;
+  OpKind kind = OpKind::Plain;
   const char* refusal = nullptr;  // with OpKind::None: the compiler's message
 
   constexpr uint8_t length() const { return text[1] == '\0' ? 1 : text[2] == '\0' ? 2 : 3; }
@@ -350,41 +323,42 @@ struct OpSpelling {
 };
 
 constexpr OpSpelling kBinOps[] = {
-    {"<<=", kAssign, OpKind::Assign},
-    {"<<", kShift, OpKind::Plain},
-    {"<=", kCompare, OpKind::Compare},
-    {"<-", 0, OpKind::None, "unexpected token: `<-`"},
-    {"<", kCompare, OpKind::Compare},
-    {">>=", kAssign, OpKind::Assign},
-    {">>", kShift, OpKind::Plain},
-    {">=", kCompare, OpKind::Compare},
-    {">", kCompare, OpKind::Compare},
-    {"...", 0, OpKind::None, "unexpected token: `...`"},
-    {"..=", kRange, OpKind::RangeInclusive},
-    {"..", kRange, OpKind::Range},
-    {"==", kCompare, OpKind::Compare},
-    {"=>", 0, OpKind::None},  // a match arm's arrow
-    {"=", kAssign, OpKind::Assign},
-    {"!=", kCompare, OpKind::Compare},
-    {"&&", kAnd, OpKind::AndAnd},
-    {"&=", kAssign, OpKind::Assign},
-    {"&", kBitAnd, OpKind::Plain},
-    {"||", kOr, OpKind::OrOr},
-    {"|=", kAssign, OpKind::Assign},
-    {"|", kBitOr, OpKind::Plain},
-    {"^=", kAssign, OpKind::Assign},
-    {"^", kBitXor, OpKind::Plain},
-    {"+=", kAssign, OpKind::Assign},
-    {"+", kAdd, OpKind::Plain},
-    {"->", 0, OpKind::None, "`->` is not valid syntax for field accesses and method calls"},
-    {"-=", kAssign, OpKind::Assign},
-    {"-", kAdd, OpKind::Plain},
-    {"*=", kAssign, OpKind::Assign},
-    {"*", kMul, OpKind::Plain},
-    {"/=", kAssign, OpKind::Assign},
-    {"/", kMul, OpKind::Plain},
-    {"%=", kAssign, OpKind::Assign},
-    {"%", kMul, OpKind::Plain},
+    {"<<=", kAssign, Assoc::Right},
+    {"<<", kShift, Assoc::Left},
+    {"<=", kCompare, Assoc::None},
+    {"<-", 0, Assoc::Left, OpKind::None, "unexpected token: `<-`"},
+    {"<", kCompare, Assoc::None},
+    {">>=", kAssign, Assoc::Right},
+    {">>", kShift, Assoc::Left},
+    {">=", kCompare, Assoc::None},
+    {">", kCompare, Assoc::None},
+    {"...", 0, Assoc::Left, OpKind::None, "unexpected token: `...`"},
+    {"..=", kRange, Assoc::None, OpKind::Range},
+    {"..", kRange, Assoc::None, OpKind::Range},
+    {"==", kCompare, Assoc::None},
+    {"=>", 0, Assoc::Left, OpKind::None},  // a match arm's arrow
+    {"=", kAssign, Assoc::Right},
+    {"!=", kCompare, Assoc::None},
+    {"&&", kAnd, Assoc::Left, OpKind::AndAnd},
+    {"&=", kAssign, Assoc::Right},
+    {"&", kBitAnd, Assoc::Left},
+    {"||", kOr, Assoc::Left, OpKind::OrOr},
+    {"|=", kAssign, Assoc::Right},
+    {"|", kBitOr, Assoc::Left},
+    {"^=", kAssign, Assoc::Right},
+    {"^", kBitXor, Assoc::Left},
+    {"+=", kAssign, Assoc::Right},
+    {"+", kAdd, Assoc::Left},
+    {"->", 0, Assoc::Left, OpKind::None,
+     "`->` is not valid syntax for field accesses and method calls"},
+    {"-=", kAssign, Assoc::Right},
+    {"-", kAdd, Assoc::Left},
+    {"*=", kAssign, Assoc::Right},
+    {"*", kMul, Assoc::Left},
+    {"/=", kAssign, Assoc::Right},
+    {"/", kMul, Assoc::Left},
+    {"%=", kAssign, Assoc::Right},
+    {"%", kMul, Assoc::Left},
 };
 
 constexpr auto kBinOpIndex = index_by_first_char(kBinOps);
@@ -407,7 +381,7 @@ static_assert(longest_first(), "kBinOps: put the longer texts first");
 // tokens that the compiler refuses there.
 bool binop_at(const Parser& p, uint32_t i, BinOp* op, const char** bad) {
   if (p.is_keyword(i, Word::As)) {
-    *op = {1, kAs, OpKind::Cast};
+    *op = {1, kAs, OpKind::Cast, Assoc::Left};
     return true;
   }
   if (!p.is_punct(i)) return false;
@@ -431,7 +405,7 @@ bool binop_at(const Parser& p, uint32_t i, BinOp* op, const char** bad) {
     *bad = e->refusal;
     return false;
   }
-  *op = {e->length(), e->prec, e->kind};
+  *op = {e->length(), e->prec, e->kind, e->assoc};
   return true;
 }
 
@@ -456,22 +430,29 @@ bool continues_expr(const Parser& p) {
          p.is_group(i, ZK_BRACKET);
 }
 
+// Where a substituted expression read whole stands (grouping.hpp).
+uint16_t fragment_place(const Parser& p, Ctx ctx) {
+  return (ctx.has(Ctx::Stmt) ? kAtStatement : 0) | (continues_expr(p) ? kAtOperand : 0) |
+         (ctx.has(Ctx::NoStruct) ? kAtNoStruct : 0) | (ctx.has(Ctx::BraceEnds) ? kAtBraceEnds : 0) |
+         (ctx.has(Ctx::BreakValue) ? kAtBreakValue : 0);
+}
+
 // ---- comma lists -------------------------------------------------------------
 
 // `a, b, c,` up to the end of the group; a token other than `,` after an
 // element is left for the group to record.
 bool parse_expr_list(Parser& p) {
-  return p.list(',', ListRest::Left, [&](bool*) { return expr(p); });
+  return p.list(',', ListRest::Left, [&](bool*) { return parse_expr(p); });
 }
 
 // `[a, b]` or `[x; N]`.
 bool parse_array(Parser& p) {
   bool first = true;
   return p.list(',', ListRest::Left, [&](bool* last) {
-    if (!expr(p)) return false;
+    if (!parse_expr(p)) return false;
     *last = first && p.eat_lone(';');
     first = false;
-    return !*last || expr(p);
+    return !*last || parse_expr(p);
   });
 }
 
@@ -485,11 +466,11 @@ bool parse_struct_fields(Parser& p) {
       // With no base it is the rest of a destructuring assignment.
       p.write_op("..");
       *last = true;
-      return p.at_end() || expr(p);
+      return p.at_end() || parse_expr(p);
     }
     if (p.is_plain_ident(i)) {
       p.copy_token();
-      return !p.eat_lone(':') || expr(p);
+      return !p.eat_lone(':') || parse_expr(p);
     }
     // A field named by position takes its value after `:`; alone it would
     // be a shorthand, which only a name can be.
@@ -497,7 +478,7 @@ bool parse_struct_fields(Parser& p) {
       return p.fail("expected identifier", AtEnd::Effective);
     if (!copy_tuple_index(p)) return false;
     p.write_op(":");
-    return expr(p);
+    return parse_expr(p);
   });
 }
 
@@ -547,7 +528,7 @@ bool expect_block(Parser& p) {
 
 // The condition of `if` and `while`: `let` may stand between `&&`.
 bool parse_condition(Parser& p) {
-  ExprKind s;
+  Operand s;
   return parse_assoc(p, kAssign, Ctx::NoStruct | Ctx::AllowLet, &s);
 }
 
@@ -563,7 +544,7 @@ bool parse_condition(Parser& p) {
 
 bool parse_match_arms(Parser& p) {
   if (!parse_inner_attributes(p)) return false;
-  ExprKind guard;  // a guard may hold `let`, chained with `&&`
+  Operand guard;  // a guard may hold `let`, chained with `&&`
   while (!p.at_end()) {
     if (!parse_outer_attributes(p) || !parse_pattern(p)) return false;
     if (p.eat_keyword(Word::If) && !parse_assoc(p, kAssign, Ctx::AllowLet, &guard)) return false;
@@ -622,11 +603,9 @@ bool parse_match_arms(Parser& p) {
 
 // ---- closures and jumps ----------------------------------------------------------
 
-// The words of a closure before its parameters, in the order rustc takes
-// them: `const`, `static`, `async` and `gen`, `move` or `use`; true when
-// they begin at i and lead to `|` (or `||`), as opposed to a const or
-// async block. A binder `for<..>` may stand before them all.
-bool at_closure_front(const Parser& p, uint32_t i) {
+// Where the words of a closure before its parameters that begin at i end
+// (at_closure_front).
+uint32_t closure_words_end(const Parser& p, uint32_t i) {
   if (p.is_keyword(i, Word::Const)) i = p.next(i);
   if (p.is_keyword(i, Word::Static)) i = p.next(i);
   if (p.is_keyword(i, Word::Async)) {
@@ -634,7 +613,7 @@ bool at_closure_front(const Parser& p, uint32_t i) {
     if (p.is_keyword(i, Word::Gen)) i = p.next(i);
   }
   if (p.is_keyword(i, Word::Move) || p.is_keyword(i, Word::Use)) i = p.next(i);
-  return p.is_punct(i, '|');
+  return i;
 }
 
 // `for<'a> |x: &'a u8| ..`: `for` and generic parameters rather than a
@@ -665,14 +644,11 @@ bool parse_closure_params(Parser& p) {
 [[gnu::noinline]] bool parse_closure(Parser& p, Ctx ctx) {
   if (p.too_deep()) return p.fail_too_deep();
   if (p.peek_keyword(Word::For) && !parse_for_binder(p)) return false;
-  p.eat_keyword(Word::Const);
-  p.eat_keyword(Word::Static);
-  if (p.eat_keyword(Word::Async)) p.eat_keyword(Word::Gen);
-  if (!p.eat_keyword(Word::Move)) p.eat_keyword(Word::Use);
+  for (uint32_t params = closure_words_end(p, p.cur()); p.cur() < params;) p.copy_token();
   if (!parse_closure_params(p)) return false;
   if (p.eat_op("->")) return parse_type(p) && expect_block(p);
-  ExprKind s;
-  return parse_assoc(p, kAssign, ctx & Ctx::NoStruct, &s);
+  Operand s;
+  return parse_assoc(p, kAssign, ctx.inner(), &s);
 }
 
 // `return`, `yield` and `do yeet` with an optional value, `become` with
@@ -688,10 +664,10 @@ bool parse_closure_params(Parser& p) {
     p.copy_token();
   }
   p.copy_token();
-  if (is_become) return expr(p);
+  if (is_become) return parse_expr(p);
   if (!is_continue && !is_break) {
     if (!can_begin_expr(p, p.cur())) return true;
-    return expr(p);
+    return parse_expr(p);
   }
   if (at_label(p)) p.write_lifetime();
   if (is_continue || !can_begin_expr(p, p.cur())) return true;
@@ -701,7 +677,7 @@ bool parse_closure_params(Parser& p) {
     value = value | Ctx::BraceEnds;
     if (brace_is_body(p, value, kAssign)) return true;
   }
-  ExprKind s;
+  Operand s;
   return parse_assoc(p, kAssign, value, &s);
 }
 
@@ -710,8 +686,8 @@ bool parse_closure_params(Parser& p) {
   p.copy_token();  // let
   if (!parse_pattern(p)) return false;
   if (!p.eat_lone('=')) return p.fail("expected `=`", AtEnd::Effective);
-  ExprKind s;
-  if (!parse_assoc(p, kCompare, ctx & Ctx::NoStruct, &s)) return false;
+  Operand s;
+  if (!parse_assoc(p, kCompare, ctx.inner(), &s)) return false;
   *kind = ExprKind::Let;
   return true;
 }
@@ -873,24 +849,12 @@ bool parse_primary(Parser& p, Ctx ctx, ExprKind* kind) {
   return p.fail("expected expression", AtEnd::Effective);
 }
 
-// `a::m! { .. }`: a macro call in braces.
-bool starts_brace_macro(const Parser& p, uint32_t i) {
-  if (p.is_op(i, "::")) i = p.next(p.next(i));
-  while (p.is_plain_ident(i) || is_path_keyword(p, i)) {
-    uint32_t j = p.next(i);
-    if (p.is_lone(j, '!')) return p.is_group(p.next(j), ZK_BRACE);
-    if (!p.is_op(j, "::")) return false;
-    i = p.next(p.next(j));
-  }
-  return false;
-}
-
 // Whether an expression beginning at effective index i begins with a form
 // that would end a statement written bare there: a block-like one, or
 // outside a match arm a macro call in braces.
 bool starts_block_like(const Parser& p, uint32_t i, Ctx ctx) {
   if (p.is_group(i, ZK_BRACE) || p.is_lifetime(i)) return true;
-  if (!ctx.has(Ctx::Arm) && starts_brace_macro(p, i)) return true;
+  if (!ctx.has(Ctx::Arm) && macro_call_at(p, i) == ZK_BRACE) return true;
   switch (keyword_at(p, i)) {
     case Kw::If:
     case Kw::Match:
@@ -909,8 +873,7 @@ bool starts_block_like(const Parser& p, uint32_t i, Ctx ctx) {
 // is written bare, or in parentheses where that matters (grouping.hpp).
 // `min_prec` is what its top-level operator must bind at least as strongly
 // as: the strength it is read at, or kUnary after a prefix operator.
-[[gnu::noinline]] bool read_whole_group(Parser& p, Ctx ctx, uint8_t min_prec, ExprKind* kind,
-                                        uint8_t* top) {
+[[gnu::noinline]] bool read_whole_group(Parser& p, Ctx ctx, uint8_t min_prec, Operand* e) {
   uint32_t g = p.pos;
   while (p.is_group(g, ZK_NONE) && p.tok(g).end == g + 1) ++g;
   if (!p.is_group(g, ZK_NONE)) return false;
@@ -918,54 +881,52 @@ bool starts_block_like(const Parser& p, uint32_t i, Ctx ctx) {
   bool outer_struct = p.struct_literal;
   p.pos = g;
   p.struct_literal = false;
-  const Traced traced(p);  // the group's own operators stay out of the trace
+  ExprObserver* observer = p.out.observer;  // the group's own operators stay unseen
+  p.out.observer = nullptr;
   uint32_t at = p.out.size();
-  ExprKind inner = ExprKind::Other;
-  uint8_t inner_top = kAtom;
-  bool whole = p.read_whole_invisible(
-      Parser::WHOLE_EXPR, [&] { return parse_assoc(p, kAssign, Ctx::None, &inner, &inner_top); });
-  traced.drop();
+  Operand inner;
+  bool whole = p.read_whole_invisible(Parser::WHOLE_EXPR,
+                                      [&] { return parse_assoc(p, kAssign, Ctx::None, &inner); });
+  p.out.observer = observer;
   bool struct_literal = p.struct_literal;
   p.struct_literal = outer_struct;
   if (!whole) {
     p.pos = saved;
     return false;
   }
-  ExprFragment fragment{g, inner_top, ends_expression(ctx, inner),
-                        starts_block_like(p, p.skip_invisible(g + 1), ctx), struct_literal};
-  ExprPlace place{min_prec,
-                  ctx.has(Ctx::Stmt),
-                  ctx.has(Ctx::NoStruct),
-                  ctx.has(Ctx::BraceEnds),
-                  ctx.has(Ctx::BreakValue),
-                  continues_expr(p)};
-  if (expr_needs_parens(p, fragment, place)) {
-    group_fragment(p, at, ZK_PAREN, g);
-    *kind = ExprKind::Other;
-    *top = kAtom;
+  uint32_t first = p.skip_invisible(g + 1);
+  uint16_t shape =
+      (ends_expression(ctx, inner.kind) ? kIsComplete : 0) |
+      (starts_block_like(p, first, ctx) ? kBeginsComplete : 0) |
+      (struct_literal ? kHasStructLiteral : 0) | (p.is_group(first, ZK_BRACE) ? kBeginsBrace : 0) |
+      (p.is_lifetime(first) ? kBeginsLabel : 0) | (inner.top < min_prec ? kIsWeaker : 0);
+  Mend mend = mend_for(fragment_place(p, ctx), shape);
+  if (mend != Mend::Bare) {
+    write_mend(p, at, g, mend);
+    *e = Operand{};
     return true;
   }
   p.struct_literal = outer_struct || struct_literal;
-  *kind = inner;
-  *top = inner_top;
-  if (inner == ExprKind::Path) return parse_path_suffix(p, ctx, kind);
+  *e = inner;
+  if (inner.kind == ExprKind::Path) return parse_path_suffix(p, ctx, &e->kind);
   return true;
 }
 
-// `..`, `..=` or `...` with no left operand.
-bool parse_prefix_range(Parser& p, Ctx ctx) {
-  const Traced range(p);
-  uint32_t i = p.cur();
-  if (p.is_op(i, "...")) return p.fail("unexpected token: `...`", AtEnd::Effective);
-  bool inclusive = p.is_op(i, "..=");
+// A range's operator at the position and its end, which may be left out:
+// `a..b`, `a..`, and with no left operand `..b`, `..`. The range began at
+// `begin` in the output.
+bool parse_range(Parser& p, Ctx ctx, uint32_t begin) {
+  uint32_t at = p.cur();
+  if (p.is_op(at, "...")) return p.fail("unexpected token: `...`", AtEnd::Effective);
+  bool inclusive = p.is_op(at, "..=");
   p.write_op(inclusive ? "..=" : "..");
-  ExprKind s;
+  Operand end;
   if (range_end_follows(p, ctx)) {
-    if (!parse_assoc(p, kRange + 1, range_end_ctx(ctx), &s)) return false;
+    if (!parse_assoc(p, kRange + 1, ctx.range_end(), &end)) return false;
   } else if (inclusive) {
-    return p.fail_span(p.span(i), "inclusive range with no end");
+    return p.fail_span(p.span(at), "inclusive range with no end");
   }
-  range.node();
+  p.out.expr(begin);
   return true;
 }
 
@@ -1023,13 +984,13 @@ size_t integer_end(Str t) {
   return d;
 }
 
-// A literal after `.` as rustc reads it: an integer without a suffix is a
-// field (`0`, `0x1`); a float is split at its dot, so that `0.1` is two
-// fields, `1e1` one, and `0.` (the lexer's token in `t.0. 1`) a field and
-// the dot of the next access, which `*dot_after` tells. A signed exponent
-// splits nowhere.
-bool check_tuple_index(Parser& p, uint32_t k, bool* dot_after) {
-  Str t = p.text(k);
+// Writes the literal after `.` as rustc reads it, or fails: an integer
+// without a suffix is a field (`0`, `0x1`); a float is split at its dot, so
+// that `0.1` is two fields, `1e1` one, and `0.` (the lexer's token in
+// `t.0. 1`) a field and the dot of the next access, which `*dot_after`
+// tells. A signed exponent splits nowhere.
+bool expect_tuple_index(Parser& p, bool* dot_after) {
+  Str t = p.text(p.cur());
   *dot_after = false;
   size_t d = integer_end(t);
   auto digits = [&] {
@@ -1044,6 +1005,7 @@ bool check_tuple_index(Parser& p, uint32_t k, bool* dot_after) {
     if (d < t.size() && t[d] == '.') {
       if (++d == t.size()) {
         *dot_after = true;
+        p.copy_token();
         return true;
       }
       digits();
@@ -1055,6 +1017,7 @@ bool check_tuple_index(Parser& p, uint32_t k, bool* dot_after) {
     }
   }
   if (d < t.size()) return p.fail("suffixes on a tuple index are invalid", AtEnd::Effective);
+  p.copy_token();
   return true;
 }
 
@@ -1079,8 +1042,7 @@ bool parse_after_dot(Parser& p, bool* block_like) {
     }
     if (p.is_literal(k)) {
       bool dot_after;
-      if (!check_tuple_index(p, k, &dot_after)) return false;
-      p.copy_token();
+      if (!expect_tuple_index(p, &dot_after)) return false;
       if (dot_after) continue;
       return true;
     }
@@ -1098,10 +1060,11 @@ bool parse_after_dot(Parser& p, bool* block_like) {
   }
 }
 
-// `?`, `.` and what follows it, calls and indexing, one per turn. After a
-// block-like operand that begins a statement only `?` and `.` continue
-// it, as in `match x {}.len()`.
-bool parse_postfix(Parser& p, Ctx ctx, const Traced& operand, ExprKind* kind) {
+// `?`, `.` and what follows it, calls and indexing, one per turn, each
+// binding the operand that began at `begin` in the output. After a
+// block-like operand that begins a statement only `?` and `.` continue it,
+// as in `match x {}.len()`.
+bool parse_postfix(Parser& p, Ctx ctx, uint32_t begin, ExprKind* kind) {
   for (;;) {
     uint32_t i = p.cur();
     // A substituted fragment is never the postfix part of what precedes it.
@@ -1117,92 +1080,73 @@ bool parse_postfix(Parser& p, Ctx ctx, const Traced& operand, ExprKind* kind) {
     } else if (p.is_group(i, ZK_PAREN)) {
       if (!p.group([&] { return parse_expr_list(p); })) return false;
     } else if (p.is_group(i, ZK_BRACKET)) {
-      if (!p.group([&] { return expr(p); })) return false;
+      if (!p.group([&] { return parse_expr(p); })) return false;
     } else {
       return true;
     }
     *kind = block_like ? ExprKind::BlockLike : ExprKind::Other;
-    operand.node();
+    p.out.expr(begin);
   }
 }
 
-// Prefix operators (a loop), then the operand with its postfix operators.
-// A range may stand as the operand: `&..x`. `level` is the strength the
-// operand is read at; `*top` as for parse_assoc.
-bool parse_prefix(Parser& p, Ctx ctx, uint8_t level, ExprKind* kind, uint8_t* top) {
-  const Traced prefix(p);
+// Prefix operators (a loop, their expressions ending together), then the
+// operand with its postfix operators. A range may stand as the operand:
+// `&..x`. `level` is the strength the operand is read at.
+bool parse_prefix(Parser& p, Ctx ctx, uint8_t level, Operand* e) {
   uint32_t unary = 0;
-  *top = kAtom;
+  e->top = kAtom;
   for (;;) {
-    const Traced operand(p);
+    const uint32_t begin = p.out.size();
     uint8_t min_prec = unary ? static_cast<uint8_t>(kUnary) : level;
-    bool whole = read_whole_group(p, ctx, min_prec, kind, top);
+    bool whole = read_whole_group(p, ctx, min_prec, e);
     if (!whole && !p.failed && p.peek_punct('#')) {
       // Outer attributes, then perhaps a whole group: `#[a] $e`.
       if (!parse_outer_attributes(p)) return false;
-      whole = read_whole_group(p, ctx, min_prec, kind, top);
+      whole = read_whole_group(p, ctx, min_prec, e);
     }
     if (p.failed) return false;  // the group was whole, what followed its path was not
     if (whole) {
       uint32_t before = p.out.size();
-      if (!parse_postfix(p, ctx, operand, kind)) return false;
-      if (p.out.size() != before) *top = kAtom;
+      if (!parse_postfix(p, ctx, begin, &e->kind)) return false;
+      if (p.out.size() != before) e->top = kAtom;
       break;
     }
     if (is_range_op(p, p.cur())) {
-      if (!parse_prefix_range(p, ctx)) return false;
-      *kind = unary ? ExprKind::Other : ExprKind::Range;
-      *top = kRange;
+      if (!parse_range(p, ctx, begin)) return false;
+      e->kind = unary ? ExprKind::Other : ExprKind::Range;
+      e->top = kRange;
       break;
     }
     if (!eat_unary(p)) {
-      if (!parse_primary(p, ctx, kind) || !parse_postfix(p, ctx, operand, kind)) return false;
+      if (!parse_primary(p, ctx, &e->kind) || !parse_postfix(p, ctx, begin, &e->kind)) return false;
       break;
     }
-    prefix.open(operand.begin());
+    p.out.expr_begins(begin);
     ++unary;
-    ctx = ctx - (Ctx::Stmt | Ctx::AllowLet | Ctx::BraceEnds | Ctx::BreakValue);
+    ctx = ctx.inner();
   }
   if (unary) {
-    prefix.close();
-    *kind = ExprKind::Other;
-    *top = kAtom;
+    p.out.exprs_end(unary);
+    *e = Operand{};
   }
   return true;
 }
 
-// Assignments from `op` on, after their left operand (from `left` in the
-// output): a loop, as long chains take no stack, though they associate to
-// the right. A range on the right takes nothing more, which ends the chain
-// (`x = a..b = c` is `(x = a..b) = c`).
-bool parse_assignments(Parser& p, Ctx inner, uint32_t left, BinOp op, ExprKind* rhs) {
-  const Traced chain(p);
-  for (;;) {
-    write_punct_op(p, op.len);
-    chain.open(left);
-    left = p.out.size();
-    if (!parse_assoc(p, kAssign + 1, inner, rhs)) return false;
-    const char* bad = nullptr;  // reported by the caller's loop
-    if (*rhs == ExprKind::Range || !binop_at(p, p.cur(), &op, &bad) || op.kind != OpKind::Assign)
-      break;
-  }
-  chain.close();
-  return true;
-}
-
-// The precedence-climbing loop: left-associative chains continue in it, a
-// chain of assignments in parse_assignments.
-bool parse_assoc(Parser& p, uint8_t min_prec, Ctx ctx, ExprKind* kind, uint8_t* top) {
+// The precedence-climbing loop. Each operator found binds what was read
+// from `left` on as its left operand and reads its right one a strength
+// up, as its row in kBinOps says. A right-associative chain (assignments)
+// goes on from its last right operand, its expressions ending together,
+// so that long chains take no stack; a range ends the loop.
+bool parse_assoc(Parser& p, uint8_t min_prec, Ctx ctx, Operand* e) {
   if (p.too_deep()) return p.fail_too_deep();
-  const Traced operation(p);
-  uint8_t own_top;
-  if (!top) top = &own_top;
-  if (!parse_prefix(p, ctx, min_prec, kind, top)) return false;
-  if (*kind == ExprKind::Range) return true;
-  if (ends_expression(ctx, *kind)) return true;
-  bool has_let = *kind == ExprKind::Let;
-  bool compared = false;
-  const Ctx inner = ctx & Ctx::NoStruct;
+  const uint32_t begin = p.out.size();
+  if (!parse_prefix(p, ctx, min_prec, e)) return false;
+  if (e->kind == ExprKind::Range || ends_expression(ctx, e->kind)) return true;
+  bool has_let = e->kind == ExprKind::Let;
+  uint8_t unchained = 0;  // the strength of a non-associative operator just applied
+  uint32_t chain = 0;     // right-associative operators whose expressions are open
+  uint32_t left = begin;
+  Operand rhs;
   for (;;) {
     BinOp op;
     const char* bad = nullptr;
@@ -1220,77 +1164,66 @@ bool parse_assoc(Parser& p, uint8_t min_prec, Ctx ctx, ExprKind* kind, uint8_t* 
                         : "expected expression, found `let` statement",
                     AtEnd::Effective);
     }
-    if (op.kind == OpKind::Compare && compared) {
+    // Of the non-associative operators only comparisons get here twice.
+    if (op.prec == unchained)
       return p.fail("comparison operators cannot be chained", AtEnd::Effective);
+    // A chain ends at another operator, and after a range, which takes
+    // nothing more (`x = a..b = c` is `(x = a..b) = c`).
+    if (chain && (op.assoc != Assoc::Right || rhs.kind == ExprKind::Range)) {
+      p.out.exprs_end(chain);
+      chain = 0;
+      left = begin;
     }
-    *kind = ExprKind::Other;
-    *top = op.prec;
-    compared = op.kind == OpKind::Compare;
-    ExprKind rhs = ExprKind::Other;
-    switch (op.kind) {
-      case OpKind::Cast:
-        p.copy_token();
-        if (!parse_cast_type(p)) return false;
-        break;
-      case OpKind::Range:
-      case OpKind::RangeInclusive: {
-        uint32_t at = p.cur();
-        write_punct_op(p, op.len);
-        if (range_end_follows(p, ctx)) {
-          if (!parse_assoc(p, kRange + 1, range_end_ctx(ctx), &rhs)) return false;
-        } else if (op.kind == OpKind::RangeInclusive) {
-          return p.fail_span(p.span(at), "inclusive range with no end");
-        }
-        operation.node();
-        *kind = ExprKind::Range;
-        return true;  // not associative: nothing more binds here
+    e->kind = ExprKind::Other;
+    e->top = op.prec;
+    unchained = op.assoc == Assoc::None ? op.prec : 0;
+    if (op.kind == OpKind::Range) {
+      if (!parse_range(p, ctx, left)) return false;
+      e->kind = ExprKind::Range;
+      return true;
+    }
+    if (op.kind == OpKind::Cast) {
+      p.copy_token();
+      if (!parse_cast_type(p)) return false;
+    } else {
+      write_punct_op(p, op.len);
+      if (op.assoc == Assoc::Right) {
+        p.out.expr_begins(left);
+        ++chain;
+        left = p.out.size();
       }
-      case OpKind::Assign:
-        if (!parse_assignments(p, inner, operation.begin(), op, &rhs)) return false;
-        continue;
-      default:
-        write_punct_op(p, op.len);
-        if (!parse_assoc(p, op.prec + 1,
-                         inner | (op.kind == OpKind::AndAnd ? ctx & Ctx::AllowLet : Ctx::None),
-                         &rhs)) {
-          return false;
-        }
-        has_let = has_let || rhs == ExprKind::Let;
-        break;
+      Ctx right = op.kind == OpKind::AndAnd ? ctx.after_and_and() : ctx.inner();
+      if (!parse_assoc(p, op.prec + 1, right, &rhs)) return false;
+      has_let = has_let || rhs.kind == ExprKind::Let;
     }
-    operation.node();
+    if (op.assoc != Assoc::Right) p.out.expr(left);
   }
-  if (has_let) *kind = ExprKind::Let;
+  if (chain) p.out.exprs_end(chain);
+  if (has_let) e->kind = ExprKind::Let;
   return true;
 }
 
 }  // namespace
 
 bool parse_expr(Parser& p) {
-  ExprKind s;
+  Operand s;
   return parse_assoc(p, kAssign, Ctx::None, &s);
 }
 
 bool parse_expr_no_struct(Parser& p) {
-  ExprKind s;
+  Operand s;
   return parse_assoc(p, kAssign, Ctx::NoStruct, &s);
 }
 
 bool parse_statement_expr(Parser& p, bool* block_like, bool arm) {
-  ExprKind s;
+  Operand s;
   if (!parse_assoc(p, kAssign, arm ? Ctx::Stmt | Ctx::Arm : Ctx::Stmt, &s)) return false;
-  *block_like = s == ExprKind::BlockLike || s == ExprKind::BraceMacro;
+  *block_like = s.kind == ExprKind::BlockLike || s.kind == ExprKind::BraceMacro;
   return true;
 }
 
-bool at_expression_keyword(const Parser& p) {
-  uint32_t i = p.cur();
-  Kw kw = keyword_at(p, i);
-  if (kw != Kw::Block && kw != Kw::Async) return false;
-  uint32_t j = p.next(i);
-  if (kw == Kw::Async && p.is_keyword(j, Word::Gen)) j = p.next(j);
-  if (p.is_group(j, ZK_BRACE)) return true;
-  return (kw == Kw::Async && p.is_keyword(j, Word::Move)) || at_closure_front(p, i);
+bool at_closure_front(const Parser& p, uint32_t i) {
+  return p.is_punct(closure_words_end(p, i), '|');
 }
 
 bool is_path_keyword(const Parser& p, uint32_t i) { return keyword_at(p, i) == Kw::Path; }

@@ -1,10 +1,7 @@
-// Declarations shared by the expression and statement readers, and the
-// operator trace that the tests use to see how operands were bound.
+// Declarations shared by the expression reader and the other readers.
 #pragma once
 
 #include <cstdint>
-
-#include "base/vec.hpp"
 
 namespace zk {
 
@@ -16,10 +13,11 @@ class Parser;
 // `*block_like` tells whether the statement may go without `;`.
 bool parse_statement_expr(Parser& p, bool* block_like, bool arm = false);
 
-// True when the tokens at the position begin an expression rather than an
-// item although an item keyword starts them: `unsafe {`, `const {`,
-// `async {`, `async move`, `async |`.
-bool at_expression_keyword(const Parser& p);
+// The words of a closure before its parameters, in the order rustc takes
+// them: `const`, `static`, `async` and `gen`, `move` or `use`; true when
+// they begin at i and lead to `|` (or `||`), as opposed to a const or
+// async block. A binder `for<..>` may stand before them all.
+bool at_closure_front(const Parser& p, uint32_t i);
 
 // `self`, `Self`, `super`, `crate`: the keywords that stand as a path.
 bool is_path_keyword(const Parser& p, uint32_t i);
@@ -31,18 +29,5 @@ bool is_tuple_index(const Parser& p, uint32_t i);
 // Writes the tuple index at the position, or fails on its suffix as the
 // compiler does.
 bool copy_tuple_index(Parser& p);
-
-// What the expression reader records when a test installs one in the
-// parser: for each operator it applies (prefix, binary, cast, range,
-// assignment, postfix), the range [begin, end) of the written operations
-// that its expression covers. Nodes written inside an invisible group read
-// as one operand are left out. The expansion installs none.
-struct ExprTrace {
-  struct Node {
-    uint32_t begin;
-    uint32_t end;
-  };
-  Vec<Node> nodes;
-};
 
 }  // namespace zk

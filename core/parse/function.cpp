@@ -113,10 +113,6 @@ bool parse_parameters(Parser& p) {
   });
 }
 
-bool parse_body(Parser& p) {
-  return p.group([&] { return parse_inner_attributes(p) && parse_statements(p); });
-}
-
 // Generic parameters through the body.
 bool parse_function_after_name(Parser& p, FnBody body) {
   if (!parse_generic_params(p)) return false;
@@ -129,7 +125,7 @@ bool parse_function_after_name(Parser& p, FnBody body) {
     return true;
   }
   if (!p.peek_group(ZK_BRACE)) return p.fail("expected curly braces");
-  return parse_body(p);
+  return parse_block(p);
 }
 
 }  // namespace

@@ -2,9 +2,12 @@
 // binders, each written as received: lifetimes after types, `T:` without
 // bounds, an empty `where` or `<>` are the compiler's to judge, and its
 // suggestions are computed against the source text.
+#include "parse/generics.hpp"
+
 #include "parse/argument.hpp"
 #include "parse/grammar.hpp"
 #include "parse/parser.hpp"
+#include "parse/paths.hpp"
 #include "parse/types.hpp"
 
 namespace zk {

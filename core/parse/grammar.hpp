@@ -69,7 +69,8 @@ bool parse_type_no_bounds(Parser& p);
 // ---- patterns.cpp --------------------------------------------------------
 // A pattern, alternatives with `|` included (a leading `|` allowed).
 bool parse_pattern(Parser& p);
-// A pattern without top-level alternatives (parameters, `let` in closures).
+// A pattern without top-level alternatives (`let`, parameters, a closure's
+// parameters).
 bool parse_pattern_no_alt(Parser& p);
 
 // ---- expressions.cpp -----------------------------------------------------
@@ -86,8 +87,9 @@ bool parse_block(Parser& p);
 bool parse_statements(Parser& p);
 
 // ---- items.cpp -----------------------------------------------------------
-// `path ! (...)`, `path ! [...]` or `path ! {...}` at effective index i.
-bool at_macro_call(const Parser& p, uint32_t i);
+// The delimiter of the arguments of `path ! (...)`, `path ! [...]` or
+// `path ! {...}` at effective index i; ZK_NONE where no macro call begins.
+uint8_t macro_call_at(const Parser& p, uint32_t i);
 // True when an item starts here (after its outer attributes): a visibility
 // or an item keyword (`fn`, `struct`, `impl`, `macro_rules!`, ...).
 bool at_item(const Parser& p);

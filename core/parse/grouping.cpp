@@ -8,49 +8,25 @@
 
 namespace zk {
 
-namespace {
-
-bool is_invisible(const Parser& p, uint32_t i, uint32_t stop) {
-  return i < stop && p.tok(i).kind == ZK_GROUP && p.tok(i).delim == ZK_NONE;
-}
-
-// The first token of group g's contents, looking into invisible groups.
-uint32_t first_inside(const Parser& p, uint32_t g) {
-  uint32_t i = g + 1, stop = p.tok(g).end;
-  while (is_invisible(p, i, stop)) ++i;
-  return i;
-}
-
-void added_punct(Parser& p, char ch, uint32_t g) { p.out.punct(ch, false, p.span(g)); }
-
-}  // namespace
-
-void group_fragment(Parser& p, uint32_t from, uint8_t delim, uint32_t g) {
-  p.out.wrap(from, delim, p.span(g));
-}
-
-// ---- expressions -------------------------------------------------------------
-
-bool expr_needs_parens(const Parser& p, const ExprFragment& f, const ExprPlace& at) {
-  if (at.statement) {
-    // A block-like fragment ends the statement either way; one that only
-    // begins with such a form would end it early written bare.
-    if (f.complete) return false;
-    if (f.begins_complete) return true;
+Mend mend_for(uint16_t place, uint16_t shape) {
+  for (const MendRule& r : kMendRules) {
+    if ((r.place == kAny || (place & r.place)) && (r.shape == kAny || (shape & r.shape)))
+      return r.mend;
   }
-  // The operand of what follows, even where its tokens would bind the same
-  // (`$e.abs()`, `$x = $x + 1`): the compiler spans the expression around
-  // a fragment from the fragment's own span, which the parentheses carry,
-  // while its bare tokens would begin it at the fragment's first token, in
-  // the macro's caller, and messages and lints would point elsewhere. The
-  // same goes for what would bind into it: operators after a closure, jump
-  // or range, `<` after a cast, `(` after a field access.
-  if (at.operand) return true;
-  uint32_t first = first_inside(p, f.group);
-  if (at.no_struct && f.struct_literal) return true;
-  if (at.brace_ends && p.is_group(first, ZK_BRACE)) return true;
-  if (at.break_value && p.is_lifetime(first)) return true;
-  return f.top < at.min_prec;
+  return Mend::Bare;
+}
+
+void write_mend(Parser& p, uint32_t from, uint32_t g, Mend mend) {
+  switch (mend) {
+    case Mend::Bare:
+      return;
+    case Mend::Parens:
+      return p.out.wrap(from, ZK_PAREN, p.span(g));
+    case Mend::Braces:
+      return p.out.wrap(from, ZK_BRACE, p.span(g));
+    case Mend::Semicolon:
+      return p.out.punct(';', false, p.span(g));
+  }
 }
 
 bool at_label(const Parser& p) {
@@ -61,43 +37,23 @@ bool at_label(const Parser& p) {
   return p.pos == i || p.tok(p.pos).end <= i + 2;
 }
 
-// ---- types -------------------------------------------------------------------
-
-bool type_needs_parens(TypeShape inner, bool allow_plus) {
-  return !allow_plus && inner == TypeShape::Bounds;
-}
-
 void group_cast_type(Parser& p, uint32_t g, uint32_t at, TypeShape shape) {
-  if (shape == TypeShape::Wrapped || !p.is_group(g, ZK_NONE) || p.pos != p.tok(g).end) return;
+  if (!p.is_group(g, ZK_NONE) || p.pos != p.tok(g).end) return;
   uint32_t i = p.cur();
   bool angle = p.is_punct(i, '<') && !p.is_op(i, "<=") && !p.is_op(i, "<<=") && !p.is_op(i, "<-");
-  if (angle) group_fragment(p, at, ZK_PAREN, g);
+  uint16_t place = angle ? kAtCastAngle : 0;
+  write_mend(p, at, g, mend_for(place, shape == TypeShape::Wrapped ? kIsWrapped : 0));
 }
 
-// ---- patterns ----------------------------------------------------------------
-
-bool pattern_needs_parens(const Parser& p, uint32_t g, PatPlace at) {
-  if (at == PatPlace::Alternative) return false;
-  uint32_t stop = p.tok(g).end, first = first_inside(p, g);
-  bool alternatives = false, range = false;
+uint16_t pattern_shape(const Parser& p, uint32_t g) {
+  uint32_t stop = p.tok(g).end, first = p.first_unexpected(g + 1, stop);
+  uint16_t shape = p.is_keyword(first, Word::Mut) ? kBeginsMut : 0;
   // The fragment's own tokens, through the invisible groups inside it.
-  for (uint32_t k = g + 1; k < stop; k = is_invisible(p, k, stop) ? k + 1 : p.tok(k).end) {
-    alternatives = alternatives || p.is_punct(k, '|');
-    range = range || (p.is_punct(k, '.') && p.is_joint(k) && p.is_punct(k + 1, '.'));
+  for (uint32_t k = first; k < stop; k = p.first_unexpected(p.tok(k).end, stop)) {
+    if (p.is_punct(k, '|')) shape |= kHasAlternatives;
+    if (p.is_punct(k, '.') && p.is_joint(k) && p.is_punct(k + 1, '.')) shape |= kHasRange;
   }
-  if (alternatives) return true;
-  // `&` would take `mut` for a `&mut` pattern, and `&a..=b` is ambiguous.
-  return at == PatPlace::AfterRef && (range || p.is_keyword(first, Word::Mut));
-}
-
-// ---- statements --------------------------------------------------------------
-
-void end_fragment_statement(Parser& p, uint32_t g, uint32_t at, bool is_let) {
-  if (is_let) {
-    added_punct(p, ';', g);
-  } else {
-    group_fragment(p, at, ZK_BRACE, g);
-  }
+  return shape;
 }
 
 // ---- a group that goes out as received ------------------------------------------
@@ -133,7 +89,7 @@ bool writes_contents_of(const Parser& p, uint32_t g, uint32_t from) {
       if (op.op == ZK_OUT_OPEN) ++added;
       continue;
     }
-    while (is_invisible(p, i, stop)) ++i;
+    i = p.first_unexpected(i, stop);
     if (i >= stop) return false;
     const zk_tok& t = p.tok(i);
     if (op.op == ZK_OUT_TREE) {
@@ -148,8 +104,7 @@ bool writes_contents_of(const Parser& p, uint32_t g, uint32_t from) {
       return false;
     }
   }
-  while (is_invisible(p, i, stop)) ++i;
-  return i == stop;
+  return p.first_unexpected(i, stop) == stop;
 }
 
 }  // namespace

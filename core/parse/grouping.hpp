@@ -19,18 +19,104 @@ namespace zk {
 
 class Parser;
 
-// ---- added grouping ----------------------------------------------------------
+// ---- the rules ----------------------------------------------------------------
 
-// Puts the operations written since `from` in a new group with `delim` and
-// the span of fragment `g`. That is the span the compiler itself gives the
-// fragment as a unit: with it, an expression around the group still joins
-// spans of the same macro expansion (`$e * 3` spans the `$e * 3` written in
-// the macro), messages and suggestions point as they do without the
-// attribute, and lints see the group as coming from the macro that
-// substituted it.
-void group_fragment(Parser& p, uint32_t from, uint8_t delim, uint32_t g);
+// Where a fragment stands, as a set: a statement's start may also be the
+// operand of what follows.
+enum MendPlace : uint16_t {
+  kAtStatement = 1 << 0,  // an expression beginning a statement or a match arm body
+  kAtOperand = 1 << 1,    // an expression that an operator or a postfix one follows
+  kAtNoStruct = 1 << 2,   // an expression in a condition, scrutinee or `for` iterator
+  // Under that restriction, at the first token of a range's end or a
+  // `break` value, where a `{` ends it instead of beginning a block.
+  kAtBraceEnds = 1 << 3,
+  kAtBreakValue = 1 << 4,  // after `break`, which would take a label as its own
+  // A type where `+` does not belong to it: after `&`, `*const`, `as`, the
+  // `->` of a function pointer.
+  kAtNoPlus = 1 << 5,
+  kAtCastAngle = 1 << 6,      // the type after `as`, followed by `<` or `<<`
+  kAtSinglePattern = 1 << 7,  // a pattern without top-level alternatives
+  kAtAfterRef = 1 << 8,       // a pattern after `&`, `&mut` or `box`
+  // A statement that was the whole fragment, followed by more without `;`:
+  // the compiler takes the fragment as a complete statement.
+  kAtStatementEnd = 1 << 9,
+  kAtConstArg = 1 << 10,  // a const generic argument
+};
 
-// ---- expressions -------------------------------------------------------------
+// What in a fragment a place could take apart, as a set.
+enum MendShape : uint16_t {
+  kIsComplete = 1 << 0,        // an expression that ends a statement it begins there
+  kBeginsComplete = 1 << 1,    // one that begins with such a form and goes on
+  kHasStructLiteral = 1 << 2,  // holds a struct literal outside its own groups
+  kBeginsBrace = 1 << 3,
+  kBeginsLabel = 1 << 4,
+  kIsWeaker = 1 << 5,   // its top-level operator binds more weakly than the place's
+  kHasBounds = 1 << 6,  // a type with `+` bounds at its top
+  kIsWrapped = 1 << 7,  // a type already in parentheses for its place
+  kHasAlternatives = 1 << 8,
+  kHasRange = 1 << 9,
+  kBeginsMut = 1 << 10,
+  kIsLet = 1 << 11,        // a `let` statement
+  kIsConstAtom = 1 << 12,  // a literal, `-` and a literal, or a block
+};
+
+// Any place, any shape.
+constexpr uint16_t kAny = 0xFFFF;
+
+enum class Mend : uint8_t { Bare, Parens, Braces, Semicolon };
+
+struct MendRule {
+  uint16_t place;
+  uint16_t shape;
+  Mend mend;
+};
+
+// The first rule that the fragment's place and shape meet decides; where
+// none does, it is written bare.
+inline constexpr MendRule kMendRules[] = {
+    // A block-like fragment ends the statement either way; one that only
+    // begins with such a form would end it early written bare.
+    {kAtStatement, kIsComplete, Mend::Bare},
+    {kAtStatement, kBeginsComplete, Mend::Parens},
+    // The operand of what follows, even where its tokens would bind the
+    // same (`$e.abs()`, `$x = $x + 1`): the compiler spans the expression
+    // around a fragment from the fragment's own span, which the parentheses
+    // carry, while its bare tokens would begin it at the fragment's first
+    // token, in the macro's caller, and messages and lints would point
+    // elsewhere. The same goes for what would bind into it: operators after
+    // a closure, jump or range, `<` after a cast, `(` after a field access.
+    {kAtOperand, kAny, Mend::Parens},
+    {kAtNoStruct, kHasStructLiteral, Mend::Parens},
+    {kAtBraceEnds, kBeginsBrace, Mend::Parens},
+    {kAtBreakValue, kBeginsLabel, Mend::Parens},
+    {kAny, kIsWeaker, Mend::Parens},
+    {kAtNoPlus, kHasBounds, Mend::Parens},
+    // `<` and `<<` would open generic arguments.
+    {kAtCastAngle, kIsWrapped, Mend::Bare},
+    {kAtCastAngle, kAny, Mend::Parens},
+    // `&` would take `mut` for a `&mut` pattern, and `&a..=b` is ambiguous.
+    {kAtSinglePattern, kHasAlternatives, Mend::Parens},
+    {kAtAfterRef, kHasRange | kBeginsMut, Mend::Parens},
+    // An expression statement goes in braces, where like the compiler's
+    // statement it must be of type `()`.
+    {kAtStatementEnd, kIsLet, Mend::Semicolon},
+    {kAtStatementEnd, kAny, Mend::Braces},
+    {kAtConstArg, kIsConstAtom, Mend::Bare},
+    {kAtConstArg, kAny, Mend::Braces},
+};
+
+Mend mend_for(uint16_t place, uint16_t shape);
+
+// Writes `mend` for fragment g around the operations written since `from`:
+// grouping gets the fragment's span. That is the span the compiler itself
+// gives the fragment as a unit: with it, an expression around the group
+// still joins spans of the same macro expansion (`$e * 3` spans the
+// `$e * 3` written in the macro), messages and suggestions point as they do
+// without the attribute, and lints see the group as coming from the macro
+// that substituted it.
+void write_mend(Parser& p, uint32_t from, uint32_t g, Mend mend);
+
+// ---- the shapes and places of each category -------------------------------------
 
 // Binding strength of the operators, weakest first: the binary ones, then
 // the prefix ones, then none (operands that no operator splits).
@@ -51,65 +137,15 @@ enum Prec : uint8_t {
   kAtom,
 };
 
-// A substituted expression read whole.
-struct ExprFragment {
-  uint32_t group;        // the invisible group
-  uint8_t top;           // its top-level operator (kAtom: none)
-  bool complete;         // it ends the statement it begins (a block, `if`...)
-  bool begins_complete;  // it begins with such a form (`{ 1 } + 2`)
-  bool struct_literal;   // it holds a struct literal outside its own groups
-};
-
-// Where it stands.
-struct ExprPlace {
-  uint8_t min_prec;  // weakest top-level operator that stays inside it (kUnary
-                     // after a prefix operator)
-  bool statement;    // it begins a statement or a match arm body
-  bool no_struct;    // in a condition, scrutinee or `for` iterator
-  bool brace_ends;   // there, a `{` that it began with would end it
-  bool break_value;  // after `break`, which would take a label it began with
-  bool operand;      // an operator or a postfix one follows: it is an operand
-};
-
-bool expr_needs_parens(const Parser& p, const ExprFragment& f, const ExprPlace& at);
-
 // The lifetime at the position is the label of `break` or `continue`, not
 // the start of a substituted labelled block that is the value.
 bool at_label(const Parser& p);
 
-// ---- types -------------------------------------------------------------------
-
-// A substituted type needs parentheses where `+` does not belong to the type
-// (after `&`, `*const`, `as`, `->` of a function pointer) when it has
-// bounds of its own.
-bool type_needs_parens(TypeShape inner, bool allow_plus);
-
-// After `as Type`: a substituted type followed by `<` or `<<` goes in
-// parentheses, which the compiler would otherwise take for generic
-// arguments. `g` is the raw position where the type began, `at` where its
-// output did.
+// The type after `as`, read from raw position g and written from `at`: the
+// mend when it was one whole fragment followed by `<` or `<<`.
 void group_cast_type(Parser& p, uint32_t g, uint32_t at, TypeShape shape);
 
-// ---- patterns ----------------------------------------------------------------
-
-enum class PatPlace : uint8_t {
-  Alternative,  // one of `|` alternatives, or where they may stand
-  Single,       // no top-level alternatives: `let`, parameters
-  AfterRef,     // after `&`, `&mut` or `box`
-  AfterAt,      // after `name @`
-};
-
-// Whether the substituted pattern in group g, written bare there, would be
-// read differently: alternatives, a range or a leading `mut` that would bind
-// to what stands before it.
-bool pattern_needs_parens(const Parser& p, uint32_t g, PatPlace at);
-
-// ---- statements --------------------------------------------------------------
-
-// A statement that was one whole substituted fragment `g` and is followed by
-// more without `;`: the compiler takes the fragment as a complete statement.
-// A `let` gets its `;`; an expression goes in braces, where like the
-// statement it must be of type `()`. `at` is where its output began.
-void end_fragment_statement(Parser& p, uint32_t g, uint32_t at, bool is_let);
+// Alternatives, a range or a leading `mut` in the pattern fragment g.
+uint16_t pattern_shape(const Parser& p, uint32_t g);
 
 }  // namespace zk

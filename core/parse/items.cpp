@@ -6,13 +6,18 @@
 #include "parse/expressions.hpp"
 #include "parse/grammar.hpp"
 #include "parse/parser.hpp"
+#include "parse/paths.hpp"
 #include "parse/types.hpp"
 
 namespace zk {
 
 namespace {
 
-enum class Place : uint8_t { Free, Impl, Trait, Extern };
+// Where an item is read. At a statement's start the words that items share
+// with expressions (`const {`, `unsafe {`, `static ||`, `union.x`,
+// `default()`, `use ||`) begin an item only before the item's own tokens;
+// in an item list, or after a visibility, the word decides.
+enum class Place : uint8_t { Statement, Free, Impl, Trait, Extern };
 
 constexpr const char* kMacroNeedsSemi =
     "macros that expand to items must be delimited with braces or followed by a semicolon";
@@ -332,42 +337,31 @@ bool parse_macro_item(Parser& p) {
   return braced || p.eat_op(";") || p.fail_at(start, kMacroNeedsSemi);
 }
 
-bool parse_free_keyword_item(Parser& p, uint32_t i) {
-  Word kw = p.word(i);
-  uint32_t n = step(p, i);
-  if (kw == Word::Struct) return parse_struct(p);
-  if (kw == Word::Enum) return parse_enum(p);
-  if (kw == Word::Union && p.is_plain_ident(n)) return parse_union(p);
-  if (kw == Word::Trait || (kw == Word::Auto && p.is_keyword(n, Word::Trait)))
-    return parse_trait(p);
-  if (kw == Word::Impl)
-    return at_impl_restriction(p, i) ? parse_restricted_trait(p) : parse_impl(p);
-  if (kw == Word::Type) return parse_type_alias(p);
-  if (kw == Word::Mod) return parse_mod(p);
-  if (kw == Word::Use) return parse_use(p);
-  if (kw == Word::Static) return parse_static(p);
-  if (kw == Word::Const) {
-    if (!at_trait_or_impl(p, n)) return parse_const(p);
-    uint32_t k = p.is_keyword(n, Word::Unsafe) ? step(p, n) : n;
-    return p.is_keyword(k, Word::Impl) ? parse_impl(p) : parse_trait(p);
-  }
-  if (kw == Word::Macro && p.is_plain_ident(n)) return parse_macro_definition(p);
-  // Outside an extern block the compiler refuses a static's safety only
-  // once code left out is gone; a statement cannot begin with `safe`.
-  if (kw == Word::Safe && p.is_keyword(n, Word::Static)) return parse_static(p);
-  if (kw == Word::Extern)
-    return p.is_keyword(n, Word::Crate) ? parse_extern_crate(p) : parse_extern_block(p);
-  if (kw == Word::Unsafe) {
-    if (p.is_keyword(n, Word::Impl)) return parse_impl(p);
-    if (p.is_keyword(n, Word::Trait) || p.is_keyword(n, Word::Auto)) return parse_trait(p);
-    if (p.is_keyword(n, Word::Extern)) return parse_extern_block(p);
-    if (p.is_keyword(n, Word::Mod)) return parse_mod(p);
-    if (p.is_keyword(n, Word::Static)) return parse_static(p);
-    // Qualifiers out of order: the function reader says where.
-    return parse_function(p, FnBody::Optional);
-  }
-  return p.fail("expected item");
-}
+// What begins at effective index i, after a visibility.
+enum class ItemForm : uint8_t {
+  None,  // no item: at a statement's start an expression
+  Function,
+  Reuse,
+  MacroRules,
+  MacroCall,
+  Struct,
+  Enum,
+  Union,
+  Trait,
+  RestrictedTrait,
+  Impl,
+  TypeAlias,
+  Mod,
+  Use,
+  Static,
+  Const,
+  MacroDefinition,
+  ExternCrate,
+  ExternBlock,
+  // `unsafe` before no item it may begin: qualifiers out of order, which
+  // the function reader says where.
+  Misordered,
+};
 
 // `default` (specialization) or `final` before an item that may take one;
 // where it does not belong the compiler says so.
@@ -375,9 +369,84 @@ bool at_item_modifier(const Parser& p, uint32_t i, Place place) {
   bool is_default = p.is_keyword(i, Word::Default);
   if (place == Place::Extern || (!is_default && !p.is_keyword(i, Word::Final))) return false;
   uint32_t n = step(p, i);
-  if (at_function(p, n) || p.is_keyword(n, Word::Const) || p.is_keyword(n, Word::Type)) return true;
+  if (at_function(p, n)) return true;
+  if (place == Place::Statement) return false;
+  if (p.is_keyword(n, Word::Const) || p.is_keyword(n, Word::Type)) return true;
   return is_default && (p.is_keyword(n, Word::Impl) || at_reuse(p, n) ||
                         (p.is_keyword(n, Word::Unsafe) && p.is_keyword(step(p, n), Word::Impl)));
+}
+
+// The item that begins at i after any modifier, in `place`.
+ItemForm item_form(const Parser& p, uint32_t i, Place place) {
+  const bool stmt = place == Place::Statement;
+  if (at_function(p, i)) return ItemForm::Function;
+  if (place != Place::Extern && at_reuse(p, i)) return ItemForm::Reuse;
+  if ((stmt || place == Place::Free) && at_macro_rules(p, i)) return ItemForm::MacroRules;
+  // At a statement's start a macro call is an expression.
+  if (!stmt && macro_call_at(p, i) != ZK_NONE) return ItemForm::MacroCall;
+  Word kw = p.word(i);
+  uint32_t n = step(p, i);
+  if (place == Place::Impl || place == Place::Trait) {
+    if (kw == Word::Const) return ItemForm::Const;
+    return kw == Word::Type ? ItemForm::TypeAlias : ItemForm::None;
+  }
+  if (place == Place::Extern) {
+    if (kw == Word::Static ||
+        ((kw == Word::Unsafe || kw == Word::Safe) && p.is_keyword(n, Word::Static)))
+      return ItemForm::Static;
+    return kw == Word::Type ? ItemForm::TypeAlias : ItemForm::None;
+  }
+  switch (kw) {
+    case Word::Struct:
+      return ItemForm::Struct;
+    case Word::Enum:
+      return ItemForm::Enum;
+    case Word::Union:
+      return p.is_plain_ident(n) ? ItemForm::Union : ItemForm::None;
+    case Word::Trait:
+      return ItemForm::Trait;
+    case Word::Auto:
+      return p.is_keyword(n, Word::Trait) ? ItemForm::Trait : ItemForm::None;
+    case Word::Impl:
+      return at_impl_restriction(p, i) ? ItemForm::RestrictedTrait : ItemForm::Impl;
+    case Word::Type:
+      return ItemForm::TypeAlias;
+    case Word::Mod:
+      return ItemForm::Mod;
+    case Word::Use:
+      return stmt && p.is_punct(n, '|') ? ItemForm::None : ItemForm::Use;
+    case Word::Static:
+      return !stmt || p.is_keyword(n, Word::Mut) || p.is_plain_ident(n) ? ItemForm::Static
+                                                                        : ItemForm::None;
+    case Word::Const:
+      if (at_trait_or_impl(p, n)) {
+        uint32_t k = p.is_keyword(n, Word::Unsafe) ? step(p, n) : n;
+        return p.is_keyword(k, Word::Impl) ? ItemForm::Impl : ItemForm::Trait;
+      }
+      if (stmt &&
+          ((!p.is_plain_ident(n) && !p.is_keyword(n, Word::Underscore)) || at_closure_front(p, i)))
+        return ItemForm::None;
+      return ItemForm::Const;
+    case Word::Macro:
+      return p.is_plain_ident(n) ? ItemForm::MacroDefinition : ItemForm::None;
+    case Word::Safe:
+      // Outside an extern block the compiler refuses a static's safety only
+      // once code left out is gone; a statement cannot begin with `safe`.
+      return !stmt && p.is_keyword(n, Word::Static) ? ItemForm::Static : ItemForm::None;
+    case Word::Extern:
+      return p.is_keyword(n, Word::Crate) ? ItemForm::ExternCrate : ItemForm::ExternBlock;
+    case Word::Unsafe:
+      if (p.is_keyword(n, Word::Impl)) return ItemForm::Impl;
+      if (p.is_keyword(n, Word::Trait)) return ItemForm::Trait;
+      if (p.is_keyword(n, Word::Auto))
+        return !stmt || p.is_keyword(step(p, n), Word::Trait) ? ItemForm::Trait : ItemForm::None;
+      if (p.is_keyword(n, Word::Extern)) return ItemForm::ExternBlock;
+      if (p.is_keyword(n, Word::Mod)) return ItemForm::Mod;
+      if (p.is_keyword(n, Word::Static)) return ItemForm::Static;
+      return stmt ? ItemForm::None : ItemForm::Misordered;
+    default:
+      return ItemForm::None;
+  }
 }
 
 bool parse_item_at(Parser& p, Place place) {
@@ -386,90 +455,76 @@ bool parse_item_at(Parser& p, Place place) {
   uint32_t vis_out = p.out.size();
   if (!parse_visibility(p)) return false;
   bool has_vis = p.out.size() != vis_out;
-  uint32_t i = p.cur();
-  uint32_t n = step(p, i);
-  if (at_item_modifier(p, i, place)) {
-    p.copy_token();
-    i = n;
-    n = step(p, i);
-  }
-  if (at_function(p, i)) return parse_function(p, FnBody::Optional);
-  if (place != Place::Extern && at_reuse(p, i)) return parse_reuse(p);
-  if (place == Place::Free && at_macro_rules(p, i)) {
-    if (has_vis) return p.fail_at(vis_at, "can't qualify macro_rules invocation with `pub`");
-    return parse_macro_rules(p);
-  }
-  if (at_macro_call(p, i)) {
-    if (has_vis) return p.fail_at(vis_at, "visibility is not followed by an item");
-    return parse_macro_item(p);
-  }
-  switch (place) {
-    case Place::Free:
-      return parse_free_keyword_item(p, i);
-    case Place::Impl:
-    case Place::Trait:
-      if (p.is_keyword(i, Word::Const)) return parse_const(p);
-      if (p.is_keyword(i, Word::Type)) return parse_type_alias(p);
+  if (at_item_modifier(p, p.cur(), place)) p.copy_token();
+  switch (item_form(p, p.cur(), place)) {
+    case ItemForm::None:
       break;
-    case Place::Extern:
-      if (p.is_keyword(i, Word::Static) ||
-          ((p.is_keyword(i, Word::Unsafe) || p.is_keyword(i, Word::Safe)) &&
-           p.is_keyword(n, Word::Static)))
-        return parse_static(p);
-      if (p.is_keyword(i, Word::Type)) {
-        if (p.is_keyword(n, Word::Const)) return p.fail("extern items cannot be `const`");
-        return parse_type_alias(p);
-      }
-      break;
+    case ItemForm::Function:
+    case ItemForm::Misordered:
+      return parse_function(p, FnBody::Optional);
+    case ItemForm::Reuse:
+      return parse_reuse(p);
+    case ItemForm::MacroRules:
+      if (has_vis) return p.fail_at(vis_at, "can't qualify macro_rules invocation with `pub`");
+      return parse_macro_rules(p);
+    case ItemForm::MacroCall:
+      if (has_vis) return p.fail_at(vis_at, "visibility is not followed by an item");
+      return parse_macro_item(p);
+    case ItemForm::Struct:
+      return parse_struct(p);
+    case ItemForm::Enum:
+      return parse_enum(p);
+    case ItemForm::Union:
+      return parse_union(p);
+    case ItemForm::Trait:
+      return parse_trait(p);
+    case ItemForm::RestrictedTrait:
+      return parse_restricted_trait(p);
+    case ItemForm::Impl:
+      return parse_impl(p);
+    case ItemForm::TypeAlias:
+      if (place == Place::Extern && p.is_keyword(p.ahead(1), Word::Const))
+        return p.fail("extern items cannot be `const`");
+      return parse_type_alias(p);
+    case ItemForm::Mod:
+      return parse_mod(p);
+    case ItemForm::Use:
+      return parse_use(p);
+    case ItemForm::Static:
+      return parse_static(p);
+    case ItemForm::Const:
+      return parse_const(p);
+    case ItemForm::MacroDefinition:
+      return parse_macro_definition(p);
+    case ItemForm::ExternCrate:
+      return parse_extern_crate(p);
+    case ItemForm::ExternBlock:
+      return parse_extern_block(p);
   }
-  if (i >= p.end) return p.fail("expected item");
+  if (place == Place::Free || p.at_end()) return p.fail("expected item");
   return p.fail("non-item in item list");
 }
 
 }  // namespace
 
-bool at_macro_call(const Parser& p, uint32_t i) {
+uint8_t macro_call_at(const Parser& p, uint32_t i) {
   if (p.is_op(i, "::")) i = p.next(p.next(i));
   for (;;) {
-    if (!p.is_plain_ident(i) && !is_path_keyword(p, i)) return false;
+    if (!p.is_plain_ident(i) && !is_path_keyword(p, i)) return ZK_NONE;
     i = p.next(i);
     if (!p.is_op(i, "::")) break;
     i = p.next(p.next(i));
   }
-  if (!p.is_lone(i, '!')) return false;
+  if (!p.is_lone(i, '!')) return ZK_NONE;
   uint32_t g = p.next(i);
-  return p.is_group(g) && p.tok(g).delim != ZK_NONE;
+  return p.is_group(g) ? p.tok(g).delim : static_cast<uint8_t>(ZK_NONE);
 }
 
 bool at_item(const Parser& p) {
   uint32_t i = p.cur();
-  if (p.is_keyword(i, Word::Pub) || at_function(p, i) || at_macro_rules(p, i)) return true;
-  Word kw = p.word(i);
-  if (kw == Word::None) return false;
-  uint32_t n = p.next(i);
-  if (kw == Word::Struct || kw == Word::Enum || kw == Word::Trait || kw == Word::Impl ||
-      kw == Word::Type || kw == Word::Mod || kw == Word::Extern)
-    return true;
-  // Contextual or shared with expressions (`const { }`, `unsafe { }`,
-  // `static ||`, `union.x`, `default()`, `use ||`, `reuse::f()`): items
-  // only before these tokens.
-  if (kw == Word::Use) return !p.is_punct(n, '|');
-  if (kw == Word::Const)
-    return p.is_plain_ident(n) || p.is_keyword(n, Word::Underscore) || at_trait_or_impl(p, n);
-  if (kw == Word::Macro) return p.is_plain_ident(n);
-  if (kw == Word::Final) return at_function(p, n);
-  if (at_reuse(p, i)) return true;
-  if (kw == Word::Static) return p.is_keyword(n, Word::Mut) || p.is_plain_ident(n);
-  if (kw == Word::Unsafe) {
-    return p.is_keyword(n, Word::Impl) || p.is_keyword(n, Word::Trait) ||
-           p.is_keyword(n, Word::Extern) || p.is_keyword(n, Word::Mod) ||
-           p.is_keyword(n, Word::Static) ||
-           (p.is_keyword(n, Word::Auto) && p.is_keyword(p.next(n), Word::Trait));
-  }
-  if (kw == Word::Union) return p.is_plain_ident(n);
-  if (kw == Word::Auto) return p.is_keyword(n, Word::Trait);
-  if (kw == Word::Default) return at_function(p, n);
-  return false;
+  if (p.is_keyword(i, Word::Pub)) return true;
+  if (at_item_modifier(p, i, Place::Statement)) i = step(p, i);
+  return item_form(p, i, Place::Statement) != ItemForm::None;
 }
 
 bool parse_item(Parser& p) { return parse_item_at(p, Place::Free); }

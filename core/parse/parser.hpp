@@ -43,8 +43,6 @@
 
 namespace zk {
 
-struct ExprTrace;
-
 // Where a fault at a position finds the end of input. At the end, the text
 // gets the prefix "unexpected end of input, " and the span of the scope's
 // end (its closing delimiter, or the call site at the top level); anywhere
@@ -150,7 +148,7 @@ class Parser {
   // `'` followed by an identifier: a lifetime or a label.
   bool is_lifetime(uint32_t i) const;
   // The characters of `op` start at effective index i, each but the last Joint.
-  // Only the first character's test is inline, as for is_keyword.
+  // Only the first character's test is inline.
   ZK_HOT bool is_op(uint32_t i, Str op) const {
     return is_punct(i, op[0]) && (op.size() == 1 || is_op_rest(i, op));
   }
@@ -311,8 +309,6 @@ class Parser {
   bool fail_too_deep() { return fail("nesting too deep"); }
 
   Writer& out;
-  // Set only by tests that look at how operands were bound.
-  ExprTrace* trace = nullptr;
 
  private:
   // What group, list_until and (past its quick refusals)
@@ -320,7 +316,7 @@ class Parser {
   bool group_of(FnRef<bool()> body);
   bool list_of(char sep, ListRest rest, FnRef<bool()> ended, FnRef<bool(bool*)> item);
   bool read_whole_of(uint32_t g, WholeKind kind, FnRef<bool()> rule);
-  // The out-of-line rests of is_keyword, is_op and is_lone.
+  // The out-of-line rests of is_op and is_lone.
   bool is_op_rest(uint32_t i, Str op) const;
   bool begins_longer(uint32_t i, char c) const;
 

@@ -1,6 +1,9 @@
 // Paths: simple paths, paths in types and in expressions, qualified paths
 // `<T as Tr>::x`, and generic arguments with their lifetimes moved first.
+#include "parse/paths.hpp"
+
 #include "base/text.hpp"
+#include "parse/argument.hpp"
 #include "parse/expressions.hpp"
 #include "parse/grammar.hpp"
 #include "parse/grouping.hpp"
@@ -123,9 +126,7 @@ namespace {
 // Out of expect_path_segment, which runs at every segment: building the
 // message there costs each of its calls a larger frame.
 bool fail_reserved_segment(Parser& p, uint32_t i) {
-  Str what = p.text(i) == "_" ? "expected identifier, found reserved identifier `"
-                              : "expected identifier, found keyword `";
-  return p.fail(concat({what, p.text(i), "`"}));
+  return p.fail(reserved_word_message(p.text(i), true));
 }
 
 }  // namespace
@@ -180,7 +181,7 @@ bool read_whole_const(Parser& p) {
       bare = p.next(last) >= p.end;
     }
     if (!parse_expr(p)) return false;
-    if (!bare) group_fragment(p, at, ZK_BRACE, g);
+    write_mend(p, at, g, mend_for(kAtConstArg, bare ? kIsConstAtom : 0));
     return true;
   });
 }

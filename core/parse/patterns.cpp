@@ -88,6 +88,13 @@ bool parse_dots(Parser& p, bool allow_range) {
   return parse_range_bound(p);
 }
 
+// Where a pattern stands, which decides what may stand at its top.
+enum class PatPlace : uint8_t {
+  Alternative,  // one of `|` alternatives, or where they may stand
+  Single,       // no top-level alternatives: `let`, parameters, after `@`
+  AfterRef,     // after `&`, `&mut` or `box`: no range either
+};
+
 bool parse_pat(Parser& p, PatPlace at);
 
 // `ref? mut? name` or `mut ref mut? name`, then `@ pattern` when
@@ -98,7 +105,7 @@ bool parse_binding(Parser& p, bool allow_at) {
   if (!parse_name(p)) return false;
   if (!allow_at || !p.peek_punct('@')) return true;
   p.write_op("@");
-  return parse_pat(p, PatPlace::AfterAt);
+  return parse_pat(p, PatPlace::Single);
 }
 
 // A pattern where a guard may follow its alternatives: an element of a
@@ -165,12 +172,16 @@ bool parse_path_pattern(Parser& p, const RangeContext& cx) {
 // read through.
 bool read_whole_pattern(Parser& p, PatPlace at) {
   uint32_t g = p.pos;
-  if (!p.is_group(g, ZK_NONE) || p.tok(g).end == g + 1 || !pattern_needs_parens(p, g, at))
-    return false;
+  // Where alternatives may stand nothing splits it: read through, its
+  // tokens not looked at twice.
+  if (!p.is_group(g, ZK_NONE) || p.tok(g).end == g + 1 || at == PatPlace::Alternative) return false;
+  uint16_t place = at == PatPlace::Single ? kAtSinglePattern : kAtSinglePattern | kAtAfterRef;
+  Mend mend = mend_for(place, pattern_shape(p, g));
+  if (mend == Mend::Bare) return false;
   uint32_t start = p.out.size();
   return p.read_whole_invisible(Parser::WHOLE_PATTERN, [&] {
     if (!parse_pattern(p)) return false;
-    group_fragment(p, start, ZK_PAREN, g);
+    write_mend(p, start, g, mend);
     return true;
   });
 }

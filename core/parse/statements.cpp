@@ -25,7 +25,7 @@ bool end_statement(Parser& p, bool is_let, const StatementStart& start) {
   bool fragment = p.is_group(g, ZK_NONE) && p.pos == p.tok(g).end;
   if (p.at_end() && !is_let) return true;
   if (fragment) {
-    end_fragment_statement(p, g, start.out, is_let);
+    write_mend(p, start.out, g, mend_for(kAtStatementEnd, is_let ? kIsLet : 0));
     return true;
   }
   if (p.at_end()) return p.expect_op(";");
@@ -82,7 +82,7 @@ bool parse_statement(Parser& p) {
     p.copy_token();  // `super let`: the binding lives as long as the enclosing one
     return parse_let(p, start);
   }
-  if (!at_expression_keyword(p) && at_item(p)) return parse_item(p);
+  if (at_item(p)) return parse_item(p);
   bool block_like;
   if (!parse_statement_expr(p, &block_like)) return false;
   if (block_like) return true;  // a `;` after it reads as a stray one

@@ -3,9 +3,11 @@
 // compiler no longer sees the group (grouping.hpp).
 #include "parse/types.hpp"
 
+#include "parse/generics.hpp"
 #include "parse/grammar.hpp"
 #include "parse/grouping.hpp"
 #include "parse/parser.hpp"
+#include "parse/paths.hpp"
 
 namespace zk {
 
@@ -150,7 +152,8 @@ bool at_named_param(const Parser& p) {
 bool at_dyn_trait_object(const Parser& p, uint32_t i) {
   // `dyn!(..)` and `dyn::m!(..)` call macros of 2015 code; no trait object
   // reads so (`dyn !Tr` is one: no group follows its `!`).
-  return p.is_keyword(i, Word::Dyn) && can_begin_bound(p, p.next(i)) && !at_macro_call(p, i);
+  return p.is_keyword(i, Word::Dyn) && can_begin_bound(p, p.next(i)) &&
+         macro_call_at(p, i) == ZK_NONE;
 }
 
 bool is_string_literal(const Parser& p, uint32_t i) {
@@ -194,8 +197,9 @@ bool read_whole_type(Parser& p, TypeShape* shape, bool allow_plus) {
     TypeShape inner;
     if (!parse_type_shaped(p, true, &inner)) return false;
     *shape = inner;
-    if (type_needs_parens(inner, allow_plus)) {
-      group_fragment(p, at, ZK_PAREN, g);
+    Mend mend = mend_for(allow_plus ? 0 : kAtNoPlus, inner == TypeShape::Bounds ? kHasBounds : 0);
+    if (mend != Mend::Bare) {
+      write_mend(p, at, g, mend);
       *shape = TypeShape::Wrapped;
     }
     return true;

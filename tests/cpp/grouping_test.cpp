@@ -3,7 +3,11 @@
 // on their own, else with the grouping that keeps their meaning; and the
 // group that goes out as received when nothing in it changed. Every row is
 // the contents of a block.
+#include "parse/grouping.hpp"
+
 #include <gtest/gtest.h>
+
+#include <iterator>
 
 #include "parse/grammar.hpp"
 #include "rule_fixture.hpp"
@@ -18,6 +22,35 @@ void check(const Case (&cases)[N], Shown shown = Shown::Written) {
   expect_rows(cases, parse_statements, shown);
 }
 
+// One row for each rule of kMendRules, in its order: a fragment at the
+// rule's place with the rule's shape.
+TEST(Grouping, EachRule) {
+  const Case rules[] = {
+      // At a statement's start.
+      {"⟪{ 1 }⟫ - 2", "{ 1 } - 2"},
+      {"⟪{ 1 } + 2⟫;", "( { 1 } + 2 ) ;"},
+      {"⟪a⟫.b();", "( a ) . b ( ) ;"},
+      {"if x == ⟪S { a: 1 }⟫ {}", "if x = = ( S { a : 1 } ) { }"},
+      {"for _ in 0..⟪{ 3 }⟫ {}", "for _ in 0 . . ( { 3 } ) { }"},
+      // After `break` a label is the break's, a labelled block its value.
+      {"loop { break ⟪'a: { 7 }⟫ }", "loop { break ( ' a : { 7 } ) }"},
+      {"1 - ⟪2 - 3⟫;", "1 - ( 2 - 3 ) ;"},
+      {"let x: &⟪dyn A + B⟫ = y;", "let x : & ( dyn A + B ) = y ;"},
+      // Bounds after `as` are in parentheses once.
+      {"x as ⟪dyn A + B⟫ < 5;", "x as ( dyn A + B ) < 5 ;"},
+      {"x as ⟪u8⟫ < 5;", "x as ( u8 ) < 5 ;"},
+      {"let ⟪A | B⟫ = r;", "let ( A | B ) = r ;"},
+      {"let &⟪1..=5⟫ = r;", "let & ( 1 . . = 5 ) = r ;"},
+      // The `let` ends with its fragment, not in what follows it.
+      {"⟪let b = a⟫ -a", "let b = a ; - a"},
+      {"⟪f()⟫ ⟪g()⟫", "{ f ( ) } g ( )"},
+      {"count::<⟪3⟫>();", "count : : < 3 > ( ) ;"},
+      {"count::<⟪1 + 2⟫>();", "count : : < { 1 + 2 } > ( ) ;"},
+  };
+  static_assert(std::size(rules) == std::size(kMendRules), "a row for each rule");
+  check(rules);
+}
+
 // The operand of an operator or a postfix operator after it: always in
 // parentheses, which carry the span the compiler gives the enclosing
 // expression's start (its bare tokens would bind the same here).
@@ -27,7 +60,6 @@ TEST(Grouping, OperandsOfWhatFollows) {
       {"⟪2 * 3⟫ + 1;", "( 2 * 3 ) + 1 ;"},
       {"⟪a⟫ = ⟪b⟫;", "( a ) = b ;"},
       {"⟪-5⟫.abs();", "( - 5 ) . abs ( ) ;"},
-      {"⟪a⟫.b();", "( a ) . b ( ) ;"},
       {"⟪x as u8⟫ < 5;", "( x as u8 ) < 5 ;"},
       {"⟪a.f⟫(1);", "( a . f ) ( 1 ) ;"},
       {"⟪a.0⟫(1);", "( a . 0 ) ( 1 ) ;"},
@@ -49,7 +81,6 @@ TEST(Grouping, OperandsOfWhatFollows) {
 // strongly than its own, or as strongly where it does not associate left.
 TEST(Grouping, OperandsOfWhatPrecedes) {
   const Case cases[] = {
-      {"1 - ⟪2 - 3⟫;", "1 - ( 2 - 3 ) ;"},
       {"1 + ⟪2 * 3⟫;", "1 + 2 * 3 ;"},
       {"a == ⟪b < c⟫;", "a = = ( b < c ) ;"},
       {"x = ⟪a + 1⟫;", "x = a + 1 ;"},
@@ -73,10 +104,8 @@ TEST(Grouping, ConditionsAndScrutinees) {
       // A struct literal outside the fragment's own groups.
       {"if ⟪S { a: 1 }.a⟫ == 1 {}", "if ( S { a : 1 } . a ) = = 1 { }"},
       {"if x == ⟪(S { a: 1 }).a⟫ {}", "if x = = ( S { a : 1 } ) . a { }"},
-      {"if x == ⟪S { a: 1 }⟫ {}", "if x = = ( S { a : 1 } ) { }"},
       {"match ⟪S { a: 1 }⟫ {}", "match ( S { a : 1 } ) { }"},
       // A `{` at a range's end or after `break` would end the head.
-      {"for _ in 0..⟪{ 3 }⟫ {}", "for _ in 0 . . ( { 3 } ) { }"},
       {"for _ in ..⟪{ 3 }⟫ {}", "for _ in . . ( { 3 } ) { }"},
       {"match 0..⟪{ 3 }⟫ {}", "match 0 . . ( { 3 } ) { }"},
       {"while break ⟪{ 3 }⟫ {}", "while break ( { 3 } ) { }"},
@@ -86,7 +115,6 @@ TEST(Grouping, ConditionsAndScrutinees) {
       {"for _ in 1..⟪{ 3 } ; x⟫", "for _ in 1 . . { 3 } ; x"},
       {"while break ⟪{ 3 } ; x⟫", "while break { 3 } ; x"},
       // After `break` a label is the break's, a labelled block its value.
-      {"loop { break ⟪'a: { 7 }⟫ }", "loop { break ( ' a : { 7 } ) }"},
       {"'a: loop { break ⟪'a⟫ }", "' a : loop { break ' a }"},
   };
   check(cases);
@@ -96,8 +124,6 @@ TEST(Grouping, StatementStart) {
   const Case cases[] = {
       // A block-like fragment ends the statement either way; one that only
       // begins with a block would end it early.
-      {"⟪{ 1 } + 2⟫;", "( { 1 } + 2 ) ;"},
-      {"⟪{ 1 }⟫ - 2", "{ 1 } - 2"},
       {"⟪match x {}⟫.len()", "match x { } . len ( )"},
       {"⟪x⟫ - 1", "( x ) - 1"},
       // So does a macro call in braces, except in a match arm.
@@ -119,13 +145,10 @@ TEST(Grouping, StatementFragments) {
   const Case cases[] = {
       {"⟪let x = 5⟫ ⟪let y = x⟫ ⟪x + y⟫", "let x = 5 ; let y = x ; x + y"},
       {"⟪a += 1⟫ ⟪a *= 3⟫ a", "{ a + = 1 } { a * = 3 } a"},
-      {"⟪f()⟫ ⟪g()⟫", "{ f ( ) } g ( )"},
       {"⟪m!()⟫ ⟪n!()⟫", "{ m ! ( ) } n ! ( )"},
       {"⟪if a {}⟫ ⟪b⟫", "if a { } b"},
       {"⟪let a = 1⟫; a", "let a = 1 ; a"},
       {"⟪let a = 3⟫", "let a = 3 ;"},
-      // The `let` ends with its fragment, not in what follows it.
-      {"⟪let b = a⟫ -a", "let b = a ; - a"},
       {"a + b c", "", "unexpected token, expected `;`", "c"},
   };
   check(cases);
@@ -139,10 +162,8 @@ TEST(Grouping, Patterns) {
       {"let &⟪&x⟫ = r;", "let & & x = r ;"},
       {"let &⟪ref x⟫ = r;", "let & ref x = r ;"},
       {"let &⟪A | B⟫ = r;", "let & ( A | B ) = r ;"},
-      {"let &⟪1..=5⟫ = r;", "let & ( 1 . . = 5 ) = r ;"},
       {"let &⟪x @ 1..=5⟫ = r;", "let & ( x @ 1 . . = 5 ) = r ;"},
       // Alternatives where none may stand at the top.
-      {"let ⟪A | B⟫ = r;", "let ( A | B ) = r ;"},
       {"fn f(⟪A | B⟫: u8) {}", "fn f ( ( A | B ) : u8 ) { }"},
       {"|⟪A | B⟫| 1;", "| ( A | B ) | 1 ;"},
       {"match x { y @ ⟪A | B⟫ => {} }", "match x { y @ ( A | B ) = > { } }"},
@@ -156,7 +177,6 @@ TEST(Grouping, Patterns) {
 TEST(Grouping, Types) {
   const Case cases[] = {
       // Bounds where `+` does not belong to the type.
-      {"let x: &⟪dyn A + B⟫ = y;", "let x : & ( dyn A + B ) = y ;"},
       {"let x: *const ⟪dyn A + B⟫ = y;", "let x : * const ( dyn A + B ) = y ;"},
       {"let x: &⟪impl A + B⟫ = y;", "let x : & ( impl A + B ) = y ;"},
       {"let x: fn() -> ⟪dyn A + B⟫ = y;", "let x : fn ( ) - > ( dyn A + B ) = y ;"},
@@ -168,7 +188,6 @@ TEST(Grouping, Types) {
       {"let x: Box<⟪dyn A + B⟫> = y;", "let x : Box < dyn A + B > = y ;"},
       {"let x: ⟪[u8; 2]⟫ = y;", "let x : [ u8 ; 2 ] = y ;"},
       // After `as`, `<` and `<<` would open generic arguments.
-      {"x as ⟪u8⟫ < 5;", "x as ( u8 ) < 5 ;"},
       {"x as ⟪u8⟫ << 1;", "x as ( u8 ) < < 1 ;"},
       {"x as ⟪u8⟫ <= 5;", "x as u8 < = 5 ;"},
       {"x as ⟪u8⟫ + 5;", "x as u8 + 5 ;"},
@@ -190,9 +209,7 @@ TEST(Grouping, AddedGroupingTakesTheFragmentsSpan) {
 
 TEST(Grouping, ConstArguments) {
   const Case cases[] = {
-      {"count::<⟪1 + 2⟫>();", "count : : < { 1 + 2 } > ( ) ;"},
       {"count::<⟪-x⟫>();", "count : : < { - x } > ( ) ;"},
-      {"count::<⟪3⟫>();", "count : : < 3 > ( ) ;"},
       {"count::<⟪{ 3 }⟫>();", "count : : < { 3 } > ( ) ;"},
       // Outside any group nothing can go out as received: a type.
       {"count::<⟪N⟫>();", "count : : < N > ( ) ;"},

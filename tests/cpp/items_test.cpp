@@ -68,6 +68,7 @@ TEST(Items, WhichTokensStartAnItem) {
       "async move {}",
       "static || 1",
       "static move || 1",
+      "const async || 1",
       "m!()",
       "m! {}",
       "x",

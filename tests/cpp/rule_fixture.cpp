@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "parse/expressions.hpp"
+#include <vector>
 
 namespace zk::test {
 
@@ -28,14 +28,35 @@ RuleRun run_rule(std::string_view source, Rule rule, Groups groups) {
   return run_rule(lex_or_throw(source), rule, groups);
 }
 
+namespace {
+
+// The operator expressions the reader tells of, as ranges of operations.
+struct BoundTrace final : ExprObserver {
+  struct Node {
+    uint32_t begin;
+    uint32_t end;
+  };
+  std::vector<Node> nodes;
+  std::vector<size_t> open;
+  void begins(uint32_t at) override {
+    open.push_back(nodes.size());
+    nodes.push_back({at, UINT32_MAX});
+  }
+  void end(uint32_t count, uint32_t at) override {
+    for (; count > 0; --count, open.pop_back()) nodes[open.back()].end = at;
+  }
+};
+
+}  // namespace
+
 std::string bound(std::string_view source, Rule rule) {
   Lexed lexed = lex_or_throw(source);
   zk_stream view = lexed.view();
   Writer out;
   Parser p(view, ZK_ITEM, out);
   p.keep_unchanged_groups = false;
-  ExprTrace trace;
-  p.trace = &trace;
+  BoundTrace trace;
+  out.observer = &trace;
   if (!parse_whole_stream(p, [&] { return rule(p); }))
     return "error: " + std::string(as_view(p.error.text));
   std::string s;
@@ -44,7 +65,7 @@ std::string bound(std::string_view source, Rule rule) {
   for (uint32_t k = 0; k < out.size(); ++k) {
     const zk_out& op = out.ops[k];
     if (!glue) s += ' ';
-    for (const ExprTrace::Node& n : trace.nodes) {
+    for (const BoundTrace::Node& n : trace.nodes) {
       if (n.begin == k) s += "«";
     }
     if (op.op == ZK_OUT_OPEN) {
@@ -59,7 +80,7 @@ std::string bound(std::string_view source, Rule rule) {
       one.ops.push_back(op);
       s += render_written(one, lexed);
     }
-    for (const ExprTrace::Node& n : trace.nodes) {
+    for (const BoundTrace::Node& n : trace.nodes) {
       if (n.end == k + 1) s += "»";
     }
     glue = op.op == ZK_OUT_PUNCT && (op.flags & ZK_JOINT);
