@@ -108,11 +108,13 @@ fn main() {
 /// optimisation level whatever the Cargo profile, unless the user's flags
 /// choose another, which then holds with every pass it brings.
 ///
-/// The level: -Og (set on the build, so that it stands before the user's
-/// flags), with the few accessors the reader calls at every token forced
-/// inline (core/platform/inline.hpp), and with GCC's passes that cost the
-/// compile the most for what they give the reading off. A step up costs a
-/// clean build more than it saves the expansions of a crate. MSVC has no
+/// With GCC and the compilers that take its flags these are core/flags.txt's,
+/// which the unit tests' build of the shipped configuration reads too: -Og
+/// (set on the build, so that it stands before the user's flags), with the
+/// few accessors the reader calls at every token forced inline
+/// (core/platform/inline.hpp), and, with GCC itself, its passes that cost
+/// the compile the most for what they give the reading off. A step up costs
+/// a clean build more than it saves the expansions of a crate. MSVC has no
 /// -Og: /O1 is its lightest optimising level.
 fn own_flags(compiler: &cc::Tool, gcc: bool) -> Vec<&'static str> {
     let own_level = !chooses_other_level(compiler);
@@ -124,29 +126,33 @@ fn own_flags(compiler: &cc::Tool, gcc: bool) -> Vec<&'static str> {
             flags.push("-O1");
         }
     } else {
-        // -pipe: the assembler reads the compiler's output as it comes,
-        // rather than from a file once the compiler is done.
-        flags.extend(["-std=c++17", "-fvisibility=hidden", "-pipe"]);
+        // The level stays where `cc` put it, before the user's flags.
+        flags.extend(shipped_flags("all").filter(|f| !f.starts_with("-O")));
         if own_level && gcc {
-            flags.extend(GCC_LIGHTER);
+            flags.extend(shipped_flags("gcc"));
         }
+        // The assembler reads the compiler's output as it comes, rather
+        // than from a file once the compiler is done.
+        flags.push("-pipe");
     }
     flags
 }
 
-/// GCC's passes at -Og that cost the core's compile the most for what they
-/// give its reading.
-const GCC_LIGHTER: &[&str] = &[
-    "-fno-forward-propagate",
-    "-fno-guess-branch-probability",
-    "-fno-tree-ccp",
-    "-fno-cprop-registers",
-    "-fno-reorder-blocks",
-    "-fno-ipa-pure-const",
-    "-fno-tree-copy-prop",
-    "-fno-compare-elim",
-    "-fno-tree-dce",
-];
+/// The flags of one section of core/flags.txt.
+fn shipped_flags(section: &'static str) -> impl Iterator<Item = &'static str> {
+    let mut current = "";
+    include_str!("core/flags.txt").lines().filter_map(move |line| {
+        let line = line.trim();
+        if let Some(name) = line.strip_prefix('[').and_then(|l| l.strip_suffix(']')) {
+            current = name;
+            None
+        } else if current == section && !line.is_empty() && !line.starts_with('#') {
+            Some(line)
+        } else {
+            None
+        }
+    })
+}
 
 /// True when the user's flags choose an optimisation level of their own.
 fn chooses_other_level(compiler: &cc::Tool) -> bool {

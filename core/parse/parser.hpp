@@ -176,7 +176,8 @@ class Parser {
   ZK_HOT bool peek_op(Str op) const { return is_op(cur(), op); }
   ZK_HOT bool peek_keyword(Word kw) const { return is_keyword(cur(), kw); }
   // Not forced inline: at its many places the call costs the reading
-  // next to nothing, and the inlined test a hundredth of the compile.
+  // next to nothing, and the inlined test costs the compile
+  // (PERFORMANCE.md).
   bool peek_group(uint8_t delim) const { return is_group(cur(), delim); }
 
   // ---- consuming and writing ---------------------------------------------
@@ -185,11 +186,11 @@ class Parser {
   // Writes the current tree exactly as received (a group with all inside).
   void copy_tree();
   // Consumes `op` (which must be there) and writes one punctuation per
-  // character with its received span and spacing: `&&x` read as two `&`
-  // stays `&&`, which in a 2015 trait method is a pattern.
+  // character with its received span and spacing: `&&` read as two `&`
+  // stays `&&` for the compiler, which reads it otherwise than `& &`.
   void write_op(Str op);
   // Not forced inline: it stands at many places, and inlined there it
-  // costs the core's compile about a tenth more.
+  // costs the core's compile more than it saves (PERFORMANCE.md).
   bool eat_lone(char c) {
     if (!peek_lone(c)) return false;
     write_op(Str(&c, 1));
