@@ -141,17 +141,19 @@ fn own_flags(compiler: &cc::Tool, gcc: bool) -> Vec<&'static str> {
 /// The flags of one section of core/flags.txt.
 fn shipped_flags(section: &'static str) -> impl Iterator<Item = &'static str> {
     let mut current = "";
-    include_str!("core/flags.txt").lines().filter_map(move |line| {
-        let line = line.trim();
-        if let Some(name) = line.strip_prefix('[').and_then(|l| l.strip_suffix(']')) {
-            current = name;
-            None
-        } else if current == section && !line.is_empty() && !line.starts_with('#') {
-            Some(line)
-        } else {
-            None
-        }
-    })
+    include_str!("core/flags.txt")
+        .lines()
+        .filter_map(move |line| {
+            let line = line.trim();
+            if let Some(name) = line.strip_prefix('[').and_then(|l| l.strip_suffix(']')) {
+                current = name;
+                None
+            } else if current == section && !line.is_empty() && !line.starts_with('#') {
+                Some(line)
+            } else {
+                None
+            }
+        })
 }
 
 /// True when the user's flags choose an optimisation level of their own.
