@@ -745,7 +745,7 @@ fn tokens(source: &str) -> Vec<T> {
             }
             _ => {
                 let glued = |n: &char| n.is_ascii_punctuation() && !"()[]{}\"".contains(*n);
-                let joint = chars.get(i + 1).is_some_and(glued);
+                let joint = chars.get(i + 1).map_or(false, glued);
                 (p(c, joint, 0), i + 1)
             }
         };
