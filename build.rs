@@ -83,9 +83,11 @@ fn main() {
         // until then a failure says nothing but what failed.
         .cargo_metadata(false);
     let compiler = find_compiler(&build, &target);
-    let found = probe(&compiler, &own_flags(&compiler, false), &target, &out_dir);
-    let flags = own_flags(&compiler, found.gcc);
-    let objects = compile_units(&compiler, &flags, &units);
+    let msvc = compiler.is_like_msvc();
+    let probe_flags = own_flags(&compiler, msvc, false);
+    let found = probe(&compiler, &probe_flags, &target, &out_dir);
+    let flags = own_flags(&compiler, msvc, found.gcc);
+    let objects = compile_units(&compiler, msvc, &flags, &units);
 
     for object in objects {
         build.object(object);
@@ -116,10 +118,10 @@ fn main() {
 /// the compile the most for what they give the reading off. A step up costs
 /// a clean build more than it saves the expansions of a crate. MSVC has no
 /// -Og: /O1 is its lightest optimising level.
-fn own_flags(compiler: &cc::Tool, gcc: bool) -> Vec<&'static str> {
+fn own_flags(compiler: &cc::Tool, msvc: bool, gcc: bool) -> Vec<&'static str> {
     let own_level = !chooses_other_level(compiler);
     let mut flags = Vec::new();
-    if compiler.is_like_msvc() {
+    if msvc {
         // cl takes `-flag` for `/flag`. /EHsc: C++ exceptions, none from C.
         flags.extend(["-std:c++17", "-EHsc"]);
         if own_level {
@@ -451,7 +453,12 @@ fn static_libstdcxx(compiler: &cc::Tool) -> Option<PathBuf> {
 /// unit that did not compile. Each compiler writes its output to a file
 /// beside its object: no pipe of its output has to be drained while it
 /// runs beside the others.
-fn compile_units(compiler: &cc::Tool, flags: &[&str], units: &[PathBuf]) -> Vec<PathBuf> {
+fn compile_units(
+    compiler: &cc::Tool,
+    msvc: bool,
+    flags: &[&str],
+    units: &[PathBuf],
+) -> Vec<PathBuf> {
     let mut objects = Vec::new();
     let mut commands = Vec::new();
     for unit in units {
@@ -459,7 +466,7 @@ fn compile_units(compiler: &cc::Tool, flags: &[&str], units: &[PathBuf]) -> Vec<
         let log = unit.with_extension("log");
         let mut cmd = compiler.to_command();
         cmd.args(flags);
-        if compiler.is_like_msvc() {
+        if msvc {
             let mut output = std::ffi::OsString::from("-Fo");
             output.push(&object);
             cmd.arg(output);
