@@ -10,10 +10,11 @@
 //! Every C++ translation unit repeats the compile of the headers and of the
 //! inline functions it uses, so the sources are compiled as a fixed number
 //! of unity units, written to OUT_DIR: the same split, and so the same
-//! archive, whatever job count Cargo runs with. On Unix the units compile side by
-//! side as Cargo's jobserver allows (mod `jobserver`: `cc`'s own parallel
-//! compile needs the jobserver and libc crates, which cost a clean build
-//! more than the parallel compile saves), elsewhere one after another.
+//! archive, whatever job count Cargo runs with. On Unix the units compile
+//! side by side as Cargo's jobserver allows (mod `jobserver`: `cc`'s own
+//! parallel compile needs the jobserver and libc crates, which cost a clean
+//! build more than the parallel compile saves), elsewhere one after
+//! another.
 //! ZARNICK_UNITS sets another number of units, to measure other splits;
 //! ZARNICK_WERROR=1 makes warnings errors, as in the project's own checks.
 
