@@ -280,6 +280,73 @@ pub struct Len {
         report: Some("expected `fn`"),
         ..LIB
     },
+    // Forms the compiler parses and refuses only later. The test function
+    // is gone when the crate is built without tests, and so is the error.
+    Row {
+        name: "parenthesized arguments in an expression path",
+        source: "
+#[corresponds(strlen)]
+#[test]
+fn each() {
+    let _ = Vec::(u8);
+    let _ = TwoWay::() -> u8;
+}
+",
+        ..LIB
+    },
+    Row {
+        name: "`Self` as the name of an associated bound",
+        source: "
+#[corresponds(strchr)]
+pub fn first<I: Iterator<Self: Clone>>(mut i: I) -> Option<I::Item> {
+    i.next()
+}
+",
+        shows: &["E0220"],
+        ..LIB
+    },
+    Row {
+        name: "trait objects beginning with `const` and `async` in 2018",
+        edition: "2018",
+        source: "
+#[corresponds(abs)]
+pub fn get(x: &async usize) -> const usize {
+    0
+}
+",
+        shows: &[
+            "const trait bounds are not allowed in trait object types",
+            "`async` trait bounds are unstable",
+        ],
+        ..LIB
+    },
+    // Refused by the parser: the report is the compiler's own error, at its
+    // place.
+    Row {
+        name: "`_` as a generic parameter",
+        source: "
+#[corresponds(abs)]
+pub fn get<_>() {}
+",
+        shows: &["expected identifier, found reserved identifier `_`"],
+        report: Some("expected identifier, found reserved identifier `_`"),
+        ..LIB
+    },
+    Row {
+        name: "a `const` block as a pattern",
+        source: "
+#[corresponds(isdigit)]
+pub fn is_one(c: u8) -> bool {
+    match c {
+        const { 1 } => true,
+        _ => false,
+    }
+}
+",
+        shows: &["const blocks cannot be used as patterns"],
+        report: Some("const blocks cannot be used as patterns"),
+        ..LIB
+    },
 ];
 
 const DIGIT: &str = "
@@ -445,6 +512,19 @@ fn diff(plain: &[Json], annotated: &[Json]) -> String {
     text
 }
 
+/// The byte range of a diagnostic's primary span.
+fn primary_span(diagnostic: &Json) -> Option<(usize, usize)> {
+    let span = diagnostic
+        .get("spans")
+        .array()
+        .iter()
+        .find(|s| s.get("is_primary").bool() == Some(true))?;
+    Some((
+        span.get("byte_start").usize()?,
+        span.get("byte_end").usize()?,
+    ))
+}
+
 /// `None` when the annotated compile says what the plain one says, and the
 /// macro's report when the row expects one; else what differs.
 fn compare(row: &Row, plain: &Compiled, annotated: &Compiled) -> Option<String> {
@@ -463,12 +543,28 @@ fn compare(row: &Row, plain: &Compiled, annotated: &Compiled) -> Option<String> 
     }
     let mut rest = annotated.diagnostics.clone();
     if let Some(report) = row.report {
+        // Not the compiler's own error, which may say the same.
         let found = rest.iter().position(|d| {
-            d.get("level").str() == Some("error") && d.get("message").str() == Some(report)
+            d.get("level").str() == Some("error")
+                && d.get("message").str() == Some(report)
+                && !plain.diagnostics.contains(d)
         });
         match found {
             Some(at) => {
-                rest.remove(at);
+                let report = rest.remove(at);
+                // Where the compiler says the same, it says it at the same place.
+                let same = plain
+                    .diagnostics
+                    .iter()
+                    .find(|d| d.get("message") == report.get("message"));
+                if let Some(own) = same {
+                    if primary_span(own) != primary_span(&report) {
+                        return Some(format!(
+                            "the report is not where the compiler's own error is:\n{}",
+                            report.get("rendered").str().unwrap_or("")
+                        ));
+                    }
+                }
             }
             None => {
                 return Some(format!(

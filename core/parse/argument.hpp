@@ -21,7 +21,8 @@ bool read_name(Parser& p, uint32_t* index);
 bool parse_name(Parser& p, uint32_t* index = nullptr);
 
 // The refusal of reserved word `word` where an identifier belongs. In a
-// path the compiler calls `_` a reserved identifier, elsewhere a keyword.
+// path and in generic parameters the compiler calls `_` a reserved
+// identifier, elsewhere a keyword.
 Text reserved_word_message(Str word, bool in_path = false);
 
 // The whole argument stream as one identifier; `*index` is its token.

@@ -47,8 +47,15 @@ bool parse_type_or_const_param(Parser& p) {
     if (!p.eat_lone('=')) return true;
     return parse_const_default(p);
   }
-  if (!p.is_plain_ident(p.cur()))
+  uint32_t i = p.cur();
+  if (!p.is_plain_ident(i)) {
+    // As the compiler words it: a reserved word by its kind, `Self` by
+    // name, anything else by what may stand there.
+    if (p.is_keyword(i, Word::SelfType))
+      return p.fail("unexpected keyword `Self` in generic parameters");
+    if (p.word(i) != Word::None) return p.fail(reserved_word_message(p.text(i), true));
     return p.fail("expected one of `#`, `>`, `const`, identifier, or lifetime");
+  }
   p.copy_token();
   if (p.eat_lone(':') && !parse_type_bounds(p)) return false;
   if (!p.eat_lone('=')) return true;

@@ -44,7 +44,9 @@ bool parse_segment_args(Parser& p, PathMode mode) {
     p.write_op("::");
     return parse_generic_args(p);
   }
-  if (mode == PathMode::Type && p.is_group(j, ZK_PAREN)) {
+  // In an expression or a pattern too (`Vec::(u8)`): the compiler judges
+  // the arguments only once it looks the path up.
+  if (p.is_group(j, ZK_PAREN)) {
     p.write_op("::");
     return parse_fn_sugar(p);
   }
@@ -84,14 +86,16 @@ bool parse_arg_value(Parser& p) {
   return parse_type(p);
 }
 
-// One argument that is not a lifetime. An identifier may begin a constraint
-// (`Item = u8`, `Item: Bound`, `Assoc<'a> = T`) or a type; its arguments
+// One argument that is not a lifetime. A segment name may begin a
+// constraint (`Item = u8`, `Item: Bound`, `Assoc<'a> = T`, also `Self:
+// Clone`, which the compiler refuses only later) or a type; its arguments
 // are read once, and what follows them decides.
 bool parse_generic_arg(Parser& p) {
   if (read_whole_arg(p)) return true;
   uint32_t i = p.cur();
   if (at_const_arg(p, i)) return parse_const_arg(p);
-  if (!p.is_plain_ident(i) || at_dyn_trait_object(p, i)) return parse_type(p);
+  if (!is_path_segment(p, i) || at_dyn_trait_object(p, i) || at_modified_trait_object(p, i))
+    return parse_type(p);
   p.copy_token();
   if (!parse_segment_args(p, PathMode::Type)) return false;
   if (p.eat_lone('=')) {

@@ -14,9 +14,20 @@ bool is_bool(const Parser& p, uint32_t i) {
   return p.is_keyword(i, Word::True) || p.is_keyword(i, Word::False);
 }
 
+// `const { .. }`, which the compiler reads as a pattern or a range's end
+// and then refuses, at its block.
+bool at_const_block(const Parser& p, uint32_t i) {
+  return p.is_keyword(i, Word::Const) && p.is_group(p.next(i), ZK_BRACE);
+}
+
+bool fail_const_block(Parser& p) {
+  return p.fail_span(p.span(p.ahead(1)), "const blocks cannot be used as patterns");
+}
+
 // What may follow `..` as the end of a range rather than end a rest pattern.
 bool can_begin_range_bound(const Parser& p, uint32_t i) {
-  return p.is_literal(i) || is_bool(p, i) || p.is_punct(i, '-') || at_path_start(p, i);
+  return p.is_literal(i) || is_bool(p, i) || p.is_punct(i, '-') || at_path_start(p, i) ||
+         at_const_block(p, i);
 }
 
 enum class RangeOp : uint8_t { None, HalfOpen, Inclusive, Obsolete };
@@ -47,6 +58,7 @@ bool parse_range_bound(Parser& p) {
     p.copy_token();
     return true;
   }
+  if (at_const_block(p, i)) return fail_const_block(p);
   if (!at_path_start(p, i)) return p.fail("expected literal");
   return parse_path(p, PathMode::Expr);
 }
@@ -234,6 +246,7 @@ bool parse_pat(Parser& p, PatPlace at) {
   if (p.is_keyword(i, Word::Ref) || p.is_keyword(i, Word::Mut)) return parse_binding(p, true);
   if (p.is_plain_ident(i) && p.is_punct(p.next(i), '@')) return parse_binding(p, true);
   if (at_path_start(p, i)) return parse_path_pattern(p, cx);
+  if (at_const_block(p, i)) return fail_const_block(p);
   return p.fail("expected pattern");
 }
 

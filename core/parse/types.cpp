@@ -156,6 +156,12 @@ bool at_dyn_trait_object(const Parser& p, uint32_t i) {
          macro_call_at(p, i) == ZK_NONE;
 }
 
+bool at_modified_trait_object(const Parser& p, uint32_t i) {
+  if (p.is_keyword(i, Word::Async))
+    return can_begin_bound(p, i) && !p.is_op(p.next(i), "::") && macro_call_at(p, i) == ZK_NONE;
+  return p.is_keyword(i, Word::Const) && can_begin_bound(p, i);
+}
+
 bool is_string_literal(const Parser& p, uint32_t i) {
   if (!p.is_literal(i)) return false;
   Str t = p.text(i);
@@ -254,6 +260,7 @@ bool parse_type_shaped(Parser& p, bool allow_plus, TypeShape* shape) {
       p.copy_token();
       return parse_bounds_as_type(p, allow_plus, shape);
     }
+    if (at_modified_trait_object(p, i)) return parse_bounds_as_type(p, allow_plus, shape);
   }
   if (at_path_start(p, i))
     return parse_path(p, PathMode::Type) && finish_path_type(p, allow_plus, shape);

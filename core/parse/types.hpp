@@ -42,6 +42,11 @@ bool parse_cast_type(Parser& p);
 // `dyn` at effective index i begins a trait object: a bound follows. Else,
 // as in 2015-edition code, `dyn` is a type's name (`dyn`, `dyn<T>`).
 bool at_dyn_trait_object(const Parser& p, uint32_t i);
+// `const` or `async` at effective index i modifies the bound of a trait
+// object written without `dyn` (`-> const Tr`, in 2018 code `async Fn()`),
+// which the compiler refuses only after parsing. Else `async` is a type's
+// name, as in 2015 code (`async`, `async::X`, `async!(..)`).
+bool at_modified_trait_object(const Parser& p, uint32_t i);
 // `x:`, `_:`, `mut x:`, `&x:`, `&&x:`: a parameter that begins with its
 // name rather than being a type alone.
 bool at_named_param(const Parser& p);

@@ -78,7 +78,7 @@ TEST(Edition2015, WordsAreIdentifiersInItems) {
   expect_rows(cases, parse_item);
 }
 
-TEST(Edition2015, DynIsATraitObjectOnlyBeforeABound) {
+TEST(Edition2015, DynAndAsyncBeginTraitObjectsOnlyBeforeABound) {
   const Case cases[] = {
       {"dyn", "dyn"},
       {"Box<dyn>", "Box < dyn >"},
@@ -97,6 +97,12 @@ TEST(Edition2015, DynIsATraitObjectOnlyBeforeABound) {
       {"Box<dyn ::a::Tr>", "Box < dyn : : a : : Tr >"},
       {"&dyn 'a", "& dyn ' a"},
       {"&dyn for<'a> Fn(&'a u8)", "& dyn for < ' a > Fn ( & ' a u8 )"},
+      // `async` modifies a bound only where it is no type's path.
+      {"async<u8> + Send", "async < u8 > + Send"},
+      {"&async::Tr", "& async : : Tr"},
+      {"async::m!(u8)", "async : : m ! ( u8 )"},
+      {"Box<async!(u8)>", "Box < async ! ( u8 ) >"},
+      {"&async Fn()", "& async Fn ( )"},
   };
   expect_rows(cases, parse_type);
 }

@@ -186,6 +186,8 @@ TEST(Expressions, LiteralsPathsAndGroups) {
       {"Self", "Self"},
       {"crate::a", "crate : : a"},
       {"super::a", "super : : a"},
+      // Parenthesized arguments, which the compiler refuses only later.
+      {"Vec::(x)(1) + TwoWay::()", "Vec : : ( x ) ( 1 ) + TwoWay : : ( )"},
       {"r#match", "r#match"},
       {"union", "union"},
       {"()", "( )"},

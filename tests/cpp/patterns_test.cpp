@@ -140,6 +140,7 @@ TEST(Patterns, PathsTupleStructsStructsAndMacros) {
       {"S(..)", "S ( . . )"},
       {"S(a,)", "S ( a , )"},
       {"Self(x)", "Self ( x )"},
+      {"Vec::(u8)(x)", "Vec : : ( u8 ) ( x )"},
       {"Point { x, y: 0, ref mut z, .. }", "Point { x , y : 0 , ref mut z , . . }"},
       {"S { 0: a, 1: ref b }", "S { 0 : a , 1 : ref b }"},
       {"S { 0b0: x, 0x1: 1 | 2, 0o7: _, 1_0: y, .. }",
@@ -218,6 +219,9 @@ TEST(Patterns, Refusals) {
       {"...5", "", "range-to patterns with `...` are not allowed", "."},
       {"...", "", "unexpected `...`", "."},
       {"0..=-x", "", "expected literal", "x"},
+      // Read, and refused at the block, as the compiler does.
+      {"const { 1 }", "", "const blocks cannot be used as patterns", "{ 1 }"},
+      {"(0..=const { 1 })", "", "const blocks cannot be used as patterns", "{ 1 }"},
       {"&0..=5", "", "the range pattern here has ambiguous interpretation", "0"},
       {"&0..", "", "the range pattern here has ambiguous interpretation", "0"},
       {"&mut ..5", "", "the range pattern here has ambiguous interpretation", "."},

@@ -112,6 +112,12 @@ TEST(Types, EveryForm) {
       {"for<'a> Tr<'a> + Send", "for < ' a > Tr < ' a > + Send"},
       {"?Sized + Tr", "? Sized + Tr"},
       {"'a + Tr", "' a + Tr"},
+      // A modified bound, `async` only where no 2015 path can be meant.
+      {"const Tr", "const Tr"},
+      {"const ?Sized + Send", "const ? Sized + Send"},
+      {"async Fn() + Send", "async Fn ( ) + Send"},
+      {"&const Tr", "& const Tr"},
+      {"Box<async Fn(), const Tr>", "Box < async Fn ( ) , const Tr >"},
       {"Fn(A, B) -> C", "Fn ( A , B ) - > C"},
       {"Fn(A,)", "Fn ( A , )"},
       {"Fn::(u8) -> u8", "Fn : : ( u8 ) - > u8"},
@@ -209,6 +215,9 @@ TEST(Types, GenericArgumentForms) {
       {"Tr<Assoc::<'a> = T>", "Tr < Assoc : : < ' a > = T >"},
       {"Tr<A<u8>=u8>", "Tr < A < u8 > = u8 >"},
       {"Tr<Assoc<u8>: Copy>", "Tr < Assoc < u8 > : Copy >"},
+      // Names the compiler refuses only once it resolves them.
+      {"Iterator<Self: Clone, self = u8, crate::A>",
+       "Iterator < Self : Clone , self = u8 , crate : : A >"},
       {"Tr<A = impl Copy>", "Tr < A = impl Copy >"},
       {"Tr<A = 3>", "Tr < A = 3 >"},
       {"Tr<A = {N}>", "Tr < A = { N } >"},
@@ -321,7 +330,11 @@ TEST(TypesPaths, Modes) {
       {"<Vec<u8>>::new", "< Vec < u8 > > : : new"},
       {"::a::B", ": : a : : B"},
       {"a<T>", "", "unexpected token", "<", "1"},
-      {"a::(u8)", "", "expected identifier", "(", "3("},
+      // Parenthesized arguments, which the compiler refuses once it looks
+      // the path up.
+      {"Vec::(u8) -> u8", "Vec : : ( u8 ) - > u8"},
+      {"TwoWay::()::new", "TwoWay : : ( ) : : new"},
+      {"a::(1)", "", "expected type", "1", "4"},
   };
   check(expr, expr_path);
   const RuleCase type[] = {
@@ -535,7 +548,10 @@ TEST(TypesGenerics, Refused) {
   const RuleCase params[] = {
       {"<,>", "", "expected one of `#`, `>`, `const`, identifier, or lifetime", ",", "1"},
       {"<1>", "", "expected one of `#`, `>`, `const`, identifier, or lifetime", "1", "1"},
-      {"<fn>", "", "expected one of `#`, `>`, `const`, identifier, or lifetime", "fn", "1"},
+      // A reserved word is named as the compiler names it.
+      {"<fn>", "", "expected identifier, found keyword `fn`", "fn", "1"},
+      {"<T, _>", "", "expected identifier, found reserved identifier `_`", "_", "3"},
+      {"<Self>", "", "unexpected keyword `Self` in generic parameters", "Self", "1"},
       {"<T U>", "", "expected `,` or `>`", "U", "2"},
       {"<T", "", "expected `,` or `>`", "", "cs"},
       {"<", "",
