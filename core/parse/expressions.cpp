@@ -66,27 +66,40 @@ inline Ctx Ctx::range_end() const { return has(NoStruct) ? NoStruct | BraceEnds 
 // What the reader learnt about an operand or expression.
 enum class ExprKind : uint8_t {
   Other,
-  BlockLike,  // complete at the start of a statement
+  // Complete at the start of a statement: a block, a labelled loop or
+  // block, any other block-like form.
+  Block,
+  Labelled,
+  BlockLike,
   // A macro call in braces: complete at the start of a statement, but a
   // match arm body goes on after it (`0 => m! {} + 1`).
   BraceMacro,
   Path,     // a path alone
-  Literal,  // a literal alone
+  Literal,  // a literal alone, or after one `-`
   Let,      // a `let` in a condition (or a chain holding one)
   Range,    // a range: nothing more binds to it in the same loop
 };
 
-// What the reader learnt about an expression: its kind, and its top-level
-// operator (kAtom for none), which decides the grouping of a substituted one.
+bool is_block_like(ExprKind kind) {
+  return kind == ExprKind::Block || kind == ExprKind::Labelled || kind == ExprKind::BlockLike;
+}
+
+// What the reader learnt about an expression, which decides the grouping of
+// a substituted one (grouping.hpp): its kind, that of its leftmost operand
+// (the start that a statement or a `break` would take for its own), its
+// top-level operator (kAtom for none), and whether it ends in a jump with
+// its value left out, which would take a `{` after it for the value.
 struct Operand {
   ExprKind kind = ExprKind::Other;
+  ExprKind first = ExprKind::Other;
   uint8_t top = kAtom;
+  bool open_jump = false;
 };
 
 // Whether an operand of this kind ends the expression in this context.
 bool ends_expression(Ctx ctx, ExprKind kind) {
   if (!ctx.has(Ctx::Stmt)) return false;
-  return kind == ExprKind::BlockLike || (kind == ExprKind::BraceMacro && !ctx.has(Ctx::Arm));
+  return is_block_like(kind) || (kind == ExprKind::BraceMacro && !ctx.has(Ctx::Arm));
 }
 
 // What an operator does beyond binding two operands.
@@ -640,21 +653,25 @@ bool parse_closure_params(Parser& p) {
 
 // The binder and the words of at_closure_front, the parameters, and a
 // body: a block after a return type, otherwise an expression under the
-// same struct-literal restriction.
-[[gnu::noinline]] bool parse_closure(Parser& p, Ctx ctx) {
+// same struct-literal restriction, which `*open_jump` tells of.
+[[gnu::noinline]] bool parse_closure(Parser& p, Ctx ctx, bool* open_jump) {
   if (p.too_deep()) return p.fail_too_deep();
   if (p.peek_keyword(Word::For) && !parse_for_binder(p)) return false;
   for (uint32_t params = closure_words_end(p, p.cur()); p.cur() < params;) p.copy_token();
   if (!parse_closure_params(p)) return false;
   if (p.eat_op("->")) return parse_type(p) && expect_block(p);
   Operand s;
-  return parse_assoc(p, kAssign, ctx.inner(), &s);
+  if (!parse_assoc(p, kAssign, ctx.inner(), &s)) return false;
+  *open_jump = s.open_jump;
+  return true;
 }
 
 // `return`, `yield` and `do yeet` with an optional value, `become` with
 // one, `break 'a value`, `continue 'a`. A value is read with no
-// restriction, as the compiler does.
-[[gnu::noinline]] bool parse_jump(Parser& p, Ctx ctx) {
+// restriction, as the compiler does. `*open_jump` tells that the jump, or
+// its value, ends with a value left out where a `{` would be taken for it:
+// the compiler's `break` does not take one where it is the body.
+[[gnu::noinline]] bool parse_jump(Parser& p, Ctx ctx, bool* open_jump) {
   bool is_continue = p.peek_keyword(Word::Continue);
   bool is_break = p.peek_keyword(Word::Break);
   bool is_become = p.peek_keyword(Word::Become);
@@ -664,21 +681,24 @@ bool parse_closure_params(Parser& p) {
     p.copy_token();
   }
   p.copy_token();
-  if (is_become) return parse_expr(p);
-  if (!is_continue && !is_break) {
-    if (!can_begin_expr(p, p.cur())) return true;
-    return parse_expr(p);
-  }
-  if (at_label(p)) p.write_lifetime();
-  if (is_continue || !can_begin_expr(p, p.cur())) return true;
-  // Under the restriction a `{` that is the body ends the `break`.
-  Ctx value = Ctx::BreakValue;
-  if (ctx.has(Ctx::NoStruct)) {
-    value = value | Ctx::BraceEnds;
-    if (brace_is_body(p, value, kAssign)) return true;
-  }
   Operand s;
-  return parse_assoc(p, kAssign, value, &s);
+  Ctx value = Ctx::None;
+  if (!is_become && !is_continue && !is_break) {
+    *open_jump = !can_begin_expr(p, p.cur());
+    if (*open_jump) return true;
+  } else if (!is_become) {
+    if (at_label(p)) p.write_lifetime();
+    if (is_continue || !can_begin_expr(p, p.cur())) return true;
+    // Under the restriction a `{` that is the body ends the `break`.
+    value = Ctx::BreakValue;
+    if (ctx.has(Ctx::NoStruct)) {
+      value = value | Ctx::BraceEnds;
+      if (brace_is_body(p, value, kAssign)) return true;
+    }
+  }
+  if (!parse_assoc(p, kAssign, value, &s)) return false;
+  *open_jump = s.open_jump;
+  return true;
 }
 
 // `let pattern = scrutinee` in a condition; the scrutinee stops before `&&`.
@@ -741,7 +761,9 @@ bool at_builtin(const Parser& p, uint32_t i) {
 
 // A keyword that begins an expression. The forms live in functions of their
 // own, so that the operand loop's frame stays small on deep nesting.
-bool parse_keyword_expr(Parser& p, Ctx ctx, ExprKind* kind) {
+bool parse_keyword_expr(Parser& p, Ctx ctx, Operand* e) {
+  ExprKind* kind = &e->kind;
+  bool* open_jump = &e->open_jump;
   const ExprKeyword* k = find_expr_keyword(p.word(p.cur()));
   switch (k ? k->kw : Kw::None) {
     case Kw::Literal:
@@ -757,31 +779,31 @@ bool parse_keyword_expr(Parser& p, Ctx ctx, ExprKind* kind) {
       *kind = ExprKind::BlockLike;
       return parse_match(p);
     case Kw::Loop:
-      if (at_closure_binder(p)) return parse_closure(p, ctx);
+      if (at_closure_binder(p)) return parse_closure(p, ctx, open_jump);
       *kind = ExprKind::BlockLike;
       return parse_loop(p);
     case Kw::Block:
-      if (at_closure_front(p, p.cur())) return parse_closure(p, ctx);
+      if (at_closure_front(p, p.cur())) return parse_closure(p, ctx, open_jump);
       p.copy_token();
       *kind = ExprKind::BlockLike;
       return expect_block(p);
     case Kw::Async:
-      if (at_closure_front(p, p.cur())) return parse_closure(p, ctx);
+      if (at_closure_front(p, p.cur())) return parse_closure(p, ctx, open_jump);
       p.copy_token();
       p.eat_keyword(Word::Gen);
       p.eat_keyword(Word::Move);
       return expect_block(p);
     case Kw::Move:
-      return parse_closure(p, ctx);
+      return parse_closure(p, ctx, open_jump);
     case Kw::Static:
     case Kw::Use:
-      if (at_closure_front(p, p.cur())) return parse_closure(p, ctx);
+      if (at_closure_front(p, p.cur())) return parse_closure(p, ctx, open_jump);
       return p.fail("expected expression", AtEnd::Effective);
     case Kw::Try:
       *kind = ExprKind::BlockLike;
       return parse_try_block(p);
     case Kw::Jump:
-      return parse_jump(p, ctx);
+      return parse_jump(p, ctx, open_jump);
     case Kw::Let:
       if (!ctx.has(Ctx::AllowLet))
         return p.fail("expected expression, found `let` statement", AtEnd::Effective);
@@ -816,7 +838,8 @@ bool at_keyword_form(const Parser& p, uint32_t i, Ctx ctx) {
   return !looks_like_struct_body(p, j);
 }
 
-bool parse_primary(Parser& p, Ctx ctx, ExprKind* kind) {
+bool parse_primary(Parser& p, Ctx ctx, Operand* e) {
+  ExprKind* kind = &e->kind;
   *kind = ExprKind::Other;
   uint32_t i = p.cur();
   if (i >= p.end) return p.fail("expected expression", AtEnd::Effective);
@@ -828,7 +851,7 @@ bool parse_primary(Parser& p, Ctx ctx, ExprKind* kind) {
     case ZK_GROUP:
       if (p.tok(i).delim == ZK_PAREN) return p.group([&] { return parse_expr_list(p); });
       if (p.tok(i).delim == ZK_BRACKET) return p.group([&] { return parse_array(p); });
-      *kind = ExprKind::BlockLike;
+      *kind = ExprKind::Block;
       return parse_block(p);
     case ZK_IDENT:
       if (p.is_plain_ident(i) && !at_keyword_form(p, i, ctx)) {
@@ -836,37 +859,17 @@ bool parse_primary(Parser& p, Ctx ctx, ExprKind* kind) {
         if (at_builtin(p, i)) return parse_builtin(p);
         return parse_path_expr(p, ctx, kind);
       }
-      return parse_keyword_expr(p, ctx, kind);
+      return parse_keyword_expr(p, ctx, e);
     default:
       break;
   }
-  if (p.is_punct(i, '|')) return parse_closure(p, ctx);
+  if (p.is_punct(i, '|')) return parse_closure(p, ctx, &e->open_jump);
   if (p.is_lifetime(i)) {
-    *kind = ExprKind::BlockLike;
+    *kind = ExprKind::Labelled;
     return parse_labelled(p);
   }
   if (p.is_op(i, "::") || p.is_punct(i, '<')) return parse_path_expr(p, ctx, kind);
   return p.fail("expected expression", AtEnd::Effective);
-}
-
-// Whether an expression beginning at effective index i begins with a form
-// that would end a statement written bare there: a block-like one, or
-// outside a match arm a macro call in braces.
-bool starts_block_like(const Parser& p, uint32_t i, Ctx ctx) {
-  if (p.is_group(i, ZK_BRACE) || p.is_lifetime(i)) return true;
-  if (!ctx.has(Ctx::Arm) && macro_call_at(p, i) == ZK_BRACE) return true;
-  switch (keyword_at(p, i)) {
-    case Kw::If:
-    case Kw::Match:
-    case Kw::Loop:
-      return true;
-    case Kw::Block:
-      return p.is_group(p.next(i), ZK_BRACE);
-    case Kw::Try:
-      return at_keyword_form(p, i, Ctx::None);
-    default:
-      return false;
-  }
 }
 
 // An operand that arrived as an invisible group holding one whole expression
@@ -894,12 +897,12 @@ bool starts_block_like(const Parser& p, uint32_t i, Ctx ctx) {
     p.pos = saved;
     return false;
   }
-  uint32_t first = p.skip_invisible(g + 1);
-  uint16_t shape =
-      (ends_expression(ctx, inner.kind) ? kIsComplete : 0) |
-      (starts_block_like(p, first, ctx) ? kBeginsComplete : 0) |
-      (struct_literal ? kHasStructLiteral : 0) | (p.is_group(first, ZK_BRACE) ? kBeginsBrace : 0) |
-      (p.is_lifetime(first) ? kBeginsLabel : 0) | (inner.top < min_prec ? kIsWeaker : 0);
+  uint16_t shape = (ends_expression(ctx, inner.kind) ? kIsComplete : 0) |
+                   (ends_expression(ctx, inner.first) ? kBeginsComplete : 0) |
+                   (struct_literal ? kHasStructLiteral : 0) |
+                   (inner.first == ExprKind::Block ? kBeginsBrace : 0) |
+                   (inner.first == ExprKind::Labelled ? kBeginsLabel : 0) |
+                   (inner.top < min_prec ? kIsWeaker : 0) | (inner.open_jump ? kEndsOpenJump : 0);
   Mend mend = mend_for(fragment_place(p, ctx), shape);
   if (mend != Mend::Bare) {
     write_mend(p, at, g, mend);
@@ -908,14 +911,16 @@ bool starts_block_like(const Parser& p, uint32_t i, Ctx ctx) {
   }
   p.struct_literal = outer_struct || struct_literal;
   *e = inner;
-  if (inner.kind == ExprKind::Path) return parse_path_suffix(p, ctx, &e->kind);
-  return true;
+  if (inner.kind != ExprKind::Path) return true;
+  bool ok = parse_path_suffix(p, ctx, &e->kind);
+  e->first = e->kind;
+  return ok;
 }
 
 // A range's operator at the position and its end, which may be left out:
 // `a..b`, `a..`, and with no left operand `..b`, `..`. The range began at
-// `begin` in the output.
-bool parse_range(Parser& p, Ctx ctx, uint32_t begin) {
+// `begin` in the output; `*open_jump` is its end's.
+bool parse_range(Parser& p, Ctx ctx, uint32_t begin, bool* open_jump) {
   uint32_t at = p.cur();
   if (p.is_op(at, "...")) return p.fail("unexpected token: `...`", AtEnd::Effective);
   bool inclusive = p.is_op(at, "..=");
@@ -923,6 +928,7 @@ bool parse_range(Parser& p, Ctx ctx, uint32_t begin) {
   Operand end;
   if (range_end_follows(p, ctx)) {
     if (!parse_assoc(p, kRange + 1, ctx.range_end(), &end)) return false;
+    *open_jump = end.open_jump;
   } else if (inclusive) {
     return p.fail_span(p.span(at), "inclusive range with no end");
   }
@@ -1094,7 +1100,8 @@ bool parse_postfix(Parser& p, Ctx ctx, uint32_t begin, ExprKind* kind) {
 // `&..x`. `level` is the strength the operand is read at.
 bool parse_prefix(Parser& p, Ctx ctx, uint8_t level, Operand* e) {
   uint32_t unary = 0;
-  e->top = kAtom;
+  bool negation = false;  // the one prefix operator is `-`
+  *e = Operand{};
   for (;;) {
     const uint32_t begin = p.out.size();
     uint8_t min_prec = unary ? static_cast<uint8_t>(kUnary) : level;
@@ -1105,29 +1112,36 @@ bool parse_prefix(Parser& p, Ctx ctx, uint8_t level, Operand* e) {
       whole = read_whole_group(p, ctx, min_prec, e);
     }
     if (p.failed) return false;  // the group was whole, what followed its path was not
-    if (whole) {
-      uint32_t before = p.out.size();
-      if (!parse_postfix(p, ctx, begin, &e->kind)) return false;
-      if (p.out.size() != before) e->top = kAtom;
-      break;
-    }
-    if (is_range_op(p, p.cur())) {
-      if (!parse_range(p, ctx, begin)) return false;
+    if (!whole && is_range_op(p, p.cur())) {
+      if (!parse_range(p, ctx, begin, &e->open_jump)) return false;
       e->kind = unary ? ExprKind::Other : ExprKind::Range;
       e->top = kRange;
       break;
     }
-    if (!eat_unary(p)) {
-      if (!parse_primary(p, ctx, &e->kind) || !parse_postfix(p, ctx, begin, &e->kind)) return false;
+    bool minus = p.peek_lone('-');
+    if (whole || !eat_unary(p)) {
+      if (!whole) {
+        if (!parse_primary(p, ctx, e)) return false;
+        e->first = e->kind;
+      }
+      uint32_t before = p.out.size();
+      if (!parse_postfix(p, ctx, begin, &e->kind)) return false;
+      if (p.out.size() != before) {
+        e->top = kAtom;
+        e->open_jump = false;
+      }
       break;
     }
+    negation = unary == 0 && minus;
     p.out.expr_begins(begin);
     ++unary;
     ctx = ctx.inner();
   }
   if (unary) {
     p.out.exprs_end(unary);
-    *e = Operand{};
+    bool literal = unary == 1 && negation && e->kind == ExprKind::Literal;
+    *e = Operand{ExprKind::Other, ExprKind::Other, kAtom, e->open_jump};
+    if (literal) e->kind = ExprKind::Literal;
   }
   return true;
 }
@@ -1177,8 +1191,9 @@ bool parse_assoc(Parser& p, uint8_t min_prec, Ctx ctx, Operand* e) {
     e->kind = ExprKind::Other;
     e->top = op.prec;
     unchained = op.assoc == Assoc::None ? op.prec : 0;
+    e->open_jump = false;
     if (op.kind == OpKind::Range) {
-      if (!parse_range(p, ctx, left)) return false;
+      if (!parse_range(p, ctx, left, &e->open_jump)) return false;
       e->kind = ExprKind::Range;
       return true;
     }
@@ -1195,6 +1210,7 @@ bool parse_assoc(Parser& p, uint8_t min_prec, Ctx ctx, Operand* e) {
       Ctx right = op.kind == OpKind::AndAnd ? ctx.after_and_and() : ctx.inner();
       if (!parse_assoc(p, op.prec + 1, right, &rhs)) return false;
       has_let = has_let || rhs.kind == ExprKind::Let;
+      e->open_jump = rhs.open_jump;
     }
     if (op.assoc != Assoc::Right) p.out.expr(left);
   }
@@ -1218,7 +1234,14 @@ bool parse_expr_no_struct(Parser& p) {
 bool parse_statement_expr(Parser& p, bool* block_like, bool arm) {
   Operand s;
   if (!parse_assoc(p, kAssign, arm ? Ctx::Stmt | Ctx::Arm : Ctx::Stmt, &s)) return false;
-  *block_like = s.kind == ExprKind::BlockLike || s.kind == ExprKind::BraceMacro;
+  *block_like = is_block_like(s.kind) || s.kind == ExprKind::BraceMacro;
+  return true;
+}
+
+bool parse_const_arg_expr(Parser& p, bool* atom) {
+  Operand s;
+  if (!parse_assoc(p, kAssign, Ctx::None, &s)) return false;
+  *atom = s.kind == ExprKind::Literal || s.kind == ExprKind::Block;
   return true;
 }
 

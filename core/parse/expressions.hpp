@@ -13,6 +13,11 @@ class Parser;
 // `*block_like` tells whether the statement may go without `;`.
 bool parse_statement_expr(Parser& p, bool* block_like, bool arm = false);
 
+// An expression where a const argument stands; `*atom` tells that it is
+// one that the argument takes without braces: a literal, `-` and a
+// literal, or a block.
+bool parse_const_arg_expr(Parser& p, bool* atom);
+
 // The words of a closure before its parameters, in the order rustc takes
 // them: `const`, `static`, `async` and `gen`, `move` or `use`; true when
 // they begin at i and lead to `|` (or `||`), as opposed to a const or

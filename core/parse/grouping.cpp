@@ -45,17 +45,6 @@ void group_cast_type(Parser& p, uint32_t g, uint32_t at, TypeShape shape) {
   write_mend(p, at, g, mend_for(place, shape == TypeShape::Wrapped ? kIsWrapped : 0));
 }
 
-uint16_t pattern_shape(const Parser& p, uint32_t g) {
-  uint32_t stop = p.tok(g).end, first = p.first_unexpected(g + 1, stop);
-  uint16_t shape = p.is_keyword(first, Word::Mut) ? kBeginsMut : 0;
-  // The fragment's own tokens, through the invisible groups inside it.
-  for (uint32_t k = first; k < stop; k = p.first_unexpected(p.tok(k).end, stop)) {
-    if (p.is_punct(k, '|')) shape |= kHasAlternatives;
-    if (p.is_punct(k, '.') && p.is_joint(k) && p.is_punct(k + 1, '.')) shape |= kHasRange;
-  }
-  return shape;
-}
-
 // ---- a group that goes out as received ------------------------------------------
 
 namespace {

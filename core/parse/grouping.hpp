@@ -58,6 +58,9 @@ enum MendShape : uint16_t {
   kBeginsMut = 1 << 10,
   kIsLet = 1 << 11,        // a `let` statement
   kIsConstAtom = 1 << 12,  // a literal, `-` and a literal, or a block
+  // Ends in `return`, `yield` or `do yeet` without a value, which would
+  // take a `{` after it for one.
+  kEndsOpenJump = 1 << 13,
 };
 
 // Any place, any shape.
@@ -65,10 +68,19 @@ constexpr uint16_t kAny = 0xFFFF;
 
 enum class Mend : uint8_t { Bare, Parens, Braces, Semicolon };
 
+// Where a rule can shape what the expansion writes. A block's contents go
+// out as the group received (Parser::group), so a rule whose place stands
+// only in a block keeps true only the reader's own writing of the block,
+// which the grammar's tests look at (Parser::keep_unchanged_groups). Every
+// other place also stands in a signature outside its groups, directly (a
+// type, a const argument) or inside the braces added for a const argument.
+enum class Reach : uint8_t { Signature, BlockOnly };
+
 struct MendRule {
   uint16_t place;
   uint16_t shape;
   Mend mend;
+  Reach reach = Reach::Signature;
 };
 
 // The first rule that the fragment's place and shape meet decides; where
@@ -76,8 +88,8 @@ struct MendRule {
 inline constexpr MendRule kMendRules[] = {
     // A block-like fragment ends the statement either way; one that only
     // begins with such a form would end it early written bare.
-    {kAtStatement, kIsComplete, Mend::Bare},
-    {kAtStatement, kBeginsComplete, Mend::Parens},
+    {kAtStatement, kIsComplete, Mend::Bare, Reach::BlockOnly},
+    {kAtStatement, kBeginsComplete, Mend::Parens, Reach::BlockOnly},
     // The operand of what follows, even where its tokens would bind the
     // same (`$e.abs()`, `$x = $x + 1`): the compiler spans the expression
     // around a fragment from the fragment's own span, which the parentheses
@@ -87,6 +99,9 @@ inline constexpr MendRule kMendRules[] = {
     // a closure, jump or range, `<` after a cast, `(` after a field access.
     {kAtOperand, kAny, Mend::Parens},
     {kAtNoStruct, kHasStructLiteral, Mend::Parens},
+    // `if $e {}` with `$e = return`: the compiler's `return` takes the
+    // body for its value (its `break` does not).
+    {kAtNoStruct, kEndsOpenJump, Mend::Parens},
     {kAtBraceEnds, kBeginsBrace, Mend::Parens},
     {kAtBreakValue, kBeginsLabel, Mend::Parens},
     {kAny, kIsWeaker, Mend::Parens},
@@ -99,8 +114,8 @@ inline constexpr MendRule kMendRules[] = {
     {kAtAfterRef, kHasRange | kBeginsMut, Mend::Parens},
     // An expression statement goes in braces, where like the compiler's
     // statement it must be of type `()`.
-    {kAtStatementEnd, kIsLet, Mend::Semicolon},
-    {kAtStatementEnd, kAny, Mend::Braces},
+    {kAtStatementEnd, kIsLet, Mend::Semicolon, Reach::BlockOnly},
+    {kAtStatementEnd, kAny, Mend::Braces, Reach::BlockOnly},
     {kAtConstArg, kIsConstAtom, Mend::Bare},
     {kAtConstArg, kAny, Mend::Braces},
 };
@@ -144,8 +159,5 @@ bool at_label(const Parser& p);
 // The type after `as`, read from raw position g and written from `at`: the
 // mend when it was one whole fragment followed by `<` or `<<`.
 void group_cast_type(Parser& p, uint32_t g, uint32_t at, TypeShape shape);
-
-// Alternatives, a range or a leading `mut` in the pattern fragment g.
-uint16_t pattern_shape(const Parser& p, uint32_t g);
 
 }  // namespace zk

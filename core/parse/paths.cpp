@@ -176,16 +176,9 @@ bool read_whole_const(Parser& p) {
   if (!p.is_group(g, ZK_NONE) || p.tok(g).end == g + 1) return false;
   uint32_t at = p.out.size();
   return p.read_whole_invisible(Parser::WHOLE_EXPR, [&] {
-    // Bare when the group holds exactly a literal, `-` and a literal, or a
-    // block: those stand as const arguments without braces.
-    uint32_t i = p.cur();
-    bool bare = false;
-    if (at_const_arg(p, i)) {
-      uint32_t last = p.is_punct(i, '-') ? p.next(i) : i;
-      bare = p.next(last) >= p.end;
-    }
-    if (!parse_expr(p)) return false;
-    write_mend(p, at, g, mend_for(kAtConstArg, bare ? kIsConstAtom : 0));
+    bool atom;
+    if (!parse_const_arg_expr(p, &atom)) return false;
+    write_mend(p, at, g, mend_for(kAtConstArg, atom ? kIsConstAtom : 0));
     return true;
   });
 }

@@ -40,7 +40,21 @@ RangeOp range_op(const Parser& p) {
   return RangeOp::None;
 }
 
-void write_range_op(Parser& p, RangeOp op) {
+// What the top of a substituted pattern holds, as its grouping asks
+// (grouping.hpp): alternatives, a range or a rest, a leading `mut`. Each
+// rule that reads one of those at the top of the pattern notes it; none
+// is asked for where `shape` is null.
+struct PatShape {
+  uint16_t bits = 0;
+  uint32_t start = 0;  // the output index where the pattern's writing began
+
+  static void note(PatShape* shape, uint16_t bit) {
+    if (shape) shape->bits |= bit;
+  }
+};
+
+void write_range_op(Parser& p, RangeOp op, PatShape* shape) {
+  PatShape::note(shape, kHasRange);
   p.write_op(op == RangeOp::Obsolete ? "..." : op == RangeOp::Inclusive ? "..=" : "..");
 }
 
@@ -63,11 +77,12 @@ bool parse_range_bound(Parser& p) {
   return parse_path(p, PathMode::Expr);
 }
 
-// Where a pattern began, and whether a range may stand there (not right
-// after `&`, where `&a..=b` is ambiguous).
+// Where a pattern began, whether a range may stand there (not right after
+// `&`, where `&a..=b` is ambiguous), and what notes its shape.
 struct RangeContext {
   bool allow_range;
   uint32_t start;
+  PatShape* shape;
 };
 
 // A range operator and end after a bound, if one follows.
@@ -76,14 +91,14 @@ bool parse_range_rest(Parser& p, const RangeContext& cx) {
   if (op == RangeOp::None) return true;
   if (!cx.allow_range && op != RangeOp::Obsolete)
     return p.fail_at(cx.start, "the range pattern here has ambiguous interpretation");
-  write_range_op(p, op);
+  write_range_op(p, op, cx.shape);
   if (op == RangeOp::HalfOpen) return !can_begin_range_bound(p, p.cur()) || parse_range_bound(p);
   if (!can_begin_range_bound(p, p.cur())) return p.fail("inclusive range with no end");
   return parse_range_bound(p);
 }
 
 // `..`, `..=b`, `..b`: the pattern began with dots.
-bool parse_dots(Parser& p, bool allow_range) {
+bool parse_dots(Parser& p, bool allow_range, PatShape* shape) {
   RangeOp op = range_op(p);
   uint32_t start = p.pos;
   uint32_t after = p.skip_invisible(p.cur() + (op == RangeOp::HalfOpen ? 2 : 3));
@@ -91,11 +106,11 @@ bool parse_dots(Parser& p, bool allow_range) {
   if (op == RangeOp::Obsolete)
     return p.fail(has_end ? "range-to patterns with `...` are not allowed" : "unexpected `...`");
   if (op == RangeOp::HalfOpen && !has_end) {
-    p.write_op("..");  // the rest pattern
+    write_range_op(p, op, shape);  // the rest pattern
     return true;
   }
   if (!allow_range) return p.fail_at(start, "the range pattern here has ambiguous interpretation");
-  write_range_op(p, op);
+  write_range_op(p, op, shape);
   if (!can_begin_range_bound(p, p.cur())) return p.fail("inclusive range with no end");
   return parse_range_bound(p);
 }
@@ -107,17 +122,20 @@ enum class PatPlace : uint8_t {
   AfterRef,     // after `&`, `&mut` or `box`: no range either
 };
 
-bool parse_pat(Parser& p, PatPlace at);
+bool parse_pat(Parser& p, PatPlace at, PatShape* shape = nullptr);
 
 // `ref? mut? name` or `mut ref mut? name`, then `@ pattern` when
 // `allow_at`.
-bool parse_binding(Parser& p, bool allow_at) {
+bool parse_binding(Parser& p, bool allow_at, PatShape* shape = nullptr) {
+  bool leading = shape && p.out.size() == shape->start;
   bool by_ref = p.eat_keyword(Word::Ref);
-  if (p.eat_keyword(Word::Mut) && !by_ref && p.eat_keyword(Word::Ref)) p.eat_keyword(Word::Mut);
+  bool by_mut = p.eat_keyword(Word::Mut);
+  if (by_mut && leading && !by_ref) PatShape::note(shape, kBeginsMut);
+  if (by_mut && !by_ref && p.eat_keyword(Word::Ref)) p.eat_keyword(Word::Mut);
   if (!parse_name(p)) return false;
   if (!allow_at || !p.peek_punct('@')) return true;
   p.write_op("@");
-  return parse_pat(p, PatPlace::Single);
+  return parse_pat(p, PatPlace::Single, shape);
 }
 
 // A pattern where a guard may follow its alternatives: an element of a
@@ -179,30 +197,33 @@ bool parse_path_pattern(Parser& p, const RangeContext& cx) {
   return parse_range_rest(p, cx);
 }
 
+bool parse_alternatives(Parser& p, PatShape* shape);
+
 // A substituted pattern that its place would split (`&$p` with `$p = A | B`
-// read as `&A | B`) is written in parentheses (grouping.hpp); any other is
-// read through.
-bool read_whole_pattern(Parser& p, PatPlace at) {
+// read as `&A | B`) is written in parentheses (grouping.hpp); any other
+// is written bare, its shape then counting for the pattern `outer` around
+// it.
+bool read_whole_pattern(Parser& p, PatPlace at, PatShape* outer) {
   uint32_t g = p.pos;
-  // Where alternatives may stand nothing splits it: read through, its
-  // tokens not looked at twice.
+  // Where alternatives may stand nothing splits it: read through.
   if (!p.is_group(g, ZK_NONE) || p.tok(g).end == g + 1 || at == PatPlace::Alternative) return false;
   uint16_t place = at == PatPlace::Single ? kAtSinglePattern : kAtSinglePattern | kAtAfterRef;
-  Mend mend = mend_for(place, pattern_shape(p, g));
-  if (mend == Mend::Bare) return false;
-  uint32_t start = p.out.size();
+  PatShape shape{0, p.out.size()};
   return p.read_whole_invisible(Parser::WHOLE_PATTERN, [&] {
-    if (!parse_pattern(p)) return false;
-    write_mend(p, start, g, mend);
+    if (!parse_alternatives(p, &shape)) return false;
+    Mend mend = mend_for(place, shape.bits);
+    write_mend(p, shape.start, g, mend);
+    if (mend == Mend::Bare && outer)
+      outer->bits |= outer->start == shape.start ? shape.bits : shape.bits & ~kBeginsMut;
     return true;
   });
 }
 
 // One pattern without top-level alternatives; without a range at its top
 // after `&` or `box`.
-bool parse_pat(Parser& p, PatPlace at) {
+bool parse_pat(Parser& p, PatPlace at, PatShape* shape) {
   if (p.too_deep()) return p.fail_too_deep();
-  if (read_whole_pattern(p, at)) return true;
+  if (read_whole_pattern(p, at, shape)) return true;
   bool allow_range = at != PatPlace::AfterRef;
   uint32_t i = p.cur();
   if (p.is_punct(i, '&')) {
@@ -213,18 +234,18 @@ bool parse_pat(Parser& p, PatPlace at) {
       if (!p.is_group(p.pos, ZK_NONE)) p.eat_keyword(Word::Mut);
       if (p.is_group(p.pos, ZK_NONE)) break;
     }
-    return parse_pat(p, PatPlace::AfterRef);
+    return parse_pat(p, PatPlace::AfterRef, shape);
   }
   if (p.is_keyword(i, Word::Box)) {
     // Like `&`, `box` takes no range: `box 0..=5` is ambiguous.
     p.copy_token();
-    return parse_pat(p, PatPlace::AfterRef);
+    return parse_pat(p, PatPlace::AfterRef, shape);
   }
   if (p.eat_lone('!')) return true;  // the never pattern
-  RangeContext cx{allow_range, p.pos};
+  RangeContext cx{allow_range, p.pos, shape};
   if (p.is_group(i, ZK_PAREN) || p.is_group(i, ZK_BRACKET)) return parse_pattern_list(p);
   if (p.is_punct(i, '.')) {
-    if (range_op(p) != RangeOp::None) return parse_dots(p, allow_range);
+    if (range_op(p) != RangeOp::None) return parse_dots(p, allow_range, shape);
     return p.fail("expected pattern");
   }
   if (p.is_punct(i, '-')) {
@@ -243,8 +264,9 @@ bool parse_pat(Parser& p, PatPlace at) {
     if (p.peek_punct('@')) return p.fail("left-hand side of `@` must be a binding");
     return true;
   }
-  if (p.is_keyword(i, Word::Ref) || p.is_keyword(i, Word::Mut)) return parse_binding(p, true);
-  if (p.is_plain_ident(i) && p.is_punct(p.next(i), '@')) return parse_binding(p, true);
+  if (p.is_keyword(i, Word::Ref) || p.is_keyword(i, Word::Mut) ||
+      (p.is_plain_ident(i) && p.is_punct(p.next(i), '@')))
+    return parse_binding(p, true, shape);
   if (at_path_start(p, i)) return parse_path_pattern(p, cx);
   if (at_const_block(p, i)) return fail_const_block(p);
   return p.fail("expected pattern");
@@ -255,22 +277,28 @@ bool ends_alternatives(const Parser& p, uint32_t i) {
   return i >= p.end || p.is_punct(i, '=') || p.is_punct(i, ',') || p.is_keyword(i, Word::If);
 }
 
-}  // namespace
-
-bool parse_pattern(Parser& p) {
+bool parse_alternatives(Parser& p, PatShape* shape) {
   if (p.too_deep()) return p.fail_too_deep();
   if (p.peek_op("||")) return p.fail("unexpected token `||` in pattern");
-  if (p.peek_punct('|')) p.write_op("|");
+  if (p.peek_punct('|')) {
+    PatShape::note(shape, kHasAlternatives);
+    p.write_op("|");
+  }
   for (;;) {
-    if (!parse_pat(p, PatPlace::Alternative)) return false;
+    if (!parse_pat(p, PatPlace::Alternative, shape)) return false;
     if (p.peek_op("||")) return p.fail("unexpected token `||` in pattern");
     if (!p.peek_punct('|')) return true;
     uint32_t vert = p.cur();
+    PatShape::note(shape, kHasAlternatives);
     p.write_op("|");
     if (ends_alternatives(p, p.cur()))
       return p.fail_at(vert, "a trailing `|` is not allowed in an or-pattern");
   }
 }
+
+}  // namespace
+
+bool parse_pattern(Parser& p) { return parse_alternatives(p, nullptr); }
 
 bool parse_pattern_no_alt(Parser& p) { return parse_pat(p, PatPlace::Single); }
 

@@ -31,6 +31,7 @@ TEST(Grouping, EachRule) {
       {"⟪{ 1 } + 2⟫;", "( { 1 } + 2 ) ;"},
       {"⟪a⟫.b();", "( a ) . b ( ) ;"},
       {"if x == ⟪S { a: 1 }⟫ {}", "if x = = ( S { a : 1 } ) { }"},
+      {"if ⟪return⟫ {}", "if ( return ) { }"},
       {"for _ in 0..⟪{ 3 }⟫ {}", "for _ in 0 . . ( { 3 } ) { }"},
       // After `break` a label is the break's, a labelled block its value.
       {"loop { break ⟪'a: { 7 }⟫ }", "loop { break ( ' a : { 7 } ) }"},
@@ -49,6 +50,40 @@ TEST(Grouping, EachRule) {
   };
   static_assert(std::size(rules) == std::size(kMendRules), "a row for each rule");
   check(rules);
+}
+
+// Each rule marked as reaching the signature, in the order of kMendRules,
+// shaping what the expansion writes: in a return type, or inside the
+// braces added for a const argument there. The function's groups go out
+// as received, grouping added inside them with them.
+TEST(Grouping, SignatureRulesShapeTheExpansion) {
+  const Case rules[] = {
+      {"A<⟪⟪a⟫ + 1⟫>", "A < { ( a ) + 1 } >"},
+      {"A<⟪match ⟪S { a: 1 }⟫ { _ => 1 }⟫>", "A < { match ( S { a : 1 } ) { _ = > 1 } } >"},
+      {"A<⟪if ⟪return⟫ { 1 } else { 2 }⟫>", "A < { if ( return ) { 1 } else { 2 } } >"},
+      {"A<⟪match 0..⟪{ 3 }⟫ { _ => 1 }⟫>", "A < { match 0 . . ( { 3 } ) { _ = > 1 } } >"},
+      {"A<⟪|| break ⟪'a: { 7 }⟫⟫>", "A < { | | break ( ' a : { 7 } ) } >"},
+      {"A<⟪1 - ⟪2 - 3⟫⟫>", "A < { 1 - ( 2 - 3 ) } >"},
+      {"&⟪dyn A + B⟫", "& ( dyn A + B )"},
+      {"A<⟪x as ⟪dyn A + B⟫ < 5⟫>", "A < { x as ( dyn A + B ) < 5 } >"},
+      {"A<⟪x as ⟪u8⟫ < 5⟫>", "A < { x as ( u8 ) < 5 } >"},
+      {"A<⟪|⟪B | C⟫| 1⟫>", "A < { | ( B | C ) | 1 } >"},
+      {"A<⟪|&⟪mut v⟫| 1⟫>", "A < { | & ( mut v ) | 1 } >"},
+      {"A<⟪3⟫>", "A < 3 >"},
+      {"A<⟪1 + 2⟫>", "A < { 1 + 2 } >"},
+  };
+  constexpr size_t reaching = [] {
+    size_t n = 0;
+    for (const MendRule& r : kMendRules) n += r.reach == Reach::Signature;
+    return n;
+  }();
+  static_assert(std::size(rules) == reaching, "a row for each rule that reaches the signature");
+  for (const Case& c : rules) {
+    SCOPED_TRACE(c.source);
+    ExpandRun run = run_expand("foo", std::string("fn f() -> ") + c.source + " {}");
+    std::string returns = std::string("- > ") + c.written + " { }";
+    EXPECT_NE(run.written.find(returns), std::string::npos) << run.written;
+  }
 }
 
 // The operand of an operator or a postfix operator after it: always in
