@@ -170,11 +170,7 @@ bool parse_function_item(Parser& p, ParsedFunction* parsed) {
     if (!parse_outer_attributes(p)) return false;
     parsed->visibility = p.out.size();
     if (!parse_visibility(p)) return false;
-    // `default` (specialization) and `final` before the qualifiers stand
-    // only on a function in an impl or a trait, which the compiler judges.
-    if ((p.peek_keyword(Word::Default) || p.peek_keyword(Word::Final)) &&
-        at_function(p, p.ahead(1)))
-      p.copy_token();
+    eat_function_modifier(p);
     // `safe` stands only in extern blocks, which declare no body: `fn`
     // refuses it here.
     copy_qualifiers(p, false);

@@ -90,10 +90,14 @@ bool parse_statements(Parser& p);
 // The delimiter of the arguments of `path ! (...)`, `path ! [...]` or
 // `path ! {...}` at effective index i; ZK_NONE where no macro call begins.
 uint8_t macro_call_at(const Parser& p, uint32_t i);
-// True when an item starts here (after its outer attributes): a visibility
-// or an item keyword (`fn`, `struct`, `impl`, `macro_rules!`, ...).
-bool at_item(const Parser& p);
+// At a statement's start, after its outer attributes: an item if a
+// visibility or an item's words (`fn`, `struct`, `impl`, `macro_rules!`,
+// ...) begin one; else `*none` is set and nothing read.
+bool parse_statement_item(Parser& p, bool* none);
 // One item after its outer attributes: visibility, then the item.
 bool parse_item(Parser& p);
+// `default` (specialization) or `final` at the position before a function's
+// qualifiers, written if there; the compiler judges where it may stand.
+bool eat_function_modifier(Parser& p);
 
 }  // namespace zk

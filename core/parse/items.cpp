@@ -37,7 +37,7 @@ bool parse_name_or_underscore(Parser& p) {
   return parse_name(p);
 }
 
-bool parse_item_at(Parser& p, Place place);
+bool parse_item_at(Parser& p, Place place, bool* none = nullptr);
 
 // Inner attributes, then items until the group ends.
 bool parse_item_list(Parser& p, Place place) {
@@ -449,15 +449,24 @@ ItemForm item_form(const Parser& p, uint32_t i, Place place) {
   }
 }
 
-bool parse_item_at(Parser& p, Place place) {
+// One item in `place`. At a statement's start, where no item begins,
+// `*none` is set and nothing read: the statement is an expression. After a
+// visibility an item must follow, as in a module.
+bool parse_item_at(Parser& p, Place place, bool* none) {
   if (p.too_deep()) return p.fail_too_deep();
   uint32_t vis_at = p.pos;
   uint32_t vis_out = p.out.size();
   if (!parse_visibility(p)) return false;
   bool has_vis = p.out.size() != vis_out;
+  if (has_vis && place == Place::Statement) place = Place::Free;
   if (at_item_modifier(p, p.cur(), place)) p.copy_token();
   switch (item_form(p, p.cur(), place)) {
     case ItemForm::None:
+      if (place == Place::Statement) {
+        p.pos = vis_at;
+        *none = true;
+        return true;
+      }
       break;
     case ItemForm::Function:
     case ItemForm::Misordered:
@@ -520,13 +529,17 @@ uint8_t macro_call_at(const Parser& p, uint32_t i) {
   return p.is_group(g) ? p.tok(g).delim : static_cast<uint8_t>(ZK_NONE);
 }
 
-bool at_item(const Parser& p) {
-  uint32_t i = p.cur();
-  if (p.is_keyword(i, Word::Pub)) return true;
-  if (at_item_modifier(p, i, Place::Statement)) i = step(p, i);
-  return item_form(p, i, Place::Statement) != ItemForm::None;
+bool parse_statement_item(Parser& p, bool* none) {
+  *none = false;
+  return parse_item_at(p, Place::Statement, none);
 }
 
 bool parse_item(Parser& p) { return parse_item_at(p, Place::Free); }
+
+bool eat_function_modifier(Parser& p) {
+  if (!at_item_modifier(p, p.cur(), Place::Statement)) return false;
+  p.copy_token();
+  return true;
+}
 
 }  // namespace zk

@@ -82,7 +82,9 @@ bool parse_statement(Parser& p) {
     p.copy_token();  // `super let`: the binding lives as long as the enclosing one
     return parse_let(p, start);
   }
-  if (at_item(p)) return parse_item(p);
+  bool not_item;
+  if (!parse_statement_item(p, &not_item)) return false;
+  if (!not_item) return true;
   bool block_like;
   if (!parse_statement_expr(p, &block_like)) return false;
   if (block_like) return true;  // a `;` after it reads as a stray one

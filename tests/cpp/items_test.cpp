@@ -19,12 +19,19 @@ void check(const Case (&cases)[N]) {
   expect_rows(cases, parse_item);
 }
 
+// Whether the statement reader takes `source` for an item; where it does
+// not, it has read nothing.
 bool starts_item(std::string_view source) {
   Lexed lexed = lex_or_throw(source);
   zk_stream view = lexed.view();
   Writer out;
   Parser p(view, ZK_ITEM, out);
-  return at_item(p);
+  bool none;
+  bool ok = parse_statement_item(p, &none);
+  if (none) {
+    EXPECT_TRUE(ok && p.pos == 0 && out.size() == 0) << source;
+  }
+  return !none;
 }
 
 TEST(Items, WhichTokensStartAnItem) {
