@@ -487,7 +487,7 @@ bool parse_struct_fields(Parser& p) {
     }
     // A field named by position takes its value after `:`; alone it would
     // be a shorthand, which only a name can be.
-    if (!is_tuple_index(p, i) || !p.is_lone(p.next(i), ':'))
+    if (!p.is_literal(i) || !p.is_lone(p.next(i), ':') || !is_tuple_index(p, i))
       return p.fail("expected identifier", AtEnd::Effective);
     if (!copy_tuple_index(p)) return false;
     p.write_op(":");

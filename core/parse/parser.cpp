@@ -4,6 +4,11 @@
 #include "parse/keywords.hpp"
 #include "platform/stack.hpp"
 
+#ifdef ZARNICK_CHECKS
+#include <cstdio>
+#include <cstdlib>
+#endif
+
 namespace zk {
 
 namespace {
@@ -49,6 +54,16 @@ Parser::Parser(const zk_stream& stream, uint8_t stream_id, Writer& writer)
   }
   keys_ = keys;
 }
+
+#ifdef ZARNICK_CHECKS
+void Parser::missing_text(uint32_t i) const {
+  std::fprintf(stderr,
+               "the reader asked for the text of literal %u, which the host sends without "
+               "it (core/host/literal_text.cpp)\n",
+               static_cast<unsigned>(i));
+  std::abort();
+}
+#endif
 
 bool Parser::is_plain_ident(uint32_t i) const {
   return is_ident(i) && !is_reserved_in_every_edition(word(i));

@@ -103,7 +103,12 @@ class Parser {
   ZK_HOT const zk_tok& tok(uint32_t i) const { return toks_[i]; }
   uint32_t count() const { return count_; }
   // Identifier text without `r#`, or a literal's source text.
-  ZK_HOT Str text(uint32_t i) const { return {text_ + toks_[i].text, toks_[i].len}; }
+  ZK_HOT Str text(uint32_t i) const {
+#ifdef ZARNICK_CHECKS
+    if (toks_[i].kind == ZK_LITERAL && (toks_[i].flags & ZK_NO_TEXT)) missing_text(i);
+#endif
+    return {text_ + toks_[i].text, toks_[i].len};
+  }
   ZK_HOT zk_ref span(uint32_t i) const { return ZK_REF(stream_id_, i, ZK_SPAN); }
   ZK_HOT zk_ref open_span(uint32_t i) const { return ZK_REF(stream_id_, i, ZK_OPEN); }
   ZK_HOT zk_ref close_span(uint32_t i) const { return ZK_REF(stream_id_, i, ZK_CLOSE); }
@@ -317,6 +322,11 @@ class Parser {
   bool group_of(FnRef<bool()> body);
   bool list_of(char sep, ListRest rest, FnRef<bool()> ended, FnRef<bool(bool*)> item);
   bool read_whole_of(uint32_t g, WholeKind kind, FnRef<bool()> rule);
+#ifdef ZARNICK_CHECKS
+  // A literal sent without its text would read as empty, a silent
+  // misreading: the tests, the sanitized build and the fuzzer stop there.
+  [[noreturn]] void missing_text(uint32_t i) const;
+#endif
   // The out-of-line rests of is_op and is_lone.
   bool is_op_rest(uint32_t i, Str op) const;
   bool begins_longer(uint32_t i, char c) const;

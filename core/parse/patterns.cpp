@@ -154,8 +154,9 @@ bool parse_pattern_list(Parser& p) {
 
 bool parse_field_pattern(Parser& p) {
   uint32_t i = p.cur();
-  bool index = is_tuple_index(p, i);
-  if ((index || p.is_plain_ident(i)) && p.is_lone(p.next(i), ':')) {
+  // A literal's text is sent only before `:` (or `,` and `}`).
+  bool index = p.is_literal(i) && p.is_lone(p.next(i), ':') && is_tuple_index(p, i);
+  if (index || (p.is_plain_ident(i) && p.is_lone(p.next(i), ':'))) {
     if (!index) {
       p.copy_token();
     } else if (!copy_tuple_index(p)) {

@@ -6,6 +6,8 @@
 #include <sstream>
 
 #include "lexer.hpp"
+#include "parse/parser.hpp"
+#include "render.hpp"
 
 namespace zk::test {
 namespace {
@@ -24,6 +26,22 @@ TEST(Lexer, ViewSendsLiteralTextAsTheSharedCasesSay) {
     ++cases;
   }
   EXPECT_GT(cases, 0);
+}
+
+// A literal whose text the grammar reads but the walk did not send stops
+// the unit tests, the sanitized build and the fuzzer, instead of reading as
+// empty.
+TEST(Lexer, ReadingALiteralSentWithoutItsTextStops) {
+#ifdef ZARNICK_CHECKS
+  Lexed lexed = lex_or_throw("f(1) . 2");
+  zk_stream view = lexed.view();
+  Writer out;
+  Parser p(view, ZK_ITEM, out);
+  EXPECT_EQ(as_view(p.text(4)), "2");
+  EXPECT_DEATH(p.text(2), "literal 2, which the host sends without");
+#else
+  GTEST_SKIP() << "the shipped core has no checks";
+#endif
 }
 
 }  // namespace

@@ -74,6 +74,8 @@ TEST(Regression, FuzzFindings) {
       {"f\nfn f(){\u27EAunsafe {1} - 2\u27EB;}", "fn f ( ) { ⟪ unsafe { 1 } - 2 ⟫ ; }"},
       {"f\nfn f(){\u27EA{}\u27EB \u27EAmatch x {} + 1\u27EB}",
        "fn f ( ) { ⟪ { } ⟫ ⟪ match x { } + 1 ⟫ }"},
+      // A struct literal's field list that ends after attributes.
+      {"f\nfn f(br{\n#[f() {\n}", ""},
       // A range's end in a scrutinee: only a whole group is the end.
       {"foo\nfn f() {\nmatch 1..\u27EA{ 3%\nr}\xab{b\" }", ""},
       // Bounds with a trailing `+` after `as` or `&`.
