@@ -19,6 +19,25 @@ namespace zk {
 
 namespace {
 
+// Binding strength of the operators, weakest first: the binary ones, then
+// the prefix ones, then none (operands that no operator splits).
+enum Prec : uint8_t {
+  kAssign = 1,
+  kRange,
+  kOr,
+  kAnd,
+  kCompare,
+  kBitOr,
+  kBitXor,
+  kBitAnd,
+  kShift,
+  kAdd,
+  kMul,
+  kAs,
+  kUnary,
+  kAtom,
+};
+
 // Restrictions in force where an expression is read.
 class Ctx {
  public:
@@ -534,11 +553,6 @@ bool parse_path_expr(Parser& p, Ctx ctx, ExprKind* kind) {
 
 // ---- block-like forms ----------------------------------------------------------
 
-bool expect_block(Parser& p) {
-  if (!p.peek_group(ZK_BRACE)) return p.fail("expected `{`", AtEnd::Effective);
-  return parse_block(p);
-}
-
 // The condition of `if` and `while`: `let` may stand between `&&`.
 bool parse_condition(Parser& p) {
   Operand s;
@@ -549,9 +563,9 @@ bool parse_condition(Parser& p) {
 [[gnu::noinline]] bool parse_if(Parser& p) {
   for (;;) {
     p.copy_token();  // if
-    if (!parse_condition(p) || !expect_block(p)) return false;
+    if (!parse_condition(p) || !parse_block(p)) return false;
     if (!p.eat_keyword(Word::Else)) return true;
-    if (!p.peek_keyword(Word::If)) return expect_block(p);
+    if (!p.peek_keyword(Word::If)) return parse_block(p);
   }
 }
 
@@ -602,7 +616,7 @@ bool parse_match_arms(Parser& p) {
       p.copy_token();
     if (!parse_pattern(p) || !expect_in(p) || !parse_expr_no_struct(p)) return false;
   }
-  return expect_block(p);
+  return parse_block(p);
 }
 
 [[gnu::noinline]] bool parse_labelled(Parser& p) {
@@ -659,11 +673,21 @@ bool parse_closure_params(Parser& p) {
   if (p.peek_keyword(Word::For) && !parse_for_binder(p)) return false;
   for (uint32_t params = closure_words_end(p, p.cur()); p.cur() < params;) p.copy_token();
   if (!parse_closure_params(p)) return false;
-  if (p.eat_op("->")) return parse_type(p) && expect_block(p);
+  if (p.eat_op("->")) return parse_type(p) && parse_block(p);
   Operand s;
   if (!parse_assoc(p, kAssign, ctx.inner(), &s)) return false;
   *open_jump = s.open_jump;
   return true;
+}
+
+// The lifetime at the position is the label of `break` or `continue`, not
+// the start of a substituted labelled block that is the value.
+bool at_label(const Parser& p) {
+  uint32_t i = p.cur();
+  if (!p.is_lifetime(i)) return false;
+  // A lifetime fragment arrives in a group of its own; a group that goes on
+  // past the lifetime holds an expression (`'a: { .. }`).
+  return p.pos == i || p.tok(p.pos).end <= i + 2;
 }
 
 // `return`, `yield` and `do yeet` with an optional value, `become` with
@@ -718,26 +742,33 @@ bool parse_closure_params(Parser& p) {
 [[gnu::noinline]] bool parse_try_block(Parser& p) {
   p.copy_token();  // try
   if (p.eat_keyword(Word::Bikeshed) && !parse_type(p)) return false;
-  return expect_block(p);
+  return parse_block(p);
 }
 
-// `gen {` or `gen move {` at identifier `gen` (a keyword in the 2024
-// edition): a gen block. The tokens do not tell the edition, and `gen` is
-// an identifier before 2024, so, as for `try` (at_keyword_form), braces
-// that read as struct fields (`gen { x: 1 }`) stay the path's, and so do
-// braces in a scrutinee unless a block follows them.
-bool at_gen_block(const Parser& p, uint32_t i, Ctx ctx) {
-  uint32_t j = p.next(i);
-  if (p.is_keyword(j, Word::Move)) return p.is_group(p.next(j), ZK_BRACE);
+// After a word that is an identifier in some edition (`try`, `async`,
+// `gen`): whether the token at j is the block of the word's keyword form.
+// Braces that read as struct fields (`try { x: 1 }`) are the path's, and so
+// are braces where struct literals may not stand unless a block follows
+// them, as in `if async {}` with `async` a variable.
+bool is_keyword_block(const Parser& p, uint32_t j, Ctx ctx) {
   if (!p.is_group(j, ZK_BRACE)) return false;
   if (ctx.has(Ctx::NoStruct)) return p.is_group(p.next(j), ZK_BRACE);
   return !looks_like_struct_body(p, j);
 }
 
+// `gen {` or `gen move {` at identifier `gen` (a keyword in the 2024
+// edition): a gen block. The tokens do not tell the edition, and `gen` is
+// an identifier before 2024.
+bool at_gen_block(const Parser& p, uint32_t i, Ctx ctx) {
+  uint32_t j = p.next(i);
+  if (p.is_keyword(j, Word::Move)) return p.is_group(p.next(j), ZK_BRACE);
+  return is_keyword_block(p, j, ctx);
+}
+
 [[gnu::noinline]] bool parse_gen_block(Parser& p) {
   p.copy_token();  // gen
   p.eat_keyword(Word::Move);
-  return expect_block(p);
+  return parse_block(p);
 }
 
 // `builtin # name(..)`: a form built into the compiler (`offset_of`,
@@ -786,13 +817,13 @@ bool parse_keyword_expr(Parser& p, Ctx ctx, Operand* e) {
       if (at_closure_front(p, p.cur())) return parse_closure(p, ctx, open_jump);
       p.copy_token();
       *kind = ExprKind::BlockLike;
-      return expect_block(p);
+      return parse_block(p);
     case Kw::Async:
       if (at_closure_front(p, p.cur())) return parse_closure(p, ctx, open_jump);
       p.copy_token();
       p.eat_keyword(Word::Gen);
       p.eat_keyword(Word::Move);
-      return expect_block(p);
+      return parse_block(p);
     case Kw::Move:
       return parse_closure(p, ctx, open_jump);
     case Kw::Static:
@@ -820,10 +851,7 @@ bool parse_keyword_expr(Parser& p, Ctx ctx, Operand* e) {
 
 // `async` and `try` are identifiers in 2015-edition code (`try!(..)`,
 // `async::f()`, `async(x)`), the keyword only before the keyword's form:
-// `async {`, `async move`, `async |`, `try {`. A brace group that only a
-// struct literal can be (`try { a: 1 }`) is none; nor is one where struct
-// literals may not stand unless a block follows it, as in `if async {}`
-// with `async` a variable.
+// `async {`, `async move`, `async |`, `try {` (is_keyword_block).
 bool at_keyword_form(const Parser& p, uint32_t i, Ctx ctx) {
   bool is_async = p.is_keyword(i, Word::Async);
   if (!is_async && !p.is_keyword(i, Word::Try)) return false;
@@ -833,9 +861,7 @@ bool at_keyword_form(const Parser& p, uint32_t i, Ctx ctx) {
   if (is_async ? p.is_keyword(j, Word::Gen) || p.is_keyword(j, Word::Use)
                : p.is_keyword(j, Word::Bikeshed))
     return true;
-  if (!p.is_group(j, ZK_BRACE)) return false;
-  if (ctx.has(Ctx::NoStruct)) return p.is_group(p.next(j), ZK_BRACE);
-  return !looks_like_struct_body(p, j);
+  return is_keyword_block(p, j, ctx);
 }
 
 bool parse_primary(Parser& p, Ctx ctx, Operand* e) {

@@ -42,7 +42,8 @@ enum class PathMode : uint8_t {
 bool at_path_start(const Parser& p, uint32_t i);
 // A path, with a leading `::` and a qualified-path prefix where allowed.
 bool parse_path(Parser& p, PathMode mode);
-// Generic arguments at `<` through the matching `>`, lifetimes written first.
+// Generic arguments at `<` through the matching `>`, in the order written
+// (the compiler judges a lifetime after a type).
 bool parse_generic_args(Parser& p);
 // A macro invocation's arguments, after its `!`: a delimited group, passed
 // through; `*braced` tells whether in braces.
@@ -78,7 +79,8 @@ bool parse_expr(Parser& p);
 // An expression where a struct literal may not stand at the top (the
 // scrutinee of `if`, `while`, `match`, the iterator of `for`).
 bool parse_expr_no_struct(Parser& p);
-// A block expression `{ ... }` at a brace group (statements inside).
+// A block expression `{ ... }` (statements inside); "expected `{`" where no
+// brace group stands.
 bool parse_block(Parser& p);
 
 // ---- statements.cpp ------------------------------------------------------

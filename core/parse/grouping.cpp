@@ -29,22 +29,6 @@ void write_mend(Parser& p, uint32_t from, uint32_t g, Mend mend) {
   }
 }
 
-bool at_label(const Parser& p) {
-  uint32_t i = p.cur();
-  if (!p.is_lifetime(i)) return false;
-  // A lifetime fragment arrives in a group of its own; a group that goes on
-  // past the lifetime holds an expression (`'a: { .. }`).
-  return p.pos == i || p.tok(p.pos).end <= i + 2;
-}
-
-void group_cast_type(Parser& p, uint32_t g, uint32_t at, TypeShape shape) {
-  if (!p.is_group(g, ZK_NONE) || p.pos != p.tok(g).end) return;
-  uint32_t i = p.cur();
-  bool angle = p.is_punct(i, '<') && !p.is_op(i, "<=") && !p.is_op(i, "<<=") && !p.is_op(i, "<-");
-  uint16_t place = angle ? kAtCastAngle : 0;
-  write_mend(p, at, g, mend_for(place, shape == TypeShape::Wrapped ? kIsWrapped : 0));
-}
-
 // ---- a group that goes out as received ------------------------------------------
 
 namespace {

@@ -13,8 +13,6 @@
 
 #include <cstdint>
 
-#include "parse/types.hpp"
-
 namespace zk {
 
 class Parser;
@@ -130,34 +128,5 @@ Mend mend_for(uint16_t place, uint16_t shape);
 // without the attribute, and lints see the group as coming from the macro
 // that substituted it.
 void write_mend(Parser& p, uint32_t from, uint32_t g, Mend mend);
-
-// ---- the shapes and places of each category -------------------------------------
-
-// Binding strength of the operators, weakest first: the binary ones, then
-// the prefix ones, then none (operands that no operator splits).
-enum Prec : uint8_t {
-  kAssign = 1,
-  kRange,
-  kOr,
-  kAnd,
-  kCompare,
-  kBitOr,
-  kBitXor,
-  kBitAnd,
-  kShift,
-  kAdd,
-  kMul,
-  kAs,
-  kUnary,
-  kAtom,
-};
-
-// The lifetime at the position is the label of `break` or `continue`, not
-// the start of a substituted labelled block that is the value.
-bool at_label(const Parser& p);
-
-// The type after `as`, read from raw position g and written from `at`: the
-// mend when it was one whole fragment followed by `<` or `<<`.
-void group_cast_type(Parser& p, uint32_t g, uint32_t at, TypeShape shape);
 
 }  // namespace zk

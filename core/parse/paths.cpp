@@ -1,5 +1,5 @@
 // Paths: simple paths, paths in types and in expressions, qualified paths
-// `<T as Tr>::x`, and generic arguments with their lifetimes moved first.
+// `<T as Tr>::x`, and generic arguments, written in the order received.
 #include "parse/paths.hpp"
 
 #include "base/text.hpp"

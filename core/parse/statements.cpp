@@ -44,10 +44,7 @@ bool parse_let_parts(Parser& p) {
   }
   if (p.eat_lone('=')) {
     if (!parse_expr(p)) return false;
-    if (p.eat_keyword(Word::Else)) {
-      if (!p.peek_group(ZK_BRACE)) return p.fail("expected `{`", AtEnd::Effective);
-      if (!parse_block(p)) return false;
-    }
+    if (p.eat_keyword(Word::Else) && !parse_block(p)) return false;
   }
   return true;
 }

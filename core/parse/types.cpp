@@ -216,7 +216,11 @@ bool parse_cast_type(Parser& p) {
   uint32_t g = p.pos, at = p.out.size();
   TypeShape shape;
   if (!parse_type_shaped(p, false, &shape)) return false;
-  group_cast_type(p, g, at, shape);
+  // The mend of one whole fragment that `<` or `<<` follows, which would
+  // open generic arguments.
+  if (!p.is_group(g, ZK_NONE) || p.pos != p.tok(g).end) return true;
+  uint16_t place = at_args_start(p, p.cur()) ? kAtCastAngle : 0;
+  write_mend(p, at, g, mend_for(place, shape == TypeShape::Wrapped ? kIsWrapped : 0));
   return true;
 }
 
