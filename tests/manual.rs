@@ -22,6 +22,7 @@ fn link_target(doc: &Path, krate: &str, page: &str) -> String {
 
 #[test]
 fn each_crate_links_to_its_own_manual_in_one_build() {
+    support::needs!("tests/e2e");
     let dir = support::fixture_dir("manuals/app");
     let out = support::output(&mut support::cargo(&dir, &["doc"]));
     assert!(
@@ -62,6 +63,7 @@ fn each_crate_links_to_its_own_manual_in_one_build() {
 /// setting reaches the documentation without a clean.
 #[test]
 fn a_changed_setting_is_documented_again() {
+    support::needs!("tests/e2e");
     let fixture = support::fixture_dir("manuals/malformed");
     let dir = Path::new(env!("CARGO_TARGET_TMPDIR")).join("manual_changes");
     fs::create_dir_all(dir.join("src")).expect("a crate directory");
@@ -97,5 +99,6 @@ fn a_changed_setting_is_documented_again() {
 
 #[test]
 fn a_malformed_setting_is_reported_at_each_c_name() {
+    support::needs!("tests/e2e");
     support::assert_diagnostics("manuals/malformed");
 }
