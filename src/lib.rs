@@ -1,6 +1,5 @@
 // The crate's documentation is the README, whose examples are doctests.
 #![doc = include_str!("../README.md")]
-
 // As in the 2024 edition; before Rust 1.65 it also keeps the blocks inside
 // an `unsafe fn` from being reported as unneeded.
 #![warn(unsafe_op_in_unsafe_fn)]

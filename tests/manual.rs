@@ -24,7 +24,10 @@ fn link_target(doc: &Path, krate: &str, page: &str) -> String {
 fn each_crate_links_to_its_own_manual_in_one_build() {
     support::needs!("tests/e2e");
     let dir = support::fixture_dir("manuals/app");
-    let out = support::output(&mut support::cargo(&dir, &["doc"]));
+    // Cargo names each crate's own directory, whatever the environment of
+    // whoever builds says.
+    let elsewhere = support::fixture_dir("manuals/malformed");
+    let out = support::output(support::cargo(&dir, &["doc"]).env("CARGO_MANIFEST_DIR", &elsewhere));
     assert!(
         out.status.success(),
         "{}",
@@ -60,7 +63,8 @@ fn each_crate_links_to_its_own_manual_in_one_build() {
 
 /// Cargo rechecks a crate only when its sources change, but documents it
 /// again when any file of its package does, Cargo.toml included: a new
-/// setting reaches the documentation without a clean.
+/// setting reaches the documentation without a clean. And the setting read
+/// is the crate's own, whatever `CARGO_MANIFEST_DIR` the user has set.
 #[test]
 fn a_changed_setting_is_documented_again() {
     support::needs!("tests/e2e");
@@ -84,7 +88,10 @@ fn a_changed_setting_is_documented_again() {
     let doc = support::target_dir().join("doc");
     for template in ["https://one.example/{}.html", "https://two.example/#{}"] {
         fs::write(dir.join("Cargo.toml"), manifest(template)).expect("a manifest");
-        let out = support::output(&mut support::cargo(&dir, &["doc"]));
+        // Cargo names each crate's own directory, whatever the environment
+        // of whoever builds says: here that of a malformed setting.
+        let out =
+            support::output(support::cargo(&dir, &["doc"]).env("CARGO_MANIFEST_DIR", &fixture));
         assert!(
             out.status.success(),
             "{}",
