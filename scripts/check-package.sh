@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Packages the crate as it would be published, unpacks the .crate and builds a
+# Packages the crate as it would be published, unpacks the .crate, builds a
 # small crate that uses the macro from it, so that a file missing from
-# `include` (a header, a source) fails here rather than for a user.
+# `include` (a header, a source) fails here rather than for a user, and runs
+# the package's own tests as a packager does: those that need the fixture
+# crates, which are not in the package, each say so in a line and pass.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -62,5 +64,16 @@ cat >"$user/src/lib.rs" <<'EOF'
 pub fn f() {}
 EOF
 
-CARGO_TARGET_DIR="$tmp/user-target" cargo build --manifest-path "$user/Cargo.toml"
+CARGO_TARGET_DIR="$tmp/target" cargo build --manifest-path "$user/Cargo.toml"
+# The unit tests, the doctests (the README's examples among them) and the
+# tests that need no fixture; the build above is reused.
+status=0
+(cd "$pkg" && CARGO_TARGET_DIR="$tmp/target" cargo test) >"$tmp/test.log" 2>&1 || status=$?
+if [[ $status -ne 0 ]]; then
+  cat "$tmp/test.log" >&2
+  echo "error: the package's tests failed" >&2
+  exit 1
+fi
+echo "the package's tests: $(grep -c '^test result: ok' "$tmp/test.log") binaries passed," \
+  "$(grep -c 'skipped, as' "$tmp/test.log") tests skipped for want of their fixtures"
 echo "package check passed: $(basename "$crate")"

@@ -1,13 +1,5 @@
-//! The `#[corresponds(NAME)]` attribute for wrappers of C functions.
-//!
-//! A safe Rust wrapper usually says which C function it wraps. This attribute
-//! says it in one place and in one form: it adds a sentence to the wrapper's
-//! documentation that links to the C function's manual page, and a search
-//! alias so that looking up the C name in the documentation finds the wrapper.
-//!
-//! The expansion itself is done by a core written in C++ (under `core/`), which
-//! is compiled by the build script and linked into this crate.
-
+// The crate's documentation is the README, whose examples are doctests.
+#![doc = include_str!("../README.md")]
 // As in the 2024 edition; before Rust 1.65 it also keeps the blocks inside
 // an `unsafe fn` from being reported as unneeded.
 #![warn(unsafe_op_in_unsafe_fn)]
@@ -27,8 +19,10 @@ use proc_macro::TokenStream;
 /// * `#[doc = ""]`, an empty line, so that the link starts a paragraph of its
 ///   own after the function's documentation;
 /// * `#[doc = " This corresponds to [`NAME`](https://www.zarnick.org/docs/manmaster/man3/NAME.html)."]`,
-///   a link to the C function's manual page, with the leading space of a
-///   `///` line so that rustdoc unindents the function's own lines as before;
+///   a link to the C function's manual page (or to the page of the manual
+///   that the crate's Cargo.toml names, see the crate's documentation), with
+///   the leading whitespace that lets rustdoc unindent the function's own
+///   lines as it would without the attribute;
 /// * `#[doc(alias = "NAME")]`, so that a documentation search for `NAME`
 ///   finds the wrapper. It is left out when the function itself is named
 ///   `NAME`, since the compiler refuses an alias equal to the item's name.

@@ -618,6 +618,7 @@ fn run(row: &Row, library: &Path) -> Option<String> {
 
 #[test]
 fn annotated_functions_mean_what_they_say_plain() {
+    support::needs!("tests/e2e");
     let (stable, nightly) = std::thread::scope(|s| {
         let nightly = s.spawn(|| {
             support::nightly_cargo(&support::fixture_dir("nightly"), support::BUILD_MACRO)

@@ -183,6 +183,7 @@ fn have(program: &str) -> bool {
 
 #[test]
 fn the_most_specific_variable_chooses_the_compiler() {
+    support::needs!("tests/e2e");
     let dir = scratch("choose");
     let triple = host();
     let underscored = triple.replace('-', "_");
@@ -235,6 +236,7 @@ fn the_most_specific_variable_chooses_the_compiler() {
 
 #[test]
 fn wrapped_compilers_build() {
+    support::needs!("tests/e2e");
     let dir = scratch("wrapped");
     let cache = dir.join("ccache");
     let cache_text = cache.to_string_lossy().into_owned();
@@ -270,6 +272,7 @@ struct RuntimeCase<'a> {
 
 #[test]
 fn the_runtime_follows_the_compilers_library() {
+    support::needs!("tests/e2e");
     if !have("readelf") {
         return;
     }
@@ -305,6 +308,7 @@ fn the_runtime_follows_the_compilers_library() {
 
 #[test]
 fn jobs_limit_the_compilers_and_never_change_the_archive() {
+    support::needs!("tests/e2e");
     let dir = scratch("jobs");
     let record = tool("record");
     let mut archives = BTreeMap::new();
@@ -336,6 +340,7 @@ fn jobs_limit_the_compilers_and_never_change_the_archive() {
 /// the user's flags choose keeps every pass it brings.
 #[test]
 fn the_users_optimisation_level_keeps_its_passes() {
+    support::needs!("tests/e2e");
     let dir = scratch("level");
     let record = tool("record");
     let gcc = !Command::new("c++")
@@ -380,6 +385,7 @@ struct Unusable<'a> {
 
 #[test]
 fn a_compiler_that_cannot_serve_is_one_error() {
+    support::needs!("tests/e2e");
     let dir = scratch("unusable");
     let (old, refuse) = (tool("old"), tool("refuse"));
     let missing = |var, compiler| Unusable {
@@ -442,6 +448,7 @@ fn a_compiler_that_cannot_serve_is_one_error() {
 
 #[test]
 fn a_read_only_source_tree_builds() {
+    support::needs!("tests/e2e");
     let dir = scratch("read-only");
     // The crate as published: packaged and unpacked.
     let root = Path::new(env!("CARGO_MANIFEST_DIR"));

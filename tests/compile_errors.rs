@@ -13,21 +13,25 @@ use support::{parse_expectations, Diagnostic};
 
 #[test]
 fn bad_arguments() {
+    support::needs!("tests/e2e");
     support::assert_diagnostics("bad_arguments");
 }
 
 #[test]
 fn bad_items() {
+    support::needs!("tests/e2e");
     support::assert_diagnostics("bad_items");
 }
 
 #[test]
 fn good_arguments() {
+    support::needs!("tests/e2e");
     support::assert_diagnostics("good_arguments");
 }
 
 #[test]
 fn good_items() {
+    support::needs!("tests/e2e");
     support::assert_diagnostics("good_items");
 }
 

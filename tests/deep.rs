@@ -19,6 +19,7 @@ use std::time::{Duration, Instant};
 
 #[test]
 fn deep_and_long_functions_build() {
+    support::needs!("tests/e2e");
     support::assert_diagnostics("deep");
 }
 
@@ -60,6 +61,7 @@ fn median(times: &mut [Duration]) -> Duration {
 #[test]
 #[ignore = "a measurement of about half a minute; run it with --ignored --nocapture"]
 fn hundred_thousand_parentheses_on_a_big_stack() {
+    support::needs!("tests/e2e");
     const DEPTH: usize = 100_000;
     const RUNS: usize = 7;
     let library = support::macro_library(support::cargo(

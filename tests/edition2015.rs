@@ -42,6 +42,7 @@ fn spans(dir: &Path) -> Vec<Spanned> {
 /// 2021 code gets.
 #[test]
 fn refusals_are_reported_as_in_2021_code() {
+    support::needs!("tests/e2e");
     let in_2015 = spans(&support::fixture_dir("edition2015/reports"));
     let mut in_2021 = spans(&support::fixture_dir("bad_arguments"));
     in_2021.extend(spans(&support::fixture_dir("bad_items")));
@@ -59,6 +60,7 @@ fn refusals_are_reported_as_in_2021_code() {
 
 #[test]
 fn words_and_anonymous_parameters_compute_as_plain_code() {
+    support::needs!("tests/e2e");
     fixture_tests_pass(
         "edition2015/words",
         &[
@@ -71,6 +73,7 @@ fn words_and_anonymous_parameters_compute_as_plain_code() {
 /// The wrappers a 2015 library's exported macro writes in a 2021 crate.
 #[test]
 fn wrappers_from_a_2015_library_work_in_2021_code() {
+    support::needs!("tests/e2e");
     fixture_tests_pass(
         "edition2015/caller",
         &["tests::wrappers_from_a_2015_macro_compute_as_written"],

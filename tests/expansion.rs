@@ -227,11 +227,13 @@ fn check(cases: &[Case]) {
 
 #[test]
 fn adds_three_call_site_attributes_after_the_outer_ones() {
+    support::needs!("tests/e2e");
     check(WRITTEN);
 }
 
 #[test]
 fn substituted_fragments_stay_in_their_groups_or_are_parenthesised() {
+    support::needs!("tests/e2e");
     check(SUBSTITUTED);
 }
 
@@ -240,6 +242,7 @@ fn substituted_fragments_stay_in_their_groups_or_are_parenthesised() {
 /// recording is checked.
 #[test]
 fn recordings_show_the_tokens_as_handed_over() {
+    support::needs!("tests/e2e");
     check(UNCHANGED);
     let checked: Vec<&str> = [WRITTEN, SUBSTITUTED, UNCHANGED]
         .iter()

@@ -48,6 +48,7 @@ fn same_with_and_without(command: &[&str], features: &[&str]) -> (bool, Vec<Stri
 
 #[test]
 fn twins_compute_the_same() {
+    support::needs!("tests/e2e");
     let dir = support::fixture_dir("fidelity");
     let test = support::cargo(&dir, &["test", "--features", "annotated"]);
     support::assert_fixture_tests("fidelity", test, 7);
@@ -56,6 +57,7 @@ fn twins_compute_the_same() {
 /// Under `#![deny(warnings)]`, which clippy's lints obey too.
 #[test]
 fn no_warning_from_the_compiler_or_clippy() {
+    support::needs!("tests/e2e");
     for command in ["check", "clippy"] {
         let (success, diagnostics) = same_with_and_without(&[command, "--all-targets"], &[]);
         assert!(
@@ -68,6 +70,7 @@ fn no_warning_from_the_compiler_or_clippy() {
 
 #[test]
 fn refusals_and_lints_are_the_same() {
+    support::needs!("tests/e2e");
     // Each case with what its diagnostics say.
     let cases: &[(&str, &str, &[&str])] = &[
         // A type error in a substituted operand, with the compiler's mend.

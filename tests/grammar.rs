@@ -13,6 +13,7 @@ const FIXTURE_TESTS: usize = 64;
 
 #[test]
 fn every_syntactic_form_keeps_its_meaning() {
+    support::needs!("tests/e2e");
     let dir = support::fixture_dir("grammar");
     support::assert_fixture_tests("grammar", support::cargo(&dir, &["test"]), FIXTURE_TESTS);
 }

@@ -30,5 +30,6 @@ fn fixture_tests_pass(name: &str) {
 
 #[test]
 fn expanded_functions_keep_their_meaning() {
+    support::needs!("tests/e2e");
     fixture_tests_pass("mends");
 }

@@ -34,6 +34,7 @@ fn nightly(fixture: &str, args: &[&str]) -> Option<Command> {
 
 #[test]
 fn nightly_forms_keep_their_meaning() {
+    support::needs!("tests/e2e");
     if let Some(cmd) = nightly("nightly", &["test"]) {
         support::assert_fixture_tests("nightly", cmd, NIGHTLY_TESTS);
     }
@@ -41,6 +42,7 @@ fn nightly_forms_keep_their_meaning() {
 
 #[test]
 fn nightly_faults_are_reported_where_the_compiler_reports_them() {
+    support::needs!("tests/e2e");
     if let Some(cmd) = nightly("nightly_errors", &["check", "--message-format=json"]) {
         support::assert_command_diagnostics("nightly_errors", cmd);
     }
@@ -48,6 +50,7 @@ fn nightly_faults_are_reported_where_the_compiler_reports_them() {
 
 #[test]
 fn stable_crates_keep_nightly_code_left_out() {
+    support::needs!("tests/e2e");
     support::assert_diagnostics("unstable_on_stable");
     let dir = support::fixture_dir("unstable_on_stable");
     support::assert_fixture_tests(
@@ -59,5 +62,6 @@ fn stable_crates_keep_nightly_code_left_out() {
 
 #[test]
 fn stable_refusals_match_the_plain_copies() {
+    support::needs!("tests/e2e");
     support::assert_diagnostics("unstable_errors");
 }

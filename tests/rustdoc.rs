@@ -51,6 +51,7 @@ fn search_index(doc: &Path) -> String {
 
 #[test]
 fn every_wrapper_links_its_manual_page_and_is_found_by_its_c_name() {
+    support::needs!("demo");
     let doc = build_docs();
     let index = search_index(&doc);
     assert!(!index.is_empty(), "no search index under {}", doc.display());
@@ -87,6 +88,7 @@ fn docblock(html: &str) -> &str {
 /// indented lines into code blocks, and so into doctests.
 #[test]
 fn own_documentation_renders_and_tests_as_without_the_attribute() {
+    support::needs!("tests/e2e");
     let dir = support::fixture_dir("documentation");
     let out = support::output(&mut support::cargo(&dir, &["test", "--doc"]));
     let stdout = String::from_utf8_lossy(&out.stdout);
@@ -124,6 +126,7 @@ fn own_documentation_renders_and_tests_as_without_the_attribute() {
 /// (which a search for the name must find).
 #[test]
 fn raw_names_link_and_alias_without_their_prefix() {
+    support::needs!("tests/e2e");
     let dir = support::fixture_dir("documentation");
     let out = support::output(&mut support::cargo(&dir, &["doc", "--no-deps"]));
     assert!(

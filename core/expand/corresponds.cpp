@@ -9,7 +9,8 @@
 #include "base/str.hpp"
 #include "base/text.hpp"
 #include "emit/writer.hpp"
-#include "expand/doc_site.hpp"
+#include "expand/doc_link.hpp"
+#include "expand/manifest.hpp"
 #include "host/view.h"
 #include "parse/argument.hpp"
 #include "parse/error.hpp"
@@ -33,7 +34,7 @@ struct ResultStore {
 // is the one a `///` line has: rustdoc takes the least indented line of a
 // doc block as its margin, and a line without it would turn the function's
 // own indented lines into code blocks.
-void write_documentation(Writer& out, Str name, bool with_alias) {
+void write_documentation(Writer& out, Str name, Str page, bool with_alias) {
   auto doc_line = [&](Str value) {
     out.punct('#', false, ZK_CALL_SITE);
     out.open(ZK_BRACKET, ZK_CALL_SITE);
@@ -43,8 +44,7 @@ void write_documentation(Writer& out, Str name, bool with_alias) {
     out.close();
   };
   doc_line("");
-  doc_line(concat({" This corresponds to [`", name, "`](", DOC_SITE_BASE, "/docs/manmaster/man3/",
-                   name, ".html)."}));
+  doc_line(concat({" This corresponds to [`", name, "`](", page, ")."}));
   if (!with_alias) return;
   out.punct('#', false, ZK_CALL_SITE);
   out.open(ZK_BRACKET, ZK_CALL_SITE);
@@ -65,7 +65,7 @@ void refuse(const ParseError& error, const zk_stream& item, Writer& out) {
   for (uint32_t i = 0; i < item.count; i = item.toks[i].end) out.tree(ZK_REF(ZK_ITEM, i, ZK_SPAN));
 }
 
-void write_expansion(const zk_stream& argument, const zk_stream& item, Writer& out) {
+void write_expansion(const zk_stream& argument, const zk_stream& item, Str manifest, Writer& out) {
   Writer scratch;
   Parser arg(argument, ZK_ARG, scratch);
   uint32_t ident = 0;
@@ -84,13 +84,29 @@ void write_expansion(const zk_stream& argument, const zk_stream& item, Writer& o
   // The compiler refuses an alias equal to the item's own name, both
   // without `r#`.
   bool with_alias = name != fn.text(parsed.name);
+  // A setting the crate's manifest gets wrong is reported on every wrapper,
+  // at its C name, where the link would have gone.
+  ManifestSetting setting;
+  ParseError bad_setting;
+  bad_setting.span = ZK_REF(ZK_ARG, ident, ZK_SPAN);
+  if (read_manifest_setting(manifest, &setting, &bad_setting.text) && setting.found) {
+    Text problem = check_manual_template(setting.manual);
+    if (problem.size() != 0) {
+      bad_setting.text = setting_error(setting, problem);
+    }
+  }
+  if (bad_setting.text.size() != 0) {
+    out.ops.clear();
+    out.text.clear();
+    return refuse(bad_setting, item, out);
+  }
   uint32_t written = out.size();
-  write_documentation(out, name, with_alias);
+  write_documentation(out, name, manual_page(setting.manual, name), with_alias);
   out.rotate(parsed.visibility, written, out.size());
 }
 
-void corresponds(const zk_stream& argument, const zk_stream& item, Writer& out) {
-  write_expansion(argument, item, out);
+void corresponds(const zk_stream& argument, const zk_stream& item, Str manifest, Writer& out) {
+  write_expansion(argument, item, manifest, out);
   out.mark_last_uses(item.count, argument.count);
 }
 
@@ -99,11 +115,16 @@ void corresponds(const zk_stream& argument, const zk_stream& item, Writer& out) 
 }  // namespace zk
 
 extern "C" void zk_expand(const zk_stream* argument, const zk_stream* item, zk_result* result) {
+  zk_expand_in(argument, item, nullptr, 0, result);
+}
+
+extern "C" void zk_expand_in(const zk_stream* argument, const zk_stream* item, const char* manifest,
+                             uint32_t manifest_len, zk_result* result) {
   *result = zk_result{};
   zk::ResultStore* store = nullptr;
   try {
     store = new zk::ResultStore;
-    zk::corresponds(*argument, *item, store->out);
+    zk::corresponds(*argument, *item, zk::Str(manifest, manifest_len), store->out);
     result->ops = store->out.ops.data();
     result->op_count = static_cast<uint32_t>(store->out.ops.size());
     result->text = store->out.text.data();

@@ -143,6 +143,10 @@ uint32_t zk_text_at_group_end(const zk_text_walk* walk, const zk_tok* toks);
 /* Runs one expansion of the attribute. Never throws. The result stays valid
  * until zk_result_free. */
 void zk_expand(const zk_stream* argument, const zk_stream* item, zk_result* result);
+/* The same in the crate whose Cargo.toml holds `manifest` (its text, which
+ * may set the manual's address): zk_expand is this with an empty one. */
+void zk_expand_in(const zk_stream* argument, const zk_stream* item, const char* manifest,
+                  uint32_t manifest_len, zk_result* result);
 void zk_result_free(zk_result* result);
 
 #ifdef __cplusplus

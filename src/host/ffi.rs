@@ -120,6 +120,13 @@ extern "C" {
     ) -> u32;
     pub fn zk_text_at_group_end(walk: *const TextWalk, toks: *const Tok) -> u32;
     pub fn zk_expand(argument: *const Stream, item: *const Stream, result: *mut RawResult);
+    pub fn zk_expand_in(
+        argument: *const Stream,
+        item: *const Stream,
+        manifest: *const c_char,
+        manifest_len: u32,
+        result: *mut RawResult,
+    );
     pub fn zk_result_free(result: *mut RawResult);
 }
 

@@ -58,15 +58,38 @@ pub(crate) trait Host {
 pub(crate) fn expand<H: Host>(argument: H::Stream, item: H::Stream) -> H::Stream {
     let argument = flatten::<H>(argument);
     let item = flatten::<H>(item);
+    let manifest = manifest();
     let mut raw = ffi::RawResult::empty();
-    // SAFETY: the views borrow `argument` and `item`, which outlive the call;
-    // the core does not throw and calls nothing on this side.
-    unsafe { ffi::zk_expand(&argument.view(), &item.view(), &mut raw) };
+    // SAFETY: the views borrow `argument` and `item`, which outlive the call,
+    // as does `manifest`; the core does not throw and calls nothing on this
+    // side.
+    unsafe {
+        ffi::zk_expand_in(
+            &argument.view(),
+            &item.view(),
+            manifest.as_ptr().cast(),
+            manifest.len().min(u32::MAX as usize) as u32,
+            &mut raw,
+        )
+    };
     let result = CoreResult {
         raw,
         free: ffi::zk_result_free,
     };
     rebuild::<H>(result, [item, argument])
+}
+
+/// The Cargo.toml of the crate being compiled, where it may name its C
+/// library's manual (read by the core); empty where there is none. Cargo
+/// sets `CARGO_MANIFEST_DIR` for every crate it compiles, whatever the
+/// user's own environment holds, so a dependency's setting is its own.
+fn manifest() -> Vec<u8> {
+    match std::env::var_os("CARGO_MANIFEST_DIR") {
+        Some(dir) => {
+            std::fs::read(std::path::Path::new(&dir).join("Cargo.toml")).unwrap_or_default()
+        }
+        None => Vec::new(),
+    }
 }
 
 /// A flattened stream with the received trees it names, index for index;

@@ -52,6 +52,33 @@ pub struct Reported {
     pub rendered: String,
 }
 
+/// Returns from the test, saying so in one line, when `path` (from the crate's
+/// root) is not there: the fixture crates and the demo are left out of the
+/// published package (Cargo leaves nested packages out), and a packager's
+/// `cargo test` of it runs the tests that need neither.
+macro_rules! needs {
+    ($path:literal) => {
+        if !$crate::support::shipped($path) {
+            return;
+        }
+    };
+}
+pub(crate) use needs;
+
+/// Whether `path` is there; if not, a line on standard error, past the test
+/// harness's capture, which would hide it for a test that passes.
+pub fn shipped(path: &str) -> bool {
+    if Path::new(env!("CARGO_MANIFEST_DIR")).join(path).exists() {
+        return true;
+    }
+    let thread = std::thread::current();
+    let test = thread.name().unwrap_or("a test");
+    let line =
+        format!("{test}: skipped, as {path} is not in this package; it runs from the repository\n");
+    let _ = std::io::Write::write_all(&mut std::io::stderr(), line.as_bytes());
+    false
+}
+
 pub fn fixture_dir(name: &str) -> PathBuf {
     Path::new(env!("CARGO_MANIFEST_DIR"))
         .join("tests/e2e")
