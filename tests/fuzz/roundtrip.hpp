@@ -107,8 +107,11 @@ inline bool added_documentation(const std::vector<OutToken>& t, size_t end, size
   return true;
 }
 
+// A report is `::core::compile_error! {..}` before the item, or that as the
+// value of an attribute `#[rustfmt::skip = ..]` of the item.
 inline bool is_report(const std::vector<OutToken>& t) {
-  return !t.empty() && t[0].kind == OutToken::Kind::Punct && t[0].text == ":";
+  if (t.empty() || t[0].kind != OutToken::Kind::Punct) return false;
+  return t[0].text == ":" || (t[0].text == "#" && t.size() > 2 && t[2].text == "rustfmt");
 }
 
 // Empty when the expansion of `item` with `argument` has the property;
