@@ -64,6 +64,13 @@ pub fn stars() -> u8 {
     4
 }
 
+/**
+	** Stars after a tab, one doubled.
+	*	A tab after a star.
+**/
+#[cfg_attr(feature = "annotated", zarnick_macros::corresponds(odd_stars))]
+pub fn odd_stars() {}
+
 /** Block doc beginning on its first line,
     indented by four below it.
 
