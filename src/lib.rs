@@ -27,8 +27,10 @@ use proc_macro::TokenStream;
 /// * `#[doc = ""]`, an empty line, so that the link starts a paragraph of its
 ///   own after the function's documentation;
 /// * `#[doc = " This corresponds to [`NAME`](https://www.zarnick.org/docs/manmaster/man3/NAME.html)."]`,
-///   a link to the C function's manual page, with the leading space of a
-///   `///` line so that rustdoc unindents the function's own lines as before;
+///   a link to the C function's manual page, indented as the least indented
+///   line of the function's own documentation (by one space, as a `///`
+///   line, when it has none), so that rustdoc unindents the function's own
+///   lines as before;
 /// * `#[doc(alias = "NAME")]`, so that a documentation search for `NAME`
 ///   finds the wrapper. It is left out when the function itself is named
 ///   `NAME`, since the compiler refuses an alias equal to the item's name.

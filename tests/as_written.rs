@@ -281,7 +281,10 @@ pub fn neighbour() -> Missing {
     missing_value
 }
 ",
-        shows: &["cannot find type `Missing`", "cannot find value `missing_value`"],
+        shows: &[
+            "cannot find type `Missing`",
+            "cannot find value `missing_value`",
+        ],
         report: Some("unexpected token"),
         ..LIB
     },
@@ -301,7 +304,10 @@ pub fn neighbour() -> Missing {
     missing_value
 }
 ",
-        shows: &["cannot find type `Missing`", "cannot find value `missing_value`"],
+        shows: &[
+            "cannot find type `Missing`",
+            "cannot find value `missing_value`",
+        ],
         report: Some("expected identifier, found keyword `fn`"),
         ..LIB
     },
@@ -317,7 +323,10 @@ pub fn neighbour() -> usize {
     missing_value
 }
 ",
-        shows: &["cannot find type `Missing`", "cannot find value `missing_value`"],
+        shows: &[
+            "cannot find type `Missing`",
+            "cannot find value `missing_value`",
+        ],
         report: Some("expected `fn`"),
         ..LIB
     },
@@ -333,7 +342,10 @@ pub fn neighbour() -> usize {
     missing_value
 }
 ",
-        shows: &["cannot find type `Missing`", "cannot find value `missing_value`"],
+        shows: &[
+            "cannot find type `Missing`",
+            "cannot find value `missing_value`",
+        ],
         report: Some("expected curly braces"),
         ..LIB
     },
@@ -349,7 +361,10 @@ pub fn neighbour() -> usize {
     missing_value
 }
 ",
-        shows: &["cannot find type `Missing`", "cannot find value `missing_value`"],
+        shows: &[
+            "cannot find type `Missing`",
+            "cannot find value `missing_value`",
+        ],
         report: Some("unexpected token"),
         ..LIB
     },
