@@ -181,7 +181,8 @@ Text clean_block_doc(Str text, bool* changed) {
   size_t first = 0, last = lines.size();
   if (last > 0 && all_stars(lines[0])) first = 1;
   if (last > first && lines[last - 1].size() > 0 && all_stars(lines[last - 1])) last -= 1;
-  bool trimmed = first != 0 || last != lines.size();
+  // A first line all `*` is empty: `/***` begins no doc comment.
+  bool trimmed = last != lines.size();
   // The `*` column: found on the lines past the first (unless it begins
   // with `*`) and past blank ones at either end; every one of them must
   // have only spaces and tabs before a `*` at the same place.
@@ -212,16 +213,18 @@ Text clean_block_doc(Str text, bool* changed) {
     stars = stars && column < line.size();
   }
   if (!trimmed && !stars) return Text(text);
+  // The lines that the compiler drops stay, empty, so that every line keeps
+  // its number in the doc block and a second reading changes nothing.
   Text out;
   Str prefix = stars ? lines[from].substr(0, column) : Str();
-  for (size_t l = first; l < last; ++l) {
-    Str line = lines[l];
+  for (size_t l = 0; l < lines.size(); ++l) {
+    Str line = l < first || l >= last ? Str() : lines[l];
     if (stars && line.size() >= prefix.size() && line.substr(0, prefix.size()) == prefix) {
       line = line.substr(prefix.size(), line.size() - prefix.size());
       if (line == "*" || (line.size() >= 2 && line[0] == '*' && (line[1] == ' ' || line[1] == '*')))
         line = line.substr(1, line.size() - 1);
     }
-    if (l > first) append_char(out, '\n');
+    if (l > 0) append_char(out, '\n');
     out.append(line);
   }
   *changed = true;

@@ -15,10 +15,12 @@ namespace zk {
 // or a raw `r#"..."#`); false for any other literal.
 bool string_value(Str literal, Text* value);
 
-// A block doc comment's text as the compiler cleans it up for rustdoc: a
-// first line that is empty or all `*` and a last one all `*` dropped, and
-// the `*` column that every line begins with taken off. Unchanged text
-// (`*changed` false) for anything else.
+// A block doc comment's text as the compiler cleans it up for rustdoc, but
+// with every line kept: the `*` column that every line begins with taken
+// off, and a last line of only `*`, which the compiler drops, emptied (an
+// empty first line, which it also drops, stays: rustdoc counts no empty
+// first line when it numbers a doctest's line). Unchanged text (`*changed`
+// false) for anything else.
 Text clean_block_doc(Str text, bool* changed);
 
 // Mends the doc attributes among the item's tokens [0, end) that the
