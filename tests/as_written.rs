@@ -281,10 +281,7 @@ pub fn neighbour() -> Missing {
     missing_value
 }
 ",
-        shows: &[
-            "cannot find type `Missing`",
-            "cannot find value `missing_value`",
-        ],
+        shows: UNRESOLVED,
         report: Some("unexpected token"),
         ..LIB
     },
@@ -304,10 +301,7 @@ pub fn neighbour() -> Missing {
     missing_value
 }
 ",
-        shows: &[
-            "cannot find type `Missing`",
-            "cannot find value `missing_value`",
-        ],
+        shows: UNRESOLVED,
         report: Some("expected identifier, found keyword `fn`"),
         ..LIB
     },
@@ -323,10 +317,7 @@ pub fn neighbour() -> usize {
     missing_value
 }
 ",
-        shows: &[
-            "cannot find type `Missing`",
-            "cannot find value `missing_value`",
-        ],
+        shows: UNRESOLVED,
         report: Some("expected `fn`"),
         ..LIB
     },
@@ -342,10 +333,7 @@ pub fn neighbour() -> usize {
     missing_value
 }
 ",
-        shows: &[
-            "cannot find type `Missing`",
-            "cannot find value `missing_value`",
-        ],
+        shows: UNRESOLVED,
         report: Some("expected curly braces"),
         ..LIB
     },
@@ -361,10 +349,7 @@ pub fn neighbour() -> usize {
     missing_value
 }
 ",
-        shows: &[
-            "cannot find type `Missing`",
-            "cannot find value `missing_value`",
-        ],
+        shows: UNRESOLVED,
         report: Some("unexpected token"),
         ..LIB
     },
@@ -380,6 +365,12 @@ pub struct Len {
         report: Some("expected `fn`"),
         ..LIB
     },
+];
+
+/// What the rows beside unresolved names show plain.
+const UNRESOLVED: &[&str] = &[
+    "cannot find type `Missing`",
+    "cannot find value `missing_value`",
 ];
 
 const DIGIT: &str = "
