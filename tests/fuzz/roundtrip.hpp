@@ -102,7 +102,12 @@ inline bool added_documentation(const std::vector<OutToken>& t, size_t end, size
   size_t first = lines - kLine * 2;
   if (!is(first + 2, "doc") || !is(first + 4, "\"\"") || !is(first + kLine + 2, "doc"))
     return false;
-  if (t[first + kLine + 4].text.rfind("\" This corresponds to [`", 0) != 0) return false;
+  // The link line, indented as the function's own docs.
+  std::string_view link = t[first + kLine + 4].text;
+  size_t margin = link.find_first_not_of(' ', 1);
+  if (link.rfind("\"", 0) != 0 || margin == std::string_view::npos ||
+      link.substr(margin).rfind("This corresponds to [`", 0) != 0)
+    return false;
   *start = first;
   return true;
 }
