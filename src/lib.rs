@@ -20,9 +20,11 @@ use proc_macro::TokenStream;
 ///   own after the function's documentation;
 /// * `#[doc = " This corresponds to [`NAME`](https://www.zarnick.org/docs/manmaster/man3/NAME.html)."]`,
 ///   a link to the C function's manual page (or to the page of the manual
-///   that the crate's Cargo.toml names, see the crate's documentation), with
-///   the leading whitespace that lets rustdoc unindent the function's own
-///   lines as it would without the attribute;
+///   that the crate's Cargo.toml names, see the crate's documentation),
+///   indented as the least indented line of the function's own
+///   documentation (by one space, as a `///` line, when it has none), so
+///   that rustdoc unindents the function's own lines as it would without the
+///   attribute;
 /// * `#[doc(alias = "NAME")]`, so that a documentation search for `NAME`
 ///   finds the wrapper. It is left out when the function itself is named
 ///   `NAME`, since the compiler refuses an alias equal to the item's name.

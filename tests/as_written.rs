@@ -266,9 +266,94 @@ fn main() {
         report: Some("unexpected token"),
         ..LIB
     },
+    // The report is no failed item, which might have defined the names
+    // the compiler cannot find: their errors stay, in the item's neighbours
+    // and in the item itself.
     Row {
-        // A type error: the compiler leaves out unresolved names once any
-        // error was reported during expansion, `compile_error!` or not.
+        name: "bad argument on a free function beside unresolved names",
+        source: "
+#[corresponds(strlen strnlen)]
+pub fn length(s: &[u8]) -> usize {
+    s.len() + missing_value
+}
+
+pub fn neighbour() -> Missing {
+    missing_value
+}
+",
+        shows: UNRESOLVED,
+        report: Some("unexpected token"),
+        ..LIB
+    },
+    Row {
+        name: "bad argument on a method beside unresolved names",
+        source: "
+pub struct Bytes;
+
+impl Bytes {
+    #[corresponds(fn)]
+    pub fn length(&self) -> Missing {
+        missing_value
+    }
+}
+
+pub fn neighbour() -> Missing {
+    missing_value
+}
+",
+        shows: UNRESOLVED,
+        report: Some("expected identifier, found keyword `fn`"),
+        ..LIB
+    },
+    Row {
+        name: "a struct beside unresolved names",
+        source: "
+#[corresponds(strlen)]
+pub struct Len {
+    pub n: Missing,
+}
+
+pub fn neighbour() -> usize {
+    missing_value
+}
+",
+        shows: UNRESOLVED,
+        report: Some("expected `fn`"),
+        ..LIB
+    },
+    Row {
+        name: "a declaration without a body in a trait",
+        source: "
+pub trait Sink {
+    #[corresponds(write)]
+    fn put(&self, byte: Missing);
+}
+
+pub fn neighbour() -> usize {
+    missing_value
+}
+",
+        shows: UNRESOLVED,
+        report: Some("expected curly braces"),
+        ..LIB
+    },
+    Row {
+        name: "bad argument in an extern block",
+        source: "
+extern \"C\" {
+    #[corresponds(a b)]
+    fn strlen(s: *const Missing) -> usize;
+}
+
+pub fn neighbour() -> usize {
+    missing_value
+}
+",
+        shows: UNRESOLVED,
+        report: Some("unexpected token"),
+        ..LIB
+    },
+    Row {
         name: "a struct with an error of its own",
         source: "
 #[corresponds(strlen)]
@@ -347,6 +432,12 @@ pub fn is_one(c: u8) -> bool {
         report: Some("const blocks cannot be used as patterns"),
         ..LIB
     },
+];
+
+/// What the rows beside unresolved names show plain.
+const UNRESOLVED: &[&str] = &[
+    "cannot find type `Missing`",
+    "cannot find value `missing_value`",
 ];
 
 const DIGIT: &str = "

@@ -3,9 +3,9 @@
 //! (tests/recorder) and prints the recordings, which are compared here with
 //! the tokens the function must come back with.
 //!
-//! Every added token carries the call-site span, which the compiler places
-//! over the whole `#[corresponds(..)]` attribute; every received token keeps
-//! its own, and its spacing. Every group comes back as the very group
+//! Every added token carries the span of the attribute's argument, the C
+//! name as written, so that the compiler and rustdoc take the added lines
+//! for the user's own; every received token keeps its own, and its spacing. Every group comes back as the very group
 //! received, since nothing in a function is rewritten: its delimiters keep
 //! their own spans, and the invisible groups macro_rules wraps around
 //! substituted fragments stay inside it, which the compiler reads as the
@@ -20,7 +20,7 @@
 //! a line is written as its distance below the marker, under another as
 //! `name` (the marker's own line) or `name+distance`. Columns are the
 //! compiler's. The row `added NAME SPAN` stands for the three attributes
-//! added for the C function `NAME`, every token with the call-site span
+//! added for the C function `NAME`, every token with the argument's span
 //! `SPAN`; `added NAME SPAN without alias` for the first two only.
 
 mod support;
@@ -138,7 +138,7 @@ fn relative(record: &str, own: &str) -> String {
 }
 
 /// The rendering of the three attributes added for the C function `name`,
-/// every token with the call-site span `at`; the alias is left out when the
+/// every token with the argument's span `at`; the alias is left out when the
 /// C name is the function's own.
 fn added(name: &str, at: &str, alias: bool) -> String {
     let value = |value: &str| format!("  punct = alone {at}\n  literal {value} {at}\n");
@@ -226,7 +226,7 @@ fn check(cases: &[Case]) {
 }
 
 #[test]
-fn adds_three_call_site_attributes_after_the_outer_ones() {
+fn adds_three_attributes_at_the_argument_after_the_outer_ones() {
     support::needs!("tests/e2e");
     check(WRITTEN);
 }
@@ -264,7 +264,7 @@ const WRITTEN: &[Case] = &[
         name: "bare",
         at: "bare",
         expected: r#"
-added strlen 0:1-0:23
+added strlen 0:15-0:21
 ident fn 2:1-2:3
 ident bare 2:4-2:8
 group () 2:8-2:10 open 2:8-2:9 close 2:9-2:10
@@ -293,7 +293,7 @@ group [] 3:1-3:26 open 3:1-3:26 close 3:1-3:26
 punct # alone 4:1-4:2
 group [] 4:2-4:10 open 4:2-4:3 close 4:9-4:10
   ident inline 4:3-4:9
-added abs 6:1-6:20
+added abs 6:15-6:18
 ident pub 8:1-8:4
 group () 8:4-8:11 open 8:4-8:5 close 8:10-8:11
   ident crate 8:5-8:10
@@ -318,7 +318,7 @@ group {} 8:41-10:2 open 8:41-8:42 close 10:1-10:2
         name: "raw",
         at: "raw",
         expected: r#"
-added match 0:1-0:24
+added match 0:15-0:22
 ident fn 2:1-2:3
 ident raw 2:4-2:7
 group () 2:7-2:9 open 2:7-2:8 close 2:8-2:9
@@ -329,7 +329,7 @@ group {} 2:10-2:12 open 2:10-2:11 close 2:11-2:12
         name: "non_ascii",
         at: "non_ascii",
         expected: r#"
-added größe 0:1-0:22
+added größe 0:15-0:20
 ident fn 2:1-2:3
 ident non_ascii 2:4-2:13
 group () 2:13-2:15 open 2:13-2:14 close 2:14-2:15
@@ -340,7 +340,7 @@ group {} 2:16-2:18 open 2:16-2:17 close 2:17-2:18
         name: "combining",
         at: "combining",
         expected: r#"
-added x\u{301} 0:1-0:19
+added x\u{301} 0:15-0:17
 ident fn 2:1-2:3
 ident combining 2:4-2:13
 group () 2:13-2:15 open 2:13-2:14 close 2:14-2:15
@@ -351,7 +351,7 @@ group {} 2:16-2:18 open 2:16-2:17 close 2:17-2:18
         name: "getpid",
         at: "getpid",
         expected: r#"
-added getpid 0:1-0:23 without alias
+added getpid 0:15-0:21 without alias
 ident pub 2:1-2:4
 ident fn 2:5-2:7
 ident getpid 2:8-2:14
@@ -374,7 +374,7 @@ group {} 2:24-4:2 open 2:24-2:25 close 4:1-4:2
         name: "whole_item",
         at: "whole_item",
         expected: r#"
-added toupper 0:5-0:28
+added toupper 0:19-0:26
 ident fn 2:5-2:7
 ident whole_item 2:8-2:18
 group () 2:18-2:20 open 2:18-2:19 close 2:19-2:20
@@ -390,7 +390,7 @@ const SUBSTITUTED: &[Case] = &[
         name: "vis_pub",
         at: "with_vis!",
         expected: r#"
-added strlen 0:9-0:31
+added strlen 0:23-0:29
 ident pub vis_pub:11-vis_pub:14
 ident fn 2:12-2:14
 ident vis_pub vis_pub:15-vis_pub:22
@@ -402,7 +402,7 @@ group {} 2:23-2:25 open 2:23-2:24 close 2:24-2:25
         name: "vis_empty",
         at: "with_vis!",
         expected: r#"
-added strlen 0:9-0:31
+added strlen 0:23-0:29
 ident fn 2:12-2:14
 ident vis_empty vis_empty:11-vis_empty:20
 group () 2:20-2:22 open 2:20-2:21 close 2:21-2:22
@@ -413,7 +413,7 @@ group {} 2:23-2:25 open 2:23-2:24 close 2:24-2:25
         name: "with_block",
         at: "with_block!",
         expected: r#"
-added abs 0:9-0:28
+added abs 0:23-0:26
 ident fn 2:9-2:11
 ident with_block 2:12-2:22
 group () 2:22-2:24 open 2:22-2:23 close 2:23-2:24
@@ -428,7 +428,7 @@ group {} with_block:13-with_block:18 open with_block:13-with_block:14 close with
         name: "with_expr",
         at: "with_expr!",
         expected: r#"
-added abs 0:9-0:28
+added abs 0:23-0:26
 ident fn 2:9-2:11
 ident with_expr 2:12-2:21
 group () 2:21-2:23 open 2:21-2:22 close 2:22-2:23
@@ -448,7 +448,7 @@ group {} 2:31-4:10 open 2:31-2:32 close 4:9-4:10
         name: "vis_crate",
         at: "with_vis!",
         expected: r#"
-added strlen 0:9-0:31
+added strlen 0:23-0:29
 ident pub vis_crate:11-vis_crate:14
 group () vis_crate:14-vis_crate:21 open vis_crate:14-vis_crate:15 close vis_crate:20-vis_crate:21
   ident crate vis_crate:15-vis_crate:20
@@ -462,7 +462,7 @@ group {} 2:23-2:25 open 2:23-2:24 close 2:24-2:25
         name: "with_types",
         at: "with_types!",
         expected: r#"
-added abs 0:9-0:28
+added abs 0:23-0:26
 ident fn 2:9-2:11
 ident with_types 2:12-2:22
 group () 2:22-2:58 open 2:22-2:23 close 2:57-2:58
@@ -521,7 +521,7 @@ group {} 2:69-4:10 open 2:69-2:70 close 4:9-4:10
         name: "with_consts",
         at: "with_consts!",
         expected: r#"
-added abs 0:9-0:28
+added abs 0:23-0:26
 ident fn 2:9-2:11
 ident with_consts 2:12-2:23
 group () 2:23-2:25 open 2:23-2:24 close 2:24-2:25
@@ -578,7 +578,7 @@ group [] 2:10-2:43 open 2:10-2:11 close 2:42-2:43
       literal "copy" 2:21-2:27
       punct , alone 2:27-2:28
       literal "duplicate" 2:29-2:40
-added memcpy 0:9-0:31
+added memcpy 0:23-0:29
 ident fn 3:9-3:11
 ident passed_through 3:12-3:26
 group () 3:26-3:38 open 3:26-3:27 close 3:37-3:38

@@ -11,6 +11,7 @@
 #include "emit/writer.hpp"
 #include "expand/doc_link.hpp"
 #include "expand/manifest.hpp"
+#include "expand/own_docs.hpp"
 #include "host/view.h"
 #include "parse/argument.hpp"
 #include "parse/error.hpp"
@@ -28,40 +29,84 @@ struct ResultStore {
 };
 
 // `#[doc = ""] #[doc = " This corresponds to ..."] #[doc(alias = "name")]`,
-// every token with the call-site span. The name is the C function's, so a
-// raw identifier (`r#move` for a C `move`) stands without its `r#`, which
-// in a link's target would begin a fragment. The link line's leading space
-// is the one a `///` line has: rustdoc takes the least indented line of a
-// doc block as its margin, and a line without it would turn the function's
-// own indented lines into code blocks.
-void write_documentation(Writer& out, Str name, Str page, bool with_alias) {
+// every token with `span`, the argument's: the compiler reports lints only
+// at spans of the user's own code, and rustdoc judges a doc block by the
+// span of all its lines together, so a call-site span (a span of this
+// crate's macro) would silence every lint on the function's own docs. The
+// name is the C function's, so a raw identifier (`r#move` for a C `move`)
+// stands without its `r#`, which in a link's target would begin a fragment.
+// The link line's leading whitespace is `margin`, that of the function's
+// own docs: rustdoc unindents a doc block by its least indented line, and a
+// shallower link line would turn the function's indented lines into code.
+// `page` is the manual page's address.
+void write_documentation(Writer& out, Str name, Str page, bool with_alias, zk_ref span,
+                         Str margin) {
   auto doc_line = [&](Str value) {
-    out.punct('#', false, ZK_CALL_SITE);
-    out.open(ZK_BRACKET, ZK_CALL_SITE);
-    out.ident("doc", false, ZK_CALL_SITE);
-    out.punct('=', false, ZK_CALL_SITE);
-    out.string(value, ZK_CALL_SITE);
+    out.punct('#', false, span);
+    out.open(ZK_BRACKET, span);
+    out.ident("doc", false, span);
+    out.punct('=', false, span);
+    out.string(value, span);
     out.close();
   };
   doc_line("");
-  doc_line(concat({" This corresponds to [`", name, "`](", page, ")."}));
+  doc_line(concat({margin, "This corresponds to [`", name, "`](", page, ")."}));
   if (!with_alias) return;
-  out.punct('#', false, ZK_CALL_SITE);
-  out.open(ZK_BRACKET, ZK_CALL_SITE);
-  out.ident("doc", false, ZK_CALL_SITE);
-  out.open(ZK_PAREN, ZK_CALL_SITE);
-  out.ident("alias", false, ZK_CALL_SITE);
-  out.punct('=', false, ZK_CALL_SITE);
-  out.string(name, ZK_CALL_SITE);
+  out.punct('#', false, span);
+  out.open(ZK_BRACKET, span);
+  out.ident("doc", false, span);
+  out.open(ZK_PAREN, span);
+  out.ident("alias", false, span);
+  out.punct('=', false, span);
+  out.string(name, span);
   out.close();
   out.close();
 }
 
+// Whether the item, past its outer attributes, is a macro call (`m!(..)`,
+// `a::m! {..}`): `macro_rules! m` names what it defines before its group.
+bool is_macro_call(const zk_stream& item) {
+  uint32_t i = 0;
+  auto is_punct = [&](uint32_t k, char c) {
+    return k < item.count && item.toks[k].kind == ZK_PUNCT && item.toks[k].ch == c;
+  };
+  auto is_group = [&](uint32_t k) { return k < item.count && item.toks[k].kind == ZK_GROUP; };
+  while (is_punct(i, '#') && is_group(i + 1)) i = item.toks[i + 1].end;
+  if (is_punct(i, ':')) i += 2;
+  while (i < item.count && item.toks[i].kind == ZK_IDENT) {
+    i += 1;
+    if (!is_punct(i, ':')) break;
+    i += 2;
+  }
+  return i > 0 && is_punct(i, '!') && is_group(i + 1);
+}
+
 // A refusal: the report, then the item exactly as received, so that the
 // compiler still reports the item's own errors and an IDE still sees the
-// function while it is being typed, even when it drops the report.
+// function while it is being typed, even when it drops the report. The
+// report is the value of an attribute of the item,
+// `#[rustfmt::skip = ::core::compile_error! {..}]`, which stands wherever
+// the item stands (a module, an impl, a trait, an extern block, a block):
+// the compiler expands a macro in an attribute's value and checks no tool
+// attribute's value. Standing as an item, a failed macro makes the compiler
+// hold back its "cannot find" errors in the whole module, as the macro
+// might have defined the name. A macro call drops the values of its
+// attributes unexpanded, so before one the report stands as an item.
 void refuse(const ParseError& error, const zk_stream& item, Writer& out) {
+  bool attached = !is_macro_call(item);
+  uint32_t first = out.size();
+  if (attached) {
+    out.punct('#', false, error.span);
+    out.open(ZK_BRACKET, error.span);
+    out.ident("rustfmt", false, error.span);
+    out.punct(':', true, error.span);
+    out.punct(':', false, error.span);
+    out.ident("skip", false, error.span);
+    out.punct('=', false, error.span);
+    for (uint32_t k = first; k < out.size(); ++k) out.at_call_site(k);
+  }
   report_message(error.text, error.span, out);
+  if (attached) out.close();
   for (uint32_t i = 0; i < item.count; i = item.toks[i].end) out.tree(ZK_REF(ZK_ITEM, i, ZK_SPAN));
 }
 
@@ -100,9 +145,12 @@ void write_expansion(const zk_stream& argument, const zk_stream& item, Str manif
     out.text.clear();
     return refuse(bad_setting, item, out);
   }
+  uint32_t visibility = parsed.visibility;
+  Text margin = mend_own_docs(item, parsed.name, &visibility, out);
   uint32_t written = out.size();
-  write_documentation(out, name, manual_page(setting.manual, name), with_alias);
-  out.rotate(parsed.visibility, written, out.size());
+  write_documentation(out, name, manual_page(setting.manual, name), with_alias,
+                      ZK_REF(ZK_ARG, ident, ZK_SPAN), margin);
+  out.rotate(visibility, written, out.size());
 }
 
 void corresponds(const zk_stream& argument, const zk_stream& item, Str manifest, Writer& out) {

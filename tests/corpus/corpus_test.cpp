@@ -83,7 +83,7 @@ TEST(CorpusScan, CutsAFunctionIntoAStreamOfItsOwn) {
 // punctuation as new tokens, literals by reference to the received one with
 // the same text. `$` gives the next token the call-site span; `DOCS` and
 // `DOCS2` stand for the three (or two, without the alias) documentation
-// attributes.
+// attributes, with the argument's span.
 struct Built {
   Writer out;
   zk_result result{};
@@ -94,12 +94,13 @@ void build(const test::Lexed& item, std::string_view written, Built& b) {
   zk_ref received = ZK_REF(ZK_ITEM, 0, ZK_SPAN);
   bool call_site = false;
   std::vector<bool> closes;
+  const zk_ref argument = ZK_REF(ZK_ARG, 0, ZK_SPAN);
   auto doc = [&](std::string_view value) {
-    b.out.punct('#', false, ZK_CALL_SITE);
-    b.out.open(ZK_BRACKET, ZK_CALL_SITE);
-    b.out.ident("doc", false, ZK_CALL_SITE);
-    b.out.punct('=', false, ZK_CALL_SITE);
-    b.out.string(value, ZK_CALL_SITE);
+    b.out.punct('#', false, argument);
+    b.out.open(ZK_BRACKET, argument);
+    b.out.ident("doc", false, argument);
+    b.out.punct('=', false, argument);
+    b.out.string(value, argument);
     b.out.close();
   };
   std::vector<uint32_t> ends;
@@ -115,11 +116,11 @@ void build(const test::Lexed& item, std::string_view written, Built& b) {
       doc("");
       doc("This corresponds to ...");
       if (text == "DOCS") {
-        b.out.punct('#', false, ZK_CALL_SITE);
-        b.out.open(ZK_BRACKET, ZK_CALL_SITE);
-        b.out.ident("doc", false, ZK_CALL_SITE);
-        b.out.open(ZK_PAREN, ZK_CALL_SITE);
-        b.out.ident("alias", false, ZK_CALL_SITE);
+        b.out.punct('#', false, argument);
+        b.out.open(ZK_BRACKET, argument);
+        b.out.ident("doc", false, argument);
+        b.out.open(ZK_PAREN, argument);
+        b.out.ident("alias", false, argument);
         b.out.close();
         b.out.close();
       }
@@ -230,12 +231,14 @@ TEST(CorpusCompare, ReadsTheFailureReport) {
 
 // The real expansion of a function whose body the core passes through or
 // reads: faithful either way, with the grouping added around substituted
-// fragments and the groups that go out as received.
+// fragments, the groups that go out as received and a block doc comment
+// cleaned up.
 TEST(CorpusCompare, TheCoreWritesASimpleFunctionBackFaithfully) {
   test::Lexed argument = test::lex_or_throw("foo");
   for (const char* source : {"#[inline] pub(crate) fn f(x: u8) {}", "fn foo() {}",
                              "fn f(x: &⟪dyn A + B⟫) { ⟪1 + 2⟫ * 3; ⟪let y = 5⟫ ⟪g()⟫ ⟪y⟫ }",
-                             "fn f() { count::<⟪N⟫>(); m!(⟪a⟫ - 1) }"}) {
+                             "fn f() { count::<⟪N⟫>(); m!(⟪a⟫ - 1) }",
+                             "/**\n * Cleaned up.\n *\n *  Deeper.\n */ fn f() {}"}) {
     test::Lexed item = test::lex_or_throw(source);
     zk_stream a = argument.view(), i = item.view();
     zk_result r;

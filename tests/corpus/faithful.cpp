@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "base/str.hpp"
+#include "expand/own_docs.hpp"
 #include "lexer.hpp"
 
 namespace zk::corpus {
@@ -99,14 +101,18 @@ class Leaves {
   uint32_t depth_ = 0;
 };
 
+// The added attributes take the argument's span, which nothing received
+// is written with.
+bool from_argument(zk_ref span) { return span != ZK_CALL_SITE && ZK_REF_STREAM(span) == ZK_ARG; }
+
 bool is_doc_start(const zk_result& r, uint32_t k) {
   if (k + 2 >= r.op_count) return false;
   const zk_out& a = r.ops[k];
   const zk_out& b = r.ops[k + 1];
   const zk_out& c = r.ops[k + 2];
-  return a.op == ZK_OUT_PUNCT && a.ch == '#' && a.span == ZK_CALL_SITE && b.op == ZK_OUT_OPEN &&
-         b.delim == ZK_BRACKET && b.span == ZK_CALL_SITE && c.op == ZK_OUT_IDENT &&
-         c.span == ZK_CALL_SITE && std::string_view(r.text + c.ref, c.len) == "doc";
+  return a.op == ZK_OUT_PUNCT && a.ch == '#' && from_argument(a.span) && b.op == ZK_OUT_OPEN &&
+         b.delim == ZK_BRACKET && from_argument(b.span) && c.op == ZK_OUT_IDENT &&
+         from_argument(c.span) && std::string_view(r.text + c.ref, c.len) == "doc";
 }
 
 struct Written {
@@ -189,8 +195,10 @@ bool same(const Leaf& got, const Leaf& want) {
       return got.kind == Kind::Ident && got.raw == want.raw && got.text == want.text;
     case Kind::Literal:
       if (got.kind == Kind::String) {
+        // Also a block doc comment's text, cleaned up as rustdoc reads it.
         auto value = test::string_value(want.text);
-        return value && *value == got.text;
+        bool cleaned = false;
+        return value && (*value == got.text || Str(clean_block_doc(*value, &cleaned)) == got.text);
       }
       return got.kind == Kind::Literal && got.text == want.text;
     case Kind::Punct:
@@ -244,16 +252,18 @@ bool is_failure_report(const zk_result& r, std::string* message, zk_ref* at) {
     return r.ops[k].op == ZK_OUT_IDENT &&
            std::string_view(r.text + r.ops[k].ref, r.ops[k].len) == w;
   };
-  if (r.ops[0].op != ZK_OUT_PUNCT || r.ops[0].ch != ':' || !ident_is(2, "core") ||
-      !ident_is(5, "compile_error"))
+  // Bare, or the value of `#[rustfmt::skip = ..]`.
+  uint32_t head = ident_is(2, "rustfmt") && ident_is(5, "skip") ? 7 : 0;
+  if (r.op_count < head + 8 || r.ops[head].op != ZK_OUT_PUNCT || r.ops[head].ch != ':' ||
+      !ident_is(head + 2, "core") || !ident_is(head + 5, "compile_error"))
     return false;
-  for (uint32_t k = 6; k < r.op_count; ++k) {
+  for (uint32_t k = head + 6; k < r.op_count; ++k) {
     if (r.ops[k].op == ZK_OUT_STRING) {
       message->assign(r.text + r.ops[k].ref, r.ops[k].len);
       break;
     }
   }
-  *at = r.ops[0].span;
+  *at = r.ops[head].span;
   return true;
 }
 

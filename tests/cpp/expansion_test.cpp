@@ -22,6 +22,16 @@ std::string report(std::string_view message, std::string_view at) {
   return out.append(string_literal(message)).append("@").append(at).append(" }");
 }
 
+// The report as the value of the tool attribute it stands in on the item,
+// all with the span origin `at`.
+std::string attached(const std::string& report, std::string_view at) {
+  std::string out;
+  for (std::string_view token : {"#", "[", "rustfmt", ":~", ":", "skip", "="}) {
+    out.append(token).append("@").append(at).append(" ");
+  }
+  return out + report + " ]";
+}
+
 // An argument or item and the one message the expansion reports for it,
 // with the span origin of both of its spans; an empty message: accepted.
 struct ReportCase {
@@ -85,7 +95,36 @@ TEST(Argument, AcceptsOneIdentifierAndPlacesEachFault) {
 // the report still has the item.
 TEST(Argument, FaultHidesAnyFaultOfTheItem) {
   EXPECT_EQ(run_expand("fn", "struct S;").detailed,
-            report("expected identifier, found keyword `fn`", "arg0") + " struct@0 S@1 ;@2");
+            attached(report("expected identifier, found keyword `fn`", "arg0"), "arg0") +
+                " struct@0 S@1 ;@2");
+}
+
+// The report is an attribute's value, which the compiler does not take for
+// a failed item that might have defined the names it cannot find; but a
+// macro call drops its attributes' values unexpanded, so before one the
+// report stands alone.
+TEST(Report, IsTheValueOfAToolAttributeButBeforeAMacroCall) {
+  const struct {
+    const char* argument;
+    const char* item;
+    bool attribute;
+  } cases[] = {
+      {"fn", "fn f() {}", true},
+      {"x", "struct S;", true},
+      {"x", "#[inline] fn f();", true},
+      {"x", "macro_rules! m { () => {} }", true},
+      {"x", "m!();", false},
+      {"x", "#[a] ::a::m! {}", false},
+      {"fn", "m![];", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.item);
+    ExpandRun run = run_expand(c.argument, c.item);
+    ASSERT_EQ(diagnostics(run).size(), 1u);
+    EXPECT_EQ(run.written.rfind(c.attribute ? "# [ rustfmt : : skip = : : core" : ": : core", 0),
+              0u)
+        << run.written;
+  }
 }
 
 TEST(Report, WritesEightTreesPerMessageInOrder) {
@@ -108,12 +147,70 @@ TEST(Expansion, AddsTheThreeAttributesAfterTheOuterOnes) {
             "# [ doc ( alias = \"foo\" ) ] " + added + " fn f ( ) { }");
 }
 
-TEST(Expansion, EveryAddedTokenCarriesTheCallSiteAndReceivedOnesTheirOwn) {
+// The compiler and rustdoc report lints only at spans of the user's code:
+// the added lines take the argument's, so that the function's own docs
+// keep their warnings.
+TEST(Expansion, EveryAddedTokenCarriesTheArgumentsSpanAndReceivedOnesTheirOwn) {
   ExpandRun run = run_expand("foo", "pub fn f() {}");
-  EXPECT_EQ(
-      run.detailed,
-      "#@cs [@cs doc@cs =@cs \"\"@cs ] #@cs [@cs doc@cs =@cs " + std::string(kLink) +
-          "@cs ] #@cs [@cs doc@cs (@cs alias@cs =@cs \"foo\"@cs ) ] pub@0 fn@1 f@2 ( )@3 { }@4");
+  EXPECT_EQ(run.detailed,
+            "#@arg0 [@arg0 doc@arg0 =@arg0 \"\"@arg0 ] #@arg0 [@arg0 doc@arg0 =@arg0 " +
+                std::string(kLink) +
+                "@arg0 ] #@arg0 [@arg0 doc@arg0 (@arg0 alias@arg0 =@arg0 "
+                "\"foo\"@arg0 ) ] pub@0 fn@1 f@2 ( )@3 { }@4");
+}
+
+// rustdoc unindents a doc block by its least indented line: the link line
+// has the margin of the function's own docs, which it then does not move.
+TEST(Expansion, LinkLineHasTheMarginOfTheFunctionsOwnDocs) {
+  const struct {
+    const char* item;
+    const char* margin;
+  } cases[] = {
+      {"fn f() {}", " "},
+      {"/// Own.\nfn f() {}", " "},
+      {"///Own.\n///   Deeper.\nfn f() {}", ""},
+      {"#[doc = \"   Three.\"] #[doc = \"\"] #[doc = \"  \\t\"] fn f() {}", "   "},
+      {"#[doc = \"\\tTab.\"] fn f() {}", " "},
+      {"/// Own.\n#[doc = \"No margin.\"] fn f() {}", ""},
+      {"/**\n   Three.\n\n     Five.\n*/ fn f() {}", "   "},
+      {"/**\n * Starred.\n *\n *    Deeper.\n */ fn f() {}", " "},
+      {"#[doc = r\"\n    Four.\"] #[doc = \"  Two\n  lines.\"] fn f() {}", "  "},
+      {"#[doc = \"\\\n    Continued.\"] #[doc = include_str!(\"a\")] fn f() {}", ""},
+      {"#[doc = 1] #[cfg(x)] #[inline] fn f() { #![doc = \"Inner.\"] }", " "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.item);
+    std::string written = run_expand("foo", c.item).written;
+    std::string line = "# [ doc = \"" + std::string(c.margin) + "This corresponds to";
+    EXPECT_NE(written.find(line), std::string::npos) << written;
+  }
+}
+
+// A doc comment reaches the attribute as a `doc` attribute with its raw
+// text; rustdoc cleans up a block comment's text (its `*` column) but not
+// an attribute's: each block doc comment goes back as the text rustdoc
+// reads of the comment, line for line, its tokens' spans kept; any other
+// doc attribute goes back as received.
+TEST(Expansion, BlockDocCommentsGoBackCleanedUpAsRustdocReadsThem) {
+  const struct {
+    const char* docs;
+    const char* literal;  // nullptr: the attribute as received
+  } cases[] = {
+      {"/**\n * A.\n *\n *  B.\n */", R"("\n A.\n\n  B.\n")"},
+      {"/**\n\t** A.\n\t*\tB.\n**/", R"("\n* A.\n*\tB.\n")"},
+      {"/**\n  * Not every line\n   has a star.\n*/", nullptr},
+      {"/** Two\n lines. */", nullptr},
+      {"/** One line. */", nullptr},
+      {"#[doc = \"Written\n * by hand.\"]", nullptr},
+      {"#[doc = r\"\n * Raw, as from a substituted attribute.\n\"]", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.docs);
+    std::string detailed = run_expand("foo", std::string(c.docs) + " fn f() {}").detailed;
+    std::string expected = c.literal ? "#@0 [@1 doc@2 =@3 " + std::string(c.literal) + "@4 ] #@arg0"
+                                     : std::string("#@0 [ ");
+    EXPECT_EQ(detailed.substr(0, expected.size()), expected) << detailed;
+  }
 }
 
 TEST(Expansion, NameIsUsedAsWrittenButForRawIdentifiersPrefix) {

@@ -2,6 +2,9 @@
 
 #include <stdexcept>
 
+#include "base/text.hpp"
+#include "expand/own_docs.hpp"
+
 namespace zk::test {
 namespace {
 
@@ -736,28 +739,6 @@ std::string string_literal(std::string_view value) {
   return out;
 }
 
-namespace {
-
-void append_utf8(uint32_t cp, std::string& out) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | cp >> 6);
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | cp >> 12);
-    out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | cp >> 18);
-    out += static_cast<char>(0x80 | (cp >> 12 & 0x3F));
-    out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
-}  // namespace
-
 std::optional<std::string> string_value(std::string_view literal) {
   Lexed probe;
   LexError err;
@@ -765,56 +746,9 @@ std::optional<std::string> string_value(std::string_view literal) {
   if (!Lexer(literal, false).run(probe, err) || probe.size() != 1 ||
       probe.toks[0].kind != ZK_LITERAL)
     return std::nullopt;
-  std::string_view s = literal;
-  if (s.starts_with('r')) {
-    size_t hashes = s.find('"') - 1;
-    if (s.size() < 3 + 2 * hashes || s.substr(s.size() - hashes - 1, 1) != "\"")
-      return std::nullopt;
-    return std::string(s.substr(hashes + 2, s.size() - 2 * hashes - 3));
-  }
-  if (!s.starts_with('"') || !s.ends_with('"')) return std::nullopt;
-  std::string out;
-  for (size_t i = 1; i + 1 < s.size(); ++i) {
-    if (s[i] != '\\') {
-      out += s[i];
-      continue;
-    }
-    char e = s[++i];
-    switch (e) {
-      case 'n':
-        out += '\n';
-        break;
-      case 'r':
-        out += '\r';
-        break;
-      case 't':
-        out += '\t';
-        break;
-      case '0':
-        out += '\0';
-        break;
-      case 'x':
-        out += static_cast<char>(hex_value(s[i + 1]) * 16 + hex_value(s[i + 2]));
-        i += 2;
-        break;
-      case 'u': {
-        uint32_t v = 0;
-        for (i += 2; s[i] != '}'; ++i) {
-          if (s[i] != '_') v = v * 16 + static_cast<uint32_t>(hex_value(s[i]));
-        }
-        append_utf8(v, out);
-        break;
-      }
-      case '\n':  // a continued line drops the leading whitespace of the next
-        while (i + 2 < s.size() &&
-               (s[i + 1] == ' ' || s[i + 1] == '\t' || s[i + 1] == '\n' || s[i + 1] == '\r'))
-          ++i;
-        break;
-      default:  // \\ \' \"
-        out += e;
-    }
-  }
-  return out;
+  Text value;
+  if (!zk::string_value(literal, &value)) return std::nullopt;
+  return std::string(Str(value).begin(), Str(value).end());
 }
 
 bool is_utf8(std::string_view text) {

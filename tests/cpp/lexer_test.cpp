@@ -513,7 +513,7 @@ TEST(Lexer, ViewSendsLiteralTextWhereTheGrammarReadsIt) {
   const Case cases[] = {
       {"f(1, 2) + 3", "- - -"},
       {"t.0 + t.\u27EA1\u27EB + t.0. 1", "0 1 0. 1"},
-      {"extern \"C\" fn f(); #[doc = \"x\"]", "\"C\" -"},
+      {"extern \"C\" fn f(); #[doc = \"x\"] { #[doc = \"y\"] }", "\"C\" \"x\" -"},
       {"S { 0: x, 1: y }", "0 1"},
       {"S { 0 } S { 0, } {(0)} [0]", "0 0 - -"},
   };

@@ -341,8 +341,26 @@ std::vector<Diagnostic> diagnostics(const ExpandRun& run) {
   const std::vector<OutToken>& item = run.received;
   if (t.size() < item.size() || !std::equal(item.begin(), item.end(), t.end() - item.size()))
     return {not_a_report("the item does not follow as received")};
-  const size_t report_end = t.size() - item.size();
-  for (size_t at = 0; at < report_end; at += kLen) {
+  size_t begin = 0, report_end = t.size() - item.size();
+  // The report is the value of a tool attribute of the item, or stands bare
+  // before a macro call.
+  static constexpr Step kAttribute[] = {{K::Punct, "#"}, {K::Open, "["},  {K::Ident, "rustfmt"},
+                                        {K::Punct, ":"}, {K::Punct, ":"}, {K::Ident, "skip"},
+                                        {K::Punct, "="}};
+  if (report_end > 0 && t[0].kind == K::Punct && t[0].text == "#") {
+    constexpr size_t kWrap = std::size(kAttribute);
+    if (report_end < kWrap + 1) return {not_a_report("the attribute ends early")};
+    for (size_t k = 0; k < kWrap; ++k) {
+      const OutToken& o = t[k];
+      if (o.kind != kAttribute[k].kind || o.text != kAttribute[k].text || o.span != t[0].span)
+        return {not_a_report("attribute: unexpected `" + o.text + "`@" + o.span)};
+    }
+    if (!t[3].joint || t[report_end - 1].kind != K::Close || t[report_end - 1].text != "]")
+      return {not_a_report("not one attribute")};
+    begin = kWrap;
+    report_end -= 1;
+  }
+  for (size_t at = begin; at < report_end; at += kLen) {
     std::string where = "invocation " + std::to_string(out.size()) + ": ";
     if (report_end - at < kLen) return {not_a_report(where + "output ends early")};
     for (size_t k = 0; k < kLen; ++k) {

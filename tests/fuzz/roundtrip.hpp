@@ -102,13 +102,21 @@ inline bool added_documentation(const std::vector<OutToken>& t, size_t end, size
   size_t first = lines - kLine * 2;
   if (!is(first + 2, "doc") || !is(first + 4, "\"\"") || !is(first + kLine + 2, "doc"))
     return false;
-  if (t[first + kLine + 4].text.rfind("\" This corresponds to [`", 0) != 0) return false;
+  // The link line, indented as the function's own docs.
+  std::string_view link = t[first + kLine + 4].text;
+  size_t margin = link.find_first_not_of(' ', 1);
+  if (link.rfind("\"", 0) != 0 || margin == std::string_view::npos ||
+      link.substr(margin).rfind("This corresponds to [`", 0) != 0)
+    return false;
   *start = first;
   return true;
 }
 
+// A report is `::core::compile_error! {..}` before the item, or that as the
+// value of an attribute `#[rustfmt::skip = ..]` of the item.
 inline bool is_report(const std::vector<OutToken>& t) {
-  return !t.empty() && t[0].kind == OutToken::Kind::Punct && t[0].text == ":";
+  if (t.empty() || t[0].kind != OutToken::Kind::Punct) return false;
+  return t[0].text == ":" || (t[0].text == "#" && t.size() > 2 && t[2].text == "rustfmt");
 }
 
 // Empty when the expansion of `item` with `argument` has the property;

@@ -209,3 +209,15 @@ mod invisible_groups {
     after!(bar);
     //     ^ unexpected token
 }
+
+// Not refused, but warned about: the added lines carry the argument's span,
+// so that what the compiler says of them it says at the argument.
+#[rustfmt::skip]
+mod warned_at_the_argument {
+    use zarnick_macros::corresponds;
+
+    #[doc(alias = "strlen")]
+    #[corresponds(strlen)]
+    //            ^ warning: doc alias is duplicated
+    fn length() {}
+}
