@@ -48,9 +48,9 @@ class Writer {
     ops.push_back(zk_out{ZK_OUT_IDENT, 0, static_cast<uint8_t>(raw ? ZK_RAW : 0), 0, span,
                          add_text(name), static_cast<uint32_t>(name.size())});
   }
-  void string(Str value, zk_ref span) {
-    ops.push_back(
-        zk_out{ZK_OUT_STRING, 0, 0, 0, span, add_text(value), static_cast<uint32_t>(value.size())});
+  void string(Str value, zk_ref span, uint8_t flags = 0) {
+    ops.push_back(zk_out{ZK_OUT_STRING, 0, flags, 0, span, add_text(value),
+                         static_cast<uint32_t>(value.size())});
   }
 
   // Sets ZK_LAST_USE on the ZK_OUT_TREE op of each received tree after

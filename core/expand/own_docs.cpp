@@ -89,7 +89,7 @@ void write_with_value(const zk_stream& item, uint32_t g, uint32_t lit, Str value
   if (group.delim != ZK_NONE) out.open(group.delim, ZK_REF(ZK_ITEM, g, ZK_SPAN));
   for (uint32_t k = g + 1; k < group.end; k = item.toks[k].end) {
     if (k == lit) {
-      out.string(value, ZK_REF(ZK_ITEM, lit, ZK_SPAN));
+      out.string(value, ZK_REF(ZK_ITEM, lit, ZK_SPAN), ZK_LINE_BREAKS);
     } else if (k < lit && lit < item.toks[k].end) {
       write_with_value(item, k, lit, value, out);
     } else {

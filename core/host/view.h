@@ -46,6 +46,11 @@ enum zk_delim {
  * tree or any of the tree's spans: the host may move the tree out there,
  * and clones it before. */
 #define ZK_LAST_USE 8u
+/* Flag in zk_out.flags of a ZK_OUT_STRING op: the literal's text has its
+ * line breaks as they are, not as `\n` escapes. The compiler hands a doc
+ * comment to a macro with them escaped, so a doc value written this way is
+ * never taken for a doc comment when it is read again. */
+#define ZK_LINE_BREAKS 1u
 
 typedef struct zk_tok {
   uint8_t kind;    /* zk_kind */

@@ -19,6 +19,7 @@ pub const NO_PARENT: u32 = u32::MAX;
 
 pub const JOINT: u8 = 1;
 pub const RAW: u8 = 1;
+pub const LINE_BREAKS: u8 = 1;
 pub const NO_TEXT: u8 = 2;
 pub const AT_CALL_SITE: u8 = 4;
 pub const LAST_USE: u8 = 8;

@@ -49,7 +49,9 @@ pub(crate) trait Host {
     fn located_at_call_site(span: Self::Span) -> Self::Span;
     fn punct(ch: char, joint: bool, span: Self::Span) -> Self::Tree;
     fn ident(name: &str, raw: bool, span: Self::Span) -> Self::Tree;
-    fn string(value: &str, span: Self::Span) -> Self::Tree;
+    /// A string literal; with `line_breaks`, its text holds the value's line
+    /// breaks as they are, not escaped.
+    fn string(value: &str, line_breaks: bool, span: Self::Span) -> Self::Tree;
     fn group(delim: u8, trees: Vec<Self::Tree>, span: Self::Span) -> Self::Tree;
     fn stream(trees: Vec<Self::Tree>) -> Self::Stream;
 }
@@ -374,7 +376,11 @@ pub(crate) fn rebuild<H: Host>(result: CoreResult, mut received: [Flat<H::Tree>;
                 op.flags & ffi::RAW != 0,
                 made_span::<H>(&received, op),
             ),
-            ffi::OUT_STRING => H::string(text_at(text, op), made_span::<H>(&received, op)),
+            ffi::OUT_STRING => H::string(
+                text_at(text, op),
+                op.flags & ffi::LINE_BREAKS != 0,
+                made_span::<H>(&received, op),
+            ),
             _ => internal("unknown operation"),
         };
         trees.push(tree);
@@ -462,8 +468,23 @@ impl Host for Compiler {
         }
     }
 
-    fn string(value: &str, span: Span) -> TokenTree {
-        let mut literal = Literal::string(value);
+    fn string(value: &str, line_breaks: bool, span: Span) -> TokenTree {
+        let mut literal = if line_breaks {
+            let mut text = String::with_capacity(value.len() + 2);
+            text.push('"');
+            for (k, line) in value.split('\n').enumerate() {
+                if k > 0 {
+                    text.push('\n');
+                }
+                text.extend(line.chars().flat_map(char::escape_debug));
+            }
+            text.push('"');
+            // The text is a valid literal by construction; the escaped form
+            // is the same value should the compiler ever disagree.
+            text.parse().unwrap_or_else(|_| Literal::string(value))
+        } else {
+            Literal::string(value)
+        };
         literal.set_span(span);
         literal.into()
     }

@@ -167,7 +167,7 @@ impl Host for Mock {
         }
     }
 
-    fn string(value: &str, span: Sp) -> T {
+    fn string(value: &str, _line_breaks: bool, span: Sp) -> T {
         T::Str {
             value: value.into(),
             span,

@@ -189,15 +189,16 @@ TEST(Expansion, LinkLineHasTheMarginOfTheFunctionsOwnDocs) {
 // A doc comment reaches the attribute as a `doc` attribute with its raw
 // text; rustdoc cleans up a block comment's text (its `*` column) but not
 // an attribute's: each block doc comment goes back as the text rustdoc
-// reads of the comment, line for line, its tokens' spans kept; any other
+// reads of the comment, line for line, its tokens' spans kept, with its
+// line breaks unescaped so that it is never cleaned up again; any other
 // doc attribute goes back as received.
 TEST(Expansion, BlockDocCommentsGoBackCleanedUpAsRustdocReadsThem) {
   const struct {
     const char* docs;
     const char* literal;  // nullptr: the attribute as received
   } cases[] = {
-      {"/**\n * A.\n *\n *  B.\n */", R"("\n A.\n\n  B.\n")"},
-      {"/**\n\t** A.\n\t*\tB.\n**/", R"("\n* A.\n*\tB.\n")"},
+      {"/**\n * A.\n *\n *  B.\n */", "\"\n A.\n\n  B.\n\""},
+      {"/**\n\t** A.\n\t*\tB.\n**/", "\"\n* A.\n*\\tB.\n\""},
       {"/**\n  * Not every line\n   has a star.\n*/", nullptr},
       {"/** Two\n lines. */", nullptr},
       {"/** One line. */", nullptr},

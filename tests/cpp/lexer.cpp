@@ -693,7 +693,7 @@ std::string_view close_delim(uint8_t delim) {
   }
 }
 
-std::string string_literal(std::string_view value) {
+std::string string_literal(std::string_view value, bool line_breaks) {
   static constexpr char kHex[] = "0123456789abcdef";
   std::string out = "\"";
   for (size_t i = 0; i < value.size();) {
@@ -712,7 +712,7 @@ std::string string_literal(std::string_view value) {
         out += "\\\\";
         break;
       case '\n':
-        out += "\\n";
+        out += line_breaks ? "\n" : "\\n";
         break;
       case '\r':
         out += "\\r";

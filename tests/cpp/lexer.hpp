@@ -74,8 +74,9 @@ Lexed lex_lenient(std::string_view source);
 Lexed lex_or_throw(std::string_view source);
 
 // `value` as a Rust string literal, escaped the way the host's
-// Literal::string does for the characters tests use.
-std::string string_literal(std::string_view value);
+// Literal::string does for the characters tests use (with `line_breaks`,
+// line breaks as they are).
+std::string string_literal(std::string_view value, bool line_breaks = false);
 // The value of a string literal token ("…" or r#"…"#, no suffix), nullopt
 // for anything else.
 std::optional<std::string> string_value(std::string_view literal);

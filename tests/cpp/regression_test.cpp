@@ -94,6 +94,9 @@ TEST(Regression, FuzzFindings) {
        "\u27EAa&dy!{tc() {4_2(&{\n\u27EA`\nm2^(&{\n\u27EAa&dy!{() {1trait4_2(&{\n\u27EAa&t{ {1`\n"
        "m2(&{\n\u27EAa&dy!{() {14_2(&{\n\u27EAa&t",
        ""},
+      // A block doc comment once cleaned up is no comment to clean up again,
+      // which here would take the last line's indent for a `*` column.
+      {"foo\n/**\n * Starred.\n *\n *    *Deeper.\n */ fn f() {}", "fn f ( ) { }"},
   };
   for (const Finding& c : cases) {
     SCOPED_TRACE(c.input);

@@ -35,7 +35,7 @@ std::string op_text(const zk_out& op, const Writer& out, const Lexed& item, cons
       return (op.flags & ZK_RAW ? "r#" : "") +
              std::string(as_view(out.text).substr(op.ref, op.len));
     case ZK_OUT_STRING:
-      return string_literal(as_view(out.text).substr(op.ref, op.len));
+      return string_literal(as_view(out.text).substr(op.ref, op.len), op.flags & ZK_LINE_BREAKS);
     default:
       return "?";
   }
@@ -120,8 +120,8 @@ class Walk {
                             span_origin(op.span), depth});
           } else {
             if (!is_utf8(t)) return here("string is not UTF-8");
-            out_.push_back(
-                {OutToken::Kind::Literal, string_literal(t), false, span_origin(op.span), depth});
+            out_.push_back({OutToken::Kind::Literal, string_literal(t, op.flags & ZK_LINE_BREAKS),
+                            false, span_origin(op.span), depth});
           }
           break;
         }
