@@ -568,7 +568,11 @@ fn replay_builds_every_operation_with_its_span() {
         p('#', false, 0),
         Mock::group(
             BRACKET,
-            vec![id("doc", 20), p('=', false, 0), Mock::string(value, Sp(51))],
+            vec![
+                id("doc", 20),
+                p('=', false, 0),
+                Mock::string(value, false, Sp(51)),
+            ],
             Sp(20),
         ),
         id("pub", 1),
@@ -607,7 +611,7 @@ fn made_tokens_can_take_a_received_location_with_call_site_hygiene() {
             vec![
                 p(':', true, 51 | m),
                 id("core", 1 | m),
-                Mock::string("core", Sp(52 | m)),
+                Mock::string("core", false, Sp(52 | m)),
             ],
             Sp(3 | m),
         ),
