@@ -85,5 +85,26 @@ TEST(Vec, Contents) {
   }
 }
 
+// Storage that cannot be had, here more than the address space: the Vec
+// stays as it was, says so, and the thread's record of it is taken once.
+TEST(Vec, GrowthWithoutStorageLeavesItAsItWas) {
+  Vec<uint32_t> v = {1, 2};
+  EXPECT_FALSE(take_allocation_failure());
+  const size_t too_many[] = {static_cast<size_t>(-1) / 2, static_cast<size_t>(-1) / 8};
+  for (size_t n : too_many) {
+    SCOPED_TRACE(n);
+    v.reserve(n);
+    EXPECT_TRUE(take_allocation_failure());
+    EXPECT_FALSE(v.resize(n));
+    EXPECT_TRUE(take_allocation_failure());
+    EXPECT_FALSE(take_allocation_failure());
+    EXPECT_EQ(std::vector<uint32_t>(v.begin(), v.end()), (std::vector<uint32_t>{1, 2}));
+  }
+  for (uint32_t i = 3; i <= 20; ++i) v.push_back(i);
+  EXPECT_EQ(v.size(), 20u);
+  EXPECT_EQ(v.back(), 20u);
+  EXPECT_FALSE(take_allocation_failure());
+}
+
 }  // namespace
 }  // namespace zk
