@@ -1,6 +1,10 @@
 #include "base/vec.hpp"
 
+#include <cstdlib>
+
 namespace zk {
+
+Heap heap = {[](size_t bytes) { return std::malloc(bytes); }, [](void* p) { std::free(p); }};
 
 namespace {
 thread_local bool failed_to_grow = false;
@@ -19,8 +23,7 @@ bool VecBase::grow(size_t n, size_t elem, const void* from, size_t count) {
   if (capacity < 8) capacity = 8;
   auto allocate = [elem](size_t elements) -> char* {
     if (elements > static_cast<size_t>(-1) / elem) return nullptr;
-    size_t bytes = elements * elem;
-    return static_cast<char*>(::operator new(bytes, std::nothrow));
+    return static_cast<char*>(heap.allocate(elements * elem));
   };
   char* data = allocate(capacity);
   // Where twice the storage is too much, what is needed may still be there.
@@ -31,7 +34,7 @@ bool VecBase::grow(size_t n, size_t elem, const void* from, size_t count) {
   }
   if (size_ != 0) std::memcpy(data, data_, size_ * elem);
   if (count != 0) std::memcpy(data + size_ * elem, from, count * elem);
-  ::operator delete(data_);
+  heap.release(data_);
   data_ = data;
   size_ += count;
   capacity_ = capacity;

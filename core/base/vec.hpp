@@ -7,20 +7,28 @@
 // for every element type.
 //
 // The core throws nothing (it is compiled without exceptions): storage comes
-// from the non-throwing ::operator new, and a Vec that cannot grow stays as
-// it was, without the elements it was to take, and records the failure for
-// the thread (take_allocation_failure). Its callers keep every index below
-// the size it has; the expansion then reports running out of memory.
+// from malloc, and a Vec that cannot grow stays as it was, without the
+// elements it was to take, and records the failure for the thread
+// (take_allocation_failure). Its callers keep every index below the size
+// it has; the expansion then reports running out of memory. Nothing of the
+// C++ runtime is used: the macro links none of it (PERFORMANCE.md).
 #pragma once
 
 #include <cstddef>
 #include <cstring>
 #include <initializer_list>
-#include <new>
 
 #include "platform/inline.hpp"
 
 namespace zk {
+
+// Where all of the core's storage comes from: malloc and free, or what the
+// unit tests put in their place to make allocations fail.
+struct Heap {
+  void* (*allocate)(size_t bytes);
+  void (*release)(void* p);
+};
+extern Heap heap;
 
 // Whether some Vec on this thread could not grow since the last call.
 bool take_allocation_failure();
@@ -39,7 +47,7 @@ class VecBase {
   }
   VecBase& operator=(VecBase&& other) noexcept {
     if (this != &other) {
-      ::operator delete(data_);
+      heap.release(data_);
       data_ = other.data_;
       size_ = other.size_;
       capacity_ = other.capacity_;
@@ -48,7 +56,7 @@ class VecBase {
     }
     return *this;
   }
-  ~VecBase() { ::operator delete(data_); }
+  ~VecBase() { heap.release(data_); }
 
   // Moves the elements to storage for at least n of them, then appends the
   // `count` elements at `from`. These may lie in the storage given up: they

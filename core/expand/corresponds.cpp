@@ -22,7 +22,6 @@ namespace {
 // What a zk_result points into, owned until zk_result_free.
 struct ResultStore {
   Writer out;
-  Text message;  // NUL-terminated
 };
 
 // `#[doc = ""] #[doc = " This corresponds to ..."] #[doc(alias = "name")]`,
@@ -104,25 +103,27 @@ void corresponds(const zk_stream& argument, const zk_stream& item, Writer& out) 
 extern "C" void zk_expand(const zk_stream* argument, const zk_stream* item, zk_result* result) {
   *result = zk_result{};
   zk::take_allocation_failure();  // what earlier work on this thread left
-  auto* store = new (std::nothrow) zk::ResultStore;
-  if (store) {
-    zk::corresponds(*argument, *item, store->out);
-    if (!zk::take_allocation_failure()) {
-      result->ops = store->out.ops.data();
-      result->op_count = static_cast<uint32_t>(store->out.ops.size());
-      result->text = store->out.text.data();
-      result->text_len = static_cast<uint32_t>(store->out.text.size());
-      result->owner = store;
-      return;
-    }
-    delete store;
+  void* storage = zk::heap.allocate(sizeof(zk::ResultStore));
+  auto* store = storage ? new (storage) zk::ResultStore : nullptr;
+  result->owner = store;
+  if (store) zk::corresponds(*argument, *item, store->out);
+  if (store && !zk::take_allocation_failure()) {
+    result->ops = store->out.ops.data();
+    result->op_count = static_cast<uint32_t>(store->out.ops.size());
+    result->text = store->out.text.data();
+    result->text_len = static_cast<uint32_t>(store->out.text.size());
+    return;
   }
+  zk_result_free(result);
   result->failed = 1;
   result->message = "out of memory while expanding `corresponds`";
   result->message_len = static_cast<uint32_t>(std::strlen(result->message));
 }
 
 extern "C" void zk_result_free(zk_result* result) {
-  delete static_cast<zk::ResultStore*>(result->owner);
+  if (auto* store = static_cast<zk::ResultStore*>(result->owner)) {
+    store->~ResultStore();
+    zk::heap.release(store);
+  }
   *result = zk_result{};
 }

@@ -15,30 +15,26 @@
 #include "parse/function.hpp"
 #include "rule_fixture.hpp"
 
-// This test program's allocations go through these, so that a test can make
-// one of them fail. What fails is set per thread and only for the call
-// under test; everything else allocates as usual.
+// The core's allocations go through this heap during the call under test,
+// so that it can make them fail; the program's own go through the global
+// operator new, which counts any call made by the core: it makes none.
 namespace {
 
 // From then on every allocation fails, as when memory ran out: a retry
 // finds none either.
 thread_local long allocations_before_fault = -1;  // -1: none planned
 thread_local bool out_of_memory = false;
-// Throwing allocations while a fault was planned: the core makes none.
-thread_local long throwing_allocations = 0;
+thread_local bool in_call = false;
+thread_local long cxx_allocations_in_call = 0;
 
-void* allocate(std::size_t n) noexcept {
+void* allocate(std::size_t n) {
   if (allocations_before_fault >= 0 && allocations_before_fault-- == 0) out_of_memory = true;
-  if (out_of_memory) return nullptr;
-  // More than any machine has is refused here, as the system would: the
-  // sanitizers' allocator stops the program instead (tests/cpp/vec_test.cpp).
-  if (n > std::size_t{1} << 44) return nullptr;
-  return std::malloc(n ? n : 1);
+  return out_of_memory ? nullptr : std::malloc(n);
 }
 
 void* allocate_or_throw(std::size_t n) {
-  if (allocations_before_fault >= 0) ++throwing_allocations;
-  if (void* p = allocate(n)) return p;
+  if (in_call) ++cxx_allocations_in_call;
+  if (void* p = std::malloc(n ? n : 1)) return p;
   throw std::bad_alloc();
 }
 
@@ -46,8 +42,6 @@ void* allocate_or_throw(std::size_t n) {
 
 void* operator new(std::size_t n) { return allocate_or_throw(n); }
 void* operator new[](std::size_t n) { return allocate_or_throw(n); }
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return allocate(n); }
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return allocate(n); }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
@@ -284,13 +278,18 @@ std::string expand_with_fault(const Lexed& argument, const Lexed& item, long at,
                               bool* reached = nullptr) {
   zk_stream arg_view = argument.view(), item_view = item.view();
   zk_result result;
-  throwing_allocations = 0;
+  const Heap saved = heap;
+  heap.allocate = allocate;
+  cxx_allocations_in_call = 0;
   allocations_before_fault = at;
+  in_call = true;
   zk_expand(&arg_view, &item_view, &result);
+  in_call = false;
+  heap = saved;
   bool hit = out_of_memory;
   allocations_before_fault = -1;
   out_of_memory = false;
-  EXPECT_EQ(throwing_allocations, 0) << "an allocation that would throw";
+  EXPECT_EQ(cxx_allocations_in_call, 0) << "the core allocated with operator new";
   if (reached) *reached = hit;
   std::string written;
   if (result.failed) {

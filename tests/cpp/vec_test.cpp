@@ -85,24 +85,38 @@ TEST(Vec, Contents) {
   }
 }
 
-// Storage that cannot be had, here more than the address space: the Vec
-// stays as it was, says so, and the thread's record of it is taken once.
+// Growth without storage: past the address space, or where the heap has
+// none (the fault test covers the core's every allocation in turn). The Vec
+// stays as it was and says so, the thread's record of it is taken once,
+// and with storage back it grows again.
 TEST(Vec, GrowthWithoutStorageLeavesItAsItWas) {
-  Vec<uint32_t> v = {1, 2};
+  const std::vector<uint32_t> kept = {1, 2, 3, 4, 5, 6, 7, 8};  // a full first allocation
+  Vec<uint32_t> v;
+  v.append(kept.data(), kept.data() + kept.size());
   EXPECT_FALSE(take_allocation_failure());
-  const size_t too_many[] = {static_cast<size_t>(-1) / 2, static_cast<size_t>(-1) / 8};
-  for (size_t n : too_many) {
-    SCOPED_TRACE(n);
-    v.reserve(n);
-    EXPECT_TRUE(take_allocation_failure());
-    EXPECT_FALSE(v.resize(n));
+  const struct {
+    const char* what;
+    void (*grow)(Vec<uint32_t>&);
+  } cases[] = {
+      {"reserve past the address space", [](Vec<uint32_t>& v) { v.reserve(SIZE_MAX / 2); }},
+      {"resize past it", [](Vec<uint32_t>& v) { EXPECT_FALSE(v.resize(SIZE_MAX / 3)); }},
+      {"push_back without storage", [](Vec<uint32_t>& v) { v.push_back(9); }},
+      {"append without storage", [](Vec<uint32_t>& v) { v.append(v.begin(), v.end()); }},
+      {"resize without storage", [](Vec<uint32_t>& v) { EXPECT_FALSE(v.resize(9)); }},
+  };
+  const Heap saved = heap;
+  heap.allocate = [](size_t) -> void* { return nullptr; };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.grow(v);
     EXPECT_TRUE(take_allocation_failure());
     EXPECT_FALSE(take_allocation_failure());
-    EXPECT_EQ(std::vector<uint32_t>(v.begin(), v.end()), (std::vector<uint32_t>{1, 2}));
+    EXPECT_EQ(std::vector<uint32_t>(v.begin(), v.end()), kept);
   }
-  for (uint32_t i = 3; i <= 20; ++i) v.push_back(i);
-  EXPECT_EQ(v.size(), 20u);
-  EXPECT_EQ(v.back(), 20u);
+  heap = saved;
+  v.push_back(9);
+  EXPECT_EQ(v.size(), 9u);
+  EXPECT_EQ(v.back(), 9u);
   EXPECT_FALSE(take_allocation_failure());
 }
 
