@@ -364,7 +364,9 @@ pub(crate) fn rebuild<H: Host>(result: CoreResult, mut received: [Flat<H::Tree>;
     stream
 }
 
-/// The compiler's token model.
+/// The compiler's token model. Trees are made with `TokenTree`'s variants
+/// rather than `.into()`: resolving the conversion traits, which have a great
+/// many impls, is a part of this crate's own compile (PERFORMANCE.md).
 pub(crate) struct Compiler;
 
 impl Host for Compiler {
@@ -428,21 +430,21 @@ impl Host for Compiler {
         };
         let mut punct = Punct::new(ch, spacing);
         punct.set_span(span);
-        punct.into()
+        TokenTree::Punct(punct)
     }
 
     fn ident(name: &str, raw: bool, span: Span) -> TokenTree {
         if raw {
-            Ident::new_raw(name, span).into()
+            TokenTree::Ident(Ident::new_raw(name, span))
         } else {
-            Ident::new(name, span).into()
+            TokenTree::Ident(Ident::new(name, span))
         }
     }
 
     fn string(value: &str, span: Span) -> TokenTree {
         let mut literal = Literal::string(value);
         literal.set_span(span);
-        literal.into()
+        TokenTree::Literal(literal)
     }
 
     fn group(delim: u8, trees: Vec<TokenTree>, span: Span) -> TokenTree {
@@ -454,7 +456,7 @@ impl Host for Compiler {
         };
         let mut group = Group::new(delim, TokenStream::from_iter(trees));
         group.set_span(span);
-        group.into()
+        TokenTree::Group(group)
     }
 
     fn stream(trees: Vec<TokenTree>) -> TokenStream {
