@@ -161,8 +161,8 @@ while u is not None:
     path.append(u)
     u = ready.get(u["i"], (0, None))[1]
 for u in reversed(path):
-    at = ready.get(u["i"], (0.0, None))[0]
-    wait = f", waited {u['start'] - at:.2f} s" if u["start"] - at >= 0.01 else ""
+    at, by = ready.get(u["i"], (u["start"], None))
+    wait = f", waited {u['start'] - at:.2f} s" if by and u["start"] - at >= 0.01 else ""
     print(f"      {u['start']:5.2f} - {end(u):5.2f} s  ({u['duration']:.2f} s{wait})  {u['name']}{u['target']}")
 PY
   }
