@@ -295,9 +295,11 @@ fn text_at<'t>(text: &'t [u8], op: &ffi::Out) -> &'t str {
 /// Replays the core's operations into one stream, or panics with its message.
 pub(crate) fn rebuild<H: Host>(result: CoreResult, mut received: [Flat<H::Tree>; 2]) -> H::Stream {
     if result.raw.failed != 0 {
-        let message = String::from_utf8_lossy(result.message()).into_owned();
-        drop(result);
-        panic!("{message}");
+        // The message is formatted into the panic before unwinding frees it.
+        match std::str::from_utf8(result.message()) {
+            Ok(message) => panic!("{message}"),
+            Err(_) => internal("the message is not UTF-8"),
+        }
     }
     let ops = result.ops();
     let text = result.text();
