@@ -5,14 +5,18 @@
 #
 #   build   clean `cargo build` of a small user crate (20 wrappers) from an
 #           empty target dir, with this crate, the identity attribute and a
-#           syn-based one: alone, beside a small -sys crate that compiles C
-#           with cc (benches/sys), and beside that and libc, bitflags and
-#           thiserror (syn already in the graph), at -j2 and at the default
-#           job count:
-#           medians of RUNS alternating runs, their ratios to identity, and
-#           when each unit of ours ran in the last run. The attributes come
-#           from a directory registry, as published crates do
-#           (BUILD_FROM=path: as path dependencies).
+#           syn-based one: alone (G1), beside a small -sys crate that
+#           compiles C with cc (benches/sys, G2), and beside that and libc,
+#           bitflags and thiserror (syn already in the graph, G3), at the
+#           default job count, -j2 and -j1:
+#           medians of RUNS alternating runs and their ratios; from the last
+#           run, the critical path of G2 at the default job count and of G3
+#           at -j2 (cargo's --timings), and when each C++ unit of ours ran
+#           within its build script's run, from the timeline the script
+#           writes where ZARNICK_BUILD_TIMELINE names a file: one line per
+#           step, `unit N start S end E`, in seconds since the script began.
+#           The attributes come from a directory registry, as published
+#           crates do (BUILD_FROM=path: as path dependencies).
 #   expand  `cargo check` of generated crates of N annotated wrappers (N in
 #           SIZES) with this crate, identity and deep copy; the macro crates
 #           prebuilt, only the user crate rebuilt (touched, incremental off).
@@ -130,42 +134,101 @@ if wants build; then
     done
   done
   declare -A build_ms
+  # The units of a --timings report, and the chain of units that decided
+  # when the build ended: from the last one to end, each time the unit whose
+  # end (or metadata, for a pipelined dependency) let it start; `waited` is
+  # how long it then waited for a job slot.
+  critical_path() {
+    python3 - "$1" <<'PY'
+import json, re, sys
+html = open(sys.argv[1]).read()
+units = json.loads(re.search(r"const UNIT_DATA = (\[.*?\]);", html, re.S).group(1))
+by_i = {u["i"]: u for u in units}
+def end(u): return u["start"] + u["duration"]
+def rmeta(u):
+    if u.get("rmeta_time") is not None: return u["start"] + u["rmeta_time"]
+    for name, span in u.get("sections") or []:
+        if name == "frontend": return u["start"] + span["end"]
+    return end(u)
+ready = {}  # unit -> (time it could start, the unit that let it)
+for u in units:
+    for i in u.get("unblocked_units") or u.get("unlocked_units") or []:
+        if end(u) >= ready.get(i, (-1, None))[0]: ready[i] = (end(u), u)
+    for i in u.get("unblocked_rmeta_units") or u.get("unlocked_rmeta_units") or []:
+        if rmeta(u) >= ready.get(i, (-1, None))[0]: ready[i] = (rmeta(u), u)
+path, u = [], max(units, key=end)
+while u is not None:
+    path.append(u)
+    u = ready.get(u["i"], (0, None))[1]
+for u in reversed(path):
+    at, by = ready.get(u["i"], (u["start"], None))
+    wait = f", waited {u['start'] - at:.2f} s" if by and u["start"] - at >= 0.01 else ""
+    print(f"      {u['start']:5.2f} - {end(u):5.2f} s  ({u['duration']:.2f} s{wait})  {u['name']}{u['target']}")
+PY
+  }
+  # The build script's timeline, placed in the build: its run's start from
+  # the --timings report, plus each step's times within the run.
+  script_timeline() {
+    if [[ ! -s $2 ]]; then
+      say "      (no timeline: the build script wrote nothing to ZARNICK_BUILD_TIMELINE)"
+      return
+    fi
+    python3 - "$1" "$2" <<'PY'
+import json, re, sys
+html = open(sys.argv[1]).read()
+units = json.loads(re.search(r"const UNIT_DATA = (\[.*?\]);", html, re.S).group(1))
+run = [u for u in units if u["name"] == "zarnick_macros" and u["mode"] == "run-custom-build"]
+base = run[0]["start"] if run else 0.0
+if run:
+    print(f"      build script run: {base:5.2f} - {base + run[0]['duration']:5.2f} s of the build")
+for line in open(sys.argv[2]):
+    m = re.match(r"\s*(.*?)\s+start\s+([0-9.]+)\s+end\s+([0-9.]+)\s*$", line)
+    if not m:
+        print(f"      (not a timeline line: {line.strip()!r})")
+        continue
+    s, e = float(m.group(2)), float(m.group(3))
+    print(f"      {m.group(1)}: {s:5.2f} - {e:5.2f} s into the run ({base + s:5.2f} - {base + e:5.2f} s of the build, {e - s:.2f} s)")
+PY
+  }
+  declare -A names=([alone]=G1 [sys]=G2 [full]=G3)
+  # The last --timings report of GRAPH's build with VARIANT.
+  report() { ls -t "$work/build-$1-$2"/target/cargo-timings/cargo-timing-*.html | head -1; }
   for graph in alone sys full; do
-    for jobs in 2 default; do
+    for jobs in default 2 1; do
       jflag=()
       [[ $jobs == default ]] || jflag=(-j "$jobs")
       for v in "${variants[@]}"; do : >"$work/build-$graph-$v-$jobs.ms"; done
+      timeline=$work/timeline-$graph-$jobs.txt
       for ((r = 0; r < runs; r++)); do
         for v in "${variants[@]}"; do
           dir=$work/build-$graph-$v
-          rm -rf "$dir/target" "$dir/Cargo.lock"
+          rm -rf "$dir/target" "$dir/Cargo.lock" "$timeline"
           cargo_flags=()
           [[ $from == path ]] || cargo_flags=(--config "source.crates-io.replace-with='bench-$v'"
             --config "source.bench-$v.directory='$work/registry-$v'")
           start=$(now_ms)
-          (cd "$dir" && cargo build -q --offline "${cargo_flags[@]}" "${jflag[@]}" --timings \
-            >/dev/null 2>"$work/build.log") || {
+          (cd "$dir" && ZARNICK_BUILD_TIMELINE=$timeline cargo build -q --offline "${cargo_flags[@]}" \
+            "${jflag[@]}" --timings >/dev/null 2>"$work/build.log") || {
             cat "$work/build.log"
             exit 1
           }
           echo $(($(now_ms) - start)) >>"$work/build-$graph-$v-$jobs.ms"
+          [[ $v != ours ]] || cp "$timeline" "$timeline.ours" 2>/dev/null || : >"$timeline.ours"
         done
       done
       for v in "${variants[@]}"; do build_ms[$v]=$(median <"$work/build-$graph-$v-$jobs.ms"); done
-      line="  $graph, jobs $jobs: ours $(calc "${build_ms[ours]} / 1000") s, identity $(calc "${build_ms[identity]} / 1000") s"
-      line+=", syn-based $(calc "${build_ms[syn_based]} / 1000") s; ours $(calc "${build_ms[ours]} / ${build_ms[identity]}")x"
-      line+=" identity's, syn-based $(calc "${build_ms[syn_based]} / ${build_ms[identity]}")x"
+      line="  ${names[$graph]} ($graph), jobs $jobs: ours $(calc "${build_ms[ours]} / 1000") s, identity $(calc "${build_ms[identity]} / 1000") s"
+      line+=", syn-based $(calc "${build_ms[syn_based]} / 1000") s; ours / identity $(calc "${build_ms[ours]} / ${build_ms[identity]}")x"
+      line+=", ours / syn-based $(calc "${build_ms[ours]} / ${build_ms[syn_based]}")x"
       say "$line"
-      # Where ours spends it: each unit's start and end in the last run.
-      timing=$(ls -t "$work/build-$graph-ours"/target/cargo-timings/cargo-timing-*.html | head -1)
-      python3 - "$timing" <<'PY'
-import json, re, sys
-html = open(sys.argv[1]).read()
-units = json.loads(re.search(r"const UNIT_DATA = (\[.*?\]);", html, re.S).group(1))
-for u in sorted(units, key=lambda u: u["start"]):
-    end = u["start"] + u["duration"]
-    print(f"      {u['start']:5.2f} - {end:5.2f} s  {u['name']}{u['target']}")
-PY
+      if [[ $graph-$jobs == sys-default || $graph-$jobs == full-2 ]]; then
+        for v in "${variants[@]}"; do
+          say "    critical path, $v (last run):"
+          critical_path "$(report "$graph" "$v")"
+        done
+      fi
+      say "    ours' build script (last run):"
+      script_timeline "$(report "$graph" ours)" "$timeline.ours"
     done
   done
 fi

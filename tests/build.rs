@@ -263,45 +263,34 @@ fn wrapped_compilers_build() {
 /// Variables set for one build.
 type Vars<'a> = Vec<(&'a str, &'a str)>;
 
-struct RuntimeCase<'a> {
-    name: &'a str,
-    vars: Vars<'a>,
-    needs: &'a str,
-    not: &'a str,
-}
+/// The C++ runtimes a shared object could need.
+const RUNTIMES: [&str; 3] = ["libstdc++.so.6", "libc++.so.1", "libc++abi.so.1"];
 
+/// The core uses nothing of the C++ runtime (core/base/vec.hpp), so the
+/// macro needs none of them, whichever library the compiler's flags choose
+/// or CXXSTDLIB names: the build links with `--as-needed`.
 #[test]
-fn the_runtime_follows_the_compilers_library() {
+fn the_macro_needs_no_cxx_runtime_whatever_the_library() {
     support::needs!("tests/e2e");
     if !have("readelf") {
         return;
     }
     let dir = scratch("runtime");
-    let mut cases = vec![RuntimeCase {
-        name: "CXXSTDLIB=stdc++",
-        vars: vec![("CXXSTDLIB", "stdc++")],
-        needs: "libstdc++.so.6",
-        not: "libc++.so.1",
-    }];
+    let mut cases: Vec<(&str, Vars)> = vec![("CXXSTDLIB=stdc++", vec![("CXXSTDLIB", "stdc++")])];
     if have("clang++") {
-        cases.push(RuntimeCase {
-            name: "clang++ with libc++",
-            vars: vec![("CXX", "clang++"), ("CXXFLAGS", "-stdlib=libc++")],
-            // What the core takes from the runtime (operator new and
-            // std::bad_alloc) is in libc++'s ABI library.
-            needs: "libc++abi.so.1",
-            not: "libstdc++.so.6",
-        });
+        cases.push((
+            "clang++ with libc++",
+            vec![("CXX", "clang++"), ("CXXFLAGS", "-stdlib=libc++")],
+        ));
     }
-    for case in &cases {
-        let target = dir.join(case.name.replace(' ', "-"));
+    for (name, vars) in &cases {
+        let target = dir.join(name.replace(' ', "-"));
         // Built means loaded: the crate uses the macro.
-        assert_built(&build(&user_crate(), &target, "2", &case.vars), case.name);
+        assert_built(&build(&user_crate(), &target, "2", vars), name);
         let needed = needed_libraries(&target);
         assert!(
-            needed.iter().any(|n| n == case.needs) && !needed.iter().any(|n| n == case.not),
-            "{}: the macro needs {needed:?}",
-            case.name
+            !needed.iter().any(|n| RUNTIMES.contains(&n.as_str())),
+            "{name}: the macro needs {needed:?}"
         );
     }
 }

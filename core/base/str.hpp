@@ -8,11 +8,22 @@
 
 #include <cstddef>
 #include <cstring>
-#include <type_traits>
 
 #include "platform/inline.hpp"
 
 namespace zk {
+
+// The two tests the constructors below choose by, in place of
+// <type_traits>, a large header for them.
+namespace str_detail {
+template <class P, class Q>
+struct Same {};
+template <class P>
+struct Same<P, P> {
+  using Yes = int;
+};
+constexpr const char* chars(const char* p) { return p; }
+}  // namespace str_detail
 
 class Str {
  public:
@@ -28,12 +39,11 @@ class Str {
   // A NUL-terminated text known only at run time (one of two messages, a
   // message from a table). A template, so that a literal takes the
   // constructor above rather than counting its characters.
-  template <class P, std::enable_if_t<std::is_same_v<P, const char*>, int> = 0>
+  template <class P, typename str_detail::Same<P, const char*>::Yes = 0>
   ZK_HOT Str(P text) : data_(text), size_(std::strlen(text)) {}
   // Any contiguous characters with data() and size(): a Text, and in the
   // tests a std::string, whose headers the core goes without.
-  template <class S, class = std::enable_if_t<std::is_convertible_v<
-                         decltype(static_cast<const S*>(nullptr)->data()), const char*>>>
+  template <class S, class = decltype(str_detail::chars(static_cast<const S*>(nullptr)->data()))>
   ZK_HOT constexpr Str(const S& s) : data_(s.data()), size_(s.size()) {}
 
   // Null for the empty default.

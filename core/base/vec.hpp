@@ -4,20 +4,34 @@
 // helper template beneath it, stays an out-of-line function in every unit,
 // which costs compile time for each and a call at every push_back or back().
 // Here the one-line members are forced inline, and growth is one function
-// for every element type. Storage comes from ::operator new, as the
-// library's allocator takes it, so running out of memory still throws
-// std::bad_alloc.
+// for every element type.
+//
+// The core throws nothing (it is compiled without exceptions): storage comes
+// from malloc, and a Vec that cannot grow stays as it was, without the
+// elements it was to take, and records the failure for the thread
+// (take_allocation_failure). Its callers keep every index below the size
+// it has; the expansion then reports running out of memory. Nothing of the
+// C++ runtime is used: the macro links none of it (PERFORMANCE.md).
 #pragma once
 
 #include <cstddef>
 #include <cstring>
 #include <initializer_list>
-#include <new>
-#include <type_traits>
 
 #include "platform/inline.hpp"
 
 namespace zk {
+
+// Where all of the core's storage comes from: malloc and free, or what the
+// unit tests put in their place to make allocations fail.
+struct Heap {
+  void* (*allocate)(size_t bytes);
+  void (*release)(void* p);
+};
+extern Heap heap;
+
+// Whether some Vec on this thread could not grow since the last call.
+bool take_allocation_failure();
 
 // The storage of a Vec, whatever its element type, which it sees as runs
 // of `elem` bytes.
@@ -33,7 +47,7 @@ class VecBase {
   }
   VecBase& operator=(VecBase&& other) noexcept {
     if (this != &other) {
-      ::operator delete(data_);
+      heap.release(data_);
       data_ = other.data_;
       size_ = other.size_;
       capacity_ = other.capacity_;
@@ -42,12 +56,13 @@ class VecBase {
     }
     return *this;
   }
-  ~VecBase() { ::operator delete(data_); }
+  ~VecBase() { heap.release(data_); }
 
   // Moves the elements to storage for at least n of them, then appends the
   // `count` elements at `from`. These may lie in the storage given up: they
-  // are copied before it is freed (`v.push_back(v.back())`).
-  void grow(size_t n, size_t elem, const void* from, size_t count);
+  // are copied before it is freed (`v.push_back(v.back())`). False, with
+  // nothing changed, when there is no storage for them.
+  bool grow(size_t n, size_t elem, const void* from, size_t count);
 
   void* data_ = nullptr;  // null until something was stored
   size_t size_ = 0;
@@ -56,7 +71,8 @@ class VecBase {
 
 template <class T>
 class Vec : private VecBase {
-  static_assert(std::is_trivially_copyable_v<T>, "elements are moved with memcpy");
+  // The compilers' own traits: <type_traits> is a large header for these.
+  static_assert(__is_trivially_copyable(T), "elements are moved with memcpy");
 
  public:
   Vec() = default;
@@ -91,15 +107,16 @@ class Vec : private VecBase {
     if (n > capacity_) grow(n, sizeof(T), nullptr, 0);
   }
   // New elements are zero, as the standard vector's value-initialised ones
-  // are.
-  void resize(size_t n) {
-    static_assert(std::is_trivially_default_constructible_v<T>,
+  // are. False, with the size unchanged, when there is no storage for them.
+  bool resize(size_t n) {
+    static_assert(__is_trivially_constructible(T),
                   "only then is a value-initialised element all zero bytes");
     if (n > size_) {
-      if (n > capacity_) grow(n, sizeof(T), nullptr, 0);
+      if (n > capacity_ && !grow(n, sizeof(T), nullptr, 0)) return false;
       std::memset(data() + size_, 0, (n - size_) * sizeof(T));
     }
     size_ = n;
+    return true;
   }
   // Appends [first, last), which may be of this Vec's own elements.
   void append(const T* first, const T* last) {

@@ -10,7 +10,7 @@ void Writer::mark_last_uses(uint32_t item_count, uint32_t arg_count) {
   // says that a later operation names the token or one of its spans.
   size_t slots = size_t{item_count} + arg_count;
   Vec<uint8_t> named;
-  named.resize(slots);
+  if (!named.resize(slots)) return;
   uint8_t* later = named.data();
   auto slot_of = [&](zk_ref r) {
     size_t slot = ZK_REF_INDEX(r);
@@ -37,13 +37,13 @@ void Writer::rotate(uint32_t a, uint32_t b, uint32_t c) {
   // run): it is set aside and the long one moved over in one go, where
   // std::rotate swaps element by element.
   uint32_t left = b - a, right = c - b;
-  if (left == 0 || right == 0) return;
+  if (left == 0 || right == 0 || c > size()) return;
   uint32_t shorter = left < right ? left : right;
   zk_out small[16];
   Vec<zk_out> large;
   zk_out* saved = small;
   if (shorter > 16) {
-    large.resize(shorter);
+    if (!large.resize(shorter)) return;
     saved = large.data();
   }
   zk_out* p = ops.data();

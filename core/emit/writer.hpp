@@ -59,8 +59,11 @@ class Writer {
   void mark_last_uses(uint32_t item_count, uint32_t arg_count);
 
   // The token made by op `at` keeps the location of its span but takes the
-  // call site's hygiene and edition (ZK_AT_CALL_SITE).
-  void at_call_site(uint32_t at) { ops[at].flags |= ZK_AT_CALL_SITE; }
+  // call site's hygiene and edition (ZK_AT_CALL_SITE). (An op that found no
+  // storage is not there.)
+  void at_call_site(uint32_t at) {
+    if (at < size()) ops[at].flags |= ZK_AT_CALL_SITE;
+  }
 
   // Puts the operations written since `from` in a new group with `delim`
   // and `span`: grouping that the reader decides on only after the tokens
@@ -86,7 +89,8 @@ class Writer {
     exprs_end(1);
   }
 
-  // Swaps the adjacent ranges [a, b) and [b, c) of operations.
+  // Swaps the adjacent ranges [a, b) and [b, c) of operations; nothing
+  // where an op that found no storage left fewer than c.
   void rotate(uint32_t a, uint32_t b, uint32_t c);
 
  private:

@@ -1,13 +1,12 @@
 // The expansion: the function back with its documentation link added after
 // its outer attributes, or the failure report of the first parse that
-// failed and the item as received. This is also the C entry point; nothing
-// thrown leaves it.
+// failed and the item as received. This is also the C entry point.
 #include <cstring>
-#include <exception>
 #include <new>
 
 #include "base/str.hpp"
 #include "base/text.hpp"
+#include "base/vec.hpp"
 #include "emit/writer.hpp"
 #include "expand/doc_link.hpp"
 #include "expand/manifest.hpp"
@@ -25,7 +24,6 @@ namespace {
 // What a zk_result points into, owned until zk_result_free.
 struct ResultStore {
   Writer out;
-  Text message;  // NUL-terminated
 };
 
 // `#[doc = ""] #[doc = " This corresponds to ..."] #[doc(alias = "name")]`,
@@ -162,6 +160,10 @@ void corresponds(const zk_stream& argument, const zk_stream& item, Str manifest,
 
 }  // namespace zk
 
+// The core is compiled without exceptions, and what it calls throws none:
+// nothing is thrown to leave this. Where storage ran out on the way (a Vec
+// that could not grow, take_allocation_failure), the output is incomplete
+// and the call fails with a message instead.
 extern "C" void zk_expand(const zk_stream* argument, const zk_stream* item, zk_result* result) {
   zk_expand_in(argument, item, nullptr, 0, result);
 }
@@ -169,41 +171,28 @@ extern "C" void zk_expand(const zk_stream* argument, const zk_stream* item, zk_r
 extern "C" void zk_expand_in(const zk_stream* argument, const zk_stream* item, const char* manifest,
                              uint32_t manifest_len, zk_result* result) {
   *result = zk_result{};
-  zk::ResultStore* store = nullptr;
-  try {
-    store = new zk::ResultStore;
-    zk::corresponds(*argument, *item, zk::Str(manifest, manifest_len), store->out);
+  zk::take_allocation_failure();  // what earlier work on this thread left
+  void* storage = zk::heap.allocate(sizeof(zk::ResultStore));
+  auto* store = storage ? new (storage) zk::ResultStore : nullptr;
+  result->owner = store;
+  if (store) zk::corresponds(*argument, *item, zk::Str(manifest, manifest_len), store->out);
+  if (store && !zk::take_allocation_failure()) {
     result->ops = store->out.ops.data();
     result->op_count = static_cast<uint32_t>(store->out.ops.size());
     result->text = store->out.text.data();
     result->text_len = static_cast<uint32_t>(store->out.text.size());
-    result->owner = store;
     return;
-  } catch (const std::bad_alloc&) {
-    result->message = "out of memory while expanding `corresponds`";
-  } catch (const std::exception& e) {
-    if (store) {
-      try {
-        const char* what = e.what();
-        store->message.append({what, std::strlen(what) + 1});
-        result->message = store->message.data();
-      } catch (...) {
-        result->message = "internal error while expanding `corresponds`";
-      }
-    } else {
-      result->message = "internal error while expanding `corresponds`";
-    }
-  } catch (...) {
-    result->message = "internal error while expanding `corresponds`";
   }
+  zk_result_free(result);
   result->failed = 1;
+  result->message = "out of memory while expanding `corresponds`";
   result->message_len = static_cast<uint32_t>(std::strlen(result->message));
-  result->owner = store;
-  result->ops = nullptr;
-  result->op_count = 0;
 }
 
 extern "C" void zk_result_free(zk_result* result) {
-  delete static_cast<zk::ResultStore*>(result->owner);
+  if (auto* store = static_cast<zk::ResultStore*>(result->owner)) {
+    store->~ResultStore();
+    zk::heap.release(store);
+  }
   *result = zk_result{};
 }

@@ -32,10 +32,19 @@ Parser::Parser(const zk_stream& stream, uint8_t stream_id, Writer& writer)
       stream_id_(stream_id) {
   char here;
   stack_start_ = reinterpret_cast<uintptr_t>(&here);
+  if (!visible_storage_.resize(count_ + 1) || !keys_storage_.resize(count_ + 1)) {
+    // Read as an empty stream, which every rule takes; the expansion then
+    // reports running out of memory.
+    static const uint32_t kEndOnly[1] = {0};
+    static const uint8_t kNoKey[1] = {0};
+    count_ = end = 0;
+    visible_ = kEndOnly;
+    keys_ = kNoKey;
+    return;
+  }
   // An invisible group's tokens follow its opener in the flat view, so
   // stepping past the opener enters it, and running past its last token
   // leaves it.
-  visible_storage_.resize(count_ + 1);
   uint32_t* visible = visible_storage_.data();
   visible[count_] = count_;
   for (uint32_t i = count_; i-- > 0;) {
@@ -43,7 +52,6 @@ Parser::Parser(const zk_stream& stream, uint8_t stream_id, Writer& writer)
     visible[i] = invisible ? visible[i + 1] : i;
   }
   visible_ = visible;
-  keys_storage_.resize(count_ + 1);
   uint8_t* keys = keys_storage_.data();
   for (uint32_t i = 0; i < count_; ++i) {
     if (toks_[i].kind == ZK_PUNCT) {
@@ -203,14 +211,18 @@ void Parser::reset(const Mark& m) {
   error = ParseError{};
 }
 
+bool Parser::has_memo(uint32_t g) {
+  if (g < whole_memo_.size() || whole_memo_.resize(count_)) return true;
+  memo_lost_ = true;
+  return false;
+}
+
 void Parser::remember_whole(uint32_t g, WholeKind kind) {
-  if (whole_memo_.size() <= g) whole_memo_.resize(count_);
-  whole_memo_[g] |= static_cast<uint8_t>(kind << 4);
+  if (has_memo(g)) whole_memo_[g] |= static_cast<uint8_t>(kind << 4);
 }
 
 void Parser::remember_whole_failure(uint32_t g, WholeKind kind) {
-  if (whole_memo_.size() <= g) whole_memo_.resize(count_);
-  whole_memo_[g] |= kind;
+  if (has_memo(g)) whole_memo_[g] |= kind;
 }
 
 bool Parser::too_deep() const {

@@ -331,10 +331,13 @@ class Parser {
   bool is_op_rest(uint32_t i, Str op) const;
   bool begins_longer(uint32_t i, char c) const;
 
+  // Without storage for the memo every group counts as tried: the reading
+  // stays linear, and the expansion fails anyway.
   bool tried_whole(uint32_t g, WholeKind kind) const {
-    return g < whole_memo_.size() && (whole_memo_[g] & kind);
+    return g < whole_memo_.size() ? (whole_memo_[g] & kind) != 0 : memo_lost_;
   }
   void remember_whole_failure(uint32_t g, WholeKind kind);
+  bool has_memo(uint32_t g);
   bool has_leftover_since(const Mark& m) const { return has_leftover && !m.leftover; }
 
   // True, with the group written as the received tree, when the operations
@@ -360,6 +363,7 @@ class Parser {
   const char* text_;
   uint8_t stream_id_;
   Vec<uint8_t> whole_memo_;
+  bool memo_lost_ = false;
   uintptr_t stack_start_ = 0;  // the stack pointer when reading began
   mutable uintptr_t stack_limit_ = 0;
 };

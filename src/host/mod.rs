@@ -320,9 +320,11 @@ fn text_at<'t>(text: &'t [u8], op: &ffi::Out) -> &'t str {
 /// Replays the core's operations into one stream, or panics with its message.
 pub(crate) fn rebuild<H: Host>(result: CoreResult, mut received: [Flat<H::Tree>; 2]) -> H::Stream {
     if result.raw.failed != 0 {
-        let message = String::from_utf8_lossy(result.message()).into_owned();
-        drop(result);
-        panic!("{message}");
+        // The message is formatted into the panic before unwinding frees it.
+        match std::str::from_utf8(result.message()) {
+            Ok(message) => panic!("{message}"),
+            Err(_) => internal("the message is not UTF-8"),
+        }
     }
     let ops = result.ops();
     let text = result.text();
@@ -393,7 +395,9 @@ pub(crate) fn rebuild<H: Host>(result: CoreResult, mut received: [Flat<H::Tree>;
     stream
 }
 
-/// The compiler's token model.
+/// The compiler's token model. Trees are made with `TokenTree`'s variants
+/// rather than `.into()`: resolving the conversion traits, which have a great
+/// many impls, is a part of this crate's own compile (PERFORMANCE.md).
 pub(crate) struct Compiler;
 
 impl Host for Compiler {
@@ -457,14 +461,14 @@ impl Host for Compiler {
         };
         let mut punct = Punct::new(ch, spacing);
         punct.set_span(span);
-        punct.into()
+        TokenTree::Punct(punct)
     }
 
     fn ident(name: &str, raw: bool, span: Span) -> TokenTree {
         if raw {
-            Ident::new_raw(name, span).into()
+            TokenTree::Ident(Ident::new_raw(name, span))
         } else {
-            Ident::new(name, span).into()
+            TokenTree::Ident(Ident::new(name, span))
         }
     }
 
@@ -486,7 +490,7 @@ impl Host for Compiler {
             Literal::string(value)
         };
         literal.set_span(span);
-        literal.into()
+        TokenTree::Literal(literal)
     }
 
     fn group(delim: u8, trees: Vec<TokenTree>, span: Span) -> TokenTree {
@@ -498,7 +502,7 @@ impl Host for Compiler {
         };
         let mut group = Group::new(delim, TokenStream::from_iter(trees));
         group.set_span(span);
-        group.into()
+        TokenTree::Group(group)
     }
 
     fn stream(trees: Vec<TokenTree>) -> TokenStream {

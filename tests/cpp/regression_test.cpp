@@ -1,50 +1,47 @@
 // Inputs the fuzzer (tests/fuzz) found, kept with the property it checks
 // (tests/fuzz/roundtrip.hpp), and what the written function must be where
 // the finding was a wrong output; whole functions too deep for a small
-// stack, and long flat ones; and faults inside the core (an exception,
-// running out of memory) at each of its allocations in turn.
+// stack, and long flat ones; and running out of memory at each of the
+// core's allocations in turn.
 #include <gtest/gtest.h>
 #include <pthread.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <new>
-#include <stdexcept>
 #include <string>
 
 #include "../fuzz/roundtrip.hpp"
 #include "parse/function.hpp"
 #include "rule_fixture.hpp"
 
-// This test program's allocations go through these, so that a test can make
-// one of them fail. What fails is set per thread and only for the call
-// under test; everything else allocates as usual.
+// The core's allocations go through this heap during the call under test,
+// so that it can make them fail; the program's own go through the global
+// operator new, which counts any call made by the core: it makes none.
 namespace {
 
-enum class Fault { OutOfMemory, Exception, NotAnException };
-
+// From then on every allocation fails, as when memory ran out: a retry
+// finds none either.
 thread_local long allocations_before_fault = -1;  // -1: none planned
-thread_local Fault planned_fault = Fault::OutOfMemory;
+thread_local bool out_of_memory = false;
+thread_local bool in_call = false;
+thread_local long cxx_allocations_in_call = 0;
 
 void* allocate(std::size_t n) {
-  if (allocations_before_fault >= 0 && allocations_before_fault-- == 0) {
-    switch (planned_fault) {
-      case Fault::OutOfMemory:
-        throw std::bad_alloc();
-      case Fault::Exception:
-        throw std::runtime_error("a fault planned by the test");
-      case Fault::NotAnException:
-        throw 7;
-    }
-  }
+  if (allocations_before_fault >= 0 && allocations_before_fault-- == 0) out_of_memory = true;
+  return out_of_memory ? nullptr : std::malloc(n);
+}
+
+void* allocate_or_throw(std::size_t n) {
+  if (in_call) ++cxx_allocations_in_call;
   if (void* p = std::malloc(n ? n : 1)) return p;
   throw std::bad_alloc();
 }
 
 }  // namespace
 
-void* operator new(std::size_t n) { return allocate(n); }
-void* operator new[](std::size_t n) { return allocate(n); }
+void* operator new(std::size_t n) { return allocate_or_throw(n); }
+void* operator new[](std::size_t n) { return allocate_or_throw(n); }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
@@ -278,18 +275,26 @@ TEST(Depth, LongFlatSequencesAreNotNesting) {
   EXPECT_EQ(written, "fn f ( ) { ( 1 + 2 ) * 3 }");
 }
 
-// One call of the core with the fault planned at allocation `at` (none if
-// `at` is -1): its written tokens, or `<failed: message>`; `reached` says
-// whether the fault happened.
-std::string expand_with_fault(const Lexed& argument, const Lexed& item, long at, Fault fault,
+// One call of the core with allocation `at` and all after it failing (none
+// if `at` is -1):
+// its written tokens, or `<failed: message>`; `reached` says whether the
+// fault happened.
+std::string expand_with_fault(const Lexed& argument, const Lexed& item, long at,
                               bool* reached = nullptr) {
   zk_stream arg_view = argument.view(), item_view = item.view();
   zk_result result;
-  planned_fault = fault;
+  const Heap saved = heap;
+  heap.allocate = allocate;
+  cxx_allocations_in_call = 0;
   allocations_before_fault = at;
+  in_call = true;
   zk_expand(&arg_view, &item_view, &result);
-  bool hit = at >= 0 && allocations_before_fault < 0;
+  in_call = false;
+  heap = saved;
+  bool hit = out_of_memory;
   allocations_before_fault = -1;
+  out_of_memory = false;
+  EXPECT_EQ(cxx_allocations_in_call, 0) << "the core allocated with operator new";
   if (reached) *reached = hit;
   std::string written;
   if (result.failed) {
@@ -309,10 +314,11 @@ struct FaultCase {
   const char* item;
 };
 
-// Every allocation of the call, one after another, fails with each kind of
-// fault: the call fails with the fault's message and nothing else, and the
-// next call, without a fault, writes exactly what a first one does. (The
-// sanitizer build also finds anything a failed call leaks.)
+// Every allocation of the call, one after another, finds no memory: the
+// call fails with the one message and nothing else, whichever part of the
+// reading or writing it was in, and the next call, with memory, writes
+// exactly what a first one does. (The sanitizer build also finds anything
+// a failed call leaks or reads out of bounds on the way.)
 TEST(Faults, EachAllocationFailingFailsTheCallAndNothingSurvivesIt) {
   const FaultCase cases[] = {
       // a function with something of each category, invisible groups and a
@@ -324,33 +330,20 @@ TEST(Faults, EachAllocationFailingFailsTheCallAndNothingSurvivesIt) {
       {"fn", "fn f() {}"},       // the argument's failure report
       {"foo", "struct S;"},      // the item's failure report
   };
-  const char* const kInternal = "<failed: internal error while expanding `corresponds`>";
-  const struct {
-    Fault fault;
-    const char* message;
-  } faults[] = {
-      {Fault::OutOfMemory, "<failed: out of memory while expanding `corresponds`>"},
-      {Fault::Exception, "<failed: a fault planned by the test>"},
-      {Fault::NotAnException, kInternal},
-  };
+  const std::string kOutOfMemory = "<failed: out of memory while expanding `corresponds`>";
   for (const FaultCase& c : cases) {
     SCOPED_TRACE(c.item);
     Lexed argument = lex_or_throw(c.argument), item = lex_or_throw(c.item);
-    const std::string expected = expand_with_fault(argument, item, -1, Fault::OutOfMemory);
+    const std::string expected = expand_with_fault(argument, item, -1);
     ASSERT_EQ(expected.find("<failed"), std::string::npos) << expected;
-    for (const auto& f : faults) {
-      long at = 0;
-      for (bool reached = true; reached; ++at) {
-        SCOPED_TRACE("fault at allocation " + std::to_string(at));
-        std::string written = expand_with_fault(argument, item, at, f.fault, &reached);
-        // The message of an exception is kept in the call's own allocation,
-        // the first one: failing that one, there is nowhere to keep it.
-        const char* message = f.fault == Fault::Exception && at == 0 ? kInternal : f.message;
-        EXPECT_EQ(written, reached ? std::string(message) : expected);
-        EXPECT_EQ(expand_with_fault(argument, item, -1, f.fault), expected);
-      }
-      EXPECT_GT(at, 2) << "the call allocates";
+    long at = 0;
+    for (bool reached = true; reached; ++at) {
+      SCOPED_TRACE("fault at allocation " + std::to_string(at));
+      std::string written = expand_with_fault(argument, item, at, &reached);
+      EXPECT_EQ(written, reached ? kOutOfMemory : expected);
+      EXPECT_EQ(expand_with_fault(argument, item, -1), expected);
     }
+    EXPECT_GT(at, 2) << "the call allocates";
   }
 }
 

@@ -85,5 +85,40 @@ TEST(Vec, Contents) {
   }
 }
 
+// Growth without storage: past the address space, or where the heap has
+// none (the fault test covers the core's every allocation in turn). The Vec
+// stays as it was and says so, the thread's record of it is taken once,
+// and with storage back it grows again.
+TEST(Vec, GrowthWithoutStorageLeavesItAsItWas) {
+  const std::vector<uint32_t> kept = {1, 2, 3, 4, 5, 6, 7, 8};  // a full first allocation
+  Vec<uint32_t> v;
+  v.append(kept.data(), kept.data() + kept.size());
+  EXPECT_FALSE(take_allocation_failure());
+  const struct {
+    const char* what;
+    void (*grow)(Vec<uint32_t>&);
+  } cases[] = {
+      {"reserve past the address space", [](Vec<uint32_t>& v) { v.reserve(SIZE_MAX / 2); }},
+      {"resize past it", [](Vec<uint32_t>& v) { EXPECT_FALSE(v.resize(SIZE_MAX / 3)); }},
+      {"push_back without storage", [](Vec<uint32_t>& v) { v.push_back(9); }},
+      {"append without storage", [](Vec<uint32_t>& v) { v.append(v.begin(), v.end()); }},
+      {"resize without storage", [](Vec<uint32_t>& v) { EXPECT_FALSE(v.resize(9)); }},
+  };
+  const Heap saved = heap;
+  heap.allocate = [](size_t) -> void* { return nullptr; };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.grow(v);
+    EXPECT_TRUE(take_allocation_failure());
+    EXPECT_FALSE(take_allocation_failure());
+    EXPECT_EQ(std::vector<uint32_t>(v.begin(), v.end()), kept);
+  }
+  heap = saved;
+  v.push_back(9);
+  EXPECT_EQ(v.size(), 9u);
+  EXPECT_EQ(v.back(), 9u);
+  EXPECT_FALSE(take_allocation_failure());
+}
+
 }  // namespace
 }  // namespace zk
