@@ -56,9 +56,13 @@ fn main() {
     let target = var("TARGET");
     let out_dir = PathBuf::from(var("OUT_DIR"));
     let core = PathBuf::from(var("CARGO_MANIFEST_DIR")).join("core");
+    let mut underscored = String::new();
+    for c in target.chars() {
+        underscored.push(if c == '-' { '_' } else { c });
+    }
     let names = Names {
-        underscored: target.replace('-', "_"),
         target,
+        underscored,
     };
 
     let mut build = cc::Build::new();
@@ -239,33 +243,33 @@ fn no_compiler(names: &Names, compiler: Option<&Path>, reason: &str) -> ! {
 /// The C++ sources below `core`, by their path from it with `/` (which an
 /// include takes on every system), and their sizes, in a fixed order.
 fn sources(core: &Path, names: &mut Vec<String>, sizes: &mut Vec<u64>) {
-    let mut dirs = vec![core.to_path_buf()];
+    // Directories by their path from `core`, ending in `/`.
+    let mut dirs = Vec::new();
+    dirs.push(String::new());
     while let Some(dir) = dirs.pop() {
-        let entries = match fs::read_dir(&dir) {
+        let path = core.join(&dir);
+        let entries = match fs::read_dir(&path) {
             Ok(entries) => entries,
-            Err(e) => fail(&format!("{}: {e}", dir.display())),
+            Err(e) => fail_at(&path, &e),
         };
         for entry in entries {
-            let path = match entry {
-                Ok(entry) => entry.path(),
-                Err(e) => fail(&format!("{}: {e}", dir.display())),
+            let (name, kind, meta) = match entry {
+                Ok(entry) => (entry.file_name(), entry.file_type(), entry.metadata()),
+                Err(e) => fail_at(&path, &e),
             };
-            let name = match path.strip_prefix(core) {
-                Ok(relative) => relative.to_string_lossy().replace('\\', "/"),
-                Err(_) => continue,
-            };
+            let name = name.to_string_lossy();
             // Editor lock files and other hidden entries are not sources.
-            if name.starts_with('.') || name.contains("/.") {
+            if name.starts_with('.') {
                 continue;
             }
-            if path.is_dir() {
-                dirs.push(path);
-            } else if name.ends_with(".cpp") {
-                sizes.push(match fs::metadata(&path) {
-                    Ok(meta) => meta.len(),
-                    Err(_) => 0,
-                });
-                names.push(name);
+            let relative = dir.clone() + &name;
+            match (kind, meta) {
+                (Ok(kind), _) if kind.is_dir() => dirs.push(relative + "/"),
+                (_, Ok(meta)) if relative.ends_with(".cpp") => {
+                    sizes.push(meta.len());
+                    names.push(relative);
+                }
+                _ => {}
             }
         }
     }
@@ -343,8 +347,12 @@ fn unity_units(core: &Path, count: usize, out_dir: &Path) -> Vec<PathBuf> {
 
 fn write(path: &Path, text: &str) {
     if let Err(e) = fs::write(path, text) {
-        fail(&format!("cannot write {}: {e}", path.display()));
+        fail_at(path, &e);
     }
+}
+
+fn fail_at(path: &Path, e: &std::io::Error) -> ! {
+    fail(&format!("{}: {e}", path.display()))
 }
 
 /// The C++ library a compiler uses with its flags, as its headers say.

@@ -241,10 +241,13 @@ impl Server {
             });
         }
         let (read, write) = auth.split_once(',')?;
-        let (read, write): (i32, i32) = (read.parse().ok()?, write.parse().ok()?);
-        if read < 0 || write < 0 {
+        // Read as the job count is, as a usize: one parser compiled into
+        // the build script rather than one per integer type.
+        let (read, write): (usize, usize) = (read.parse().ok()?, write.parse().ok()?);
+        if read > i32::MAX as usize || write > i32::MAX as usize {
             return None;
         }
+        let (read, write) = (read as i32, write as i32);
         // SAFETY: views of the descriptors Cargo keeps open for the build
         // script, only used once checked to be pipes, and never closed.
         let views = unsafe {
