@@ -162,9 +162,9 @@ fn command(compiler: &cc::Tool, own: &Own) -> Command {
     let mut section = "";
     for line in include_str!("core/flags.txt").lines() {
         let line = line.trim();
-        if line.starts_with('[') {
+        if line.starts_with("[") {
             section = line;
-        } else if !line.is_empty() && !line.starts_with('#') {
+        } else if !line.is_empty() && !line.starts_with("#") {
             let level = line.starts_with("-O");
             let take = match section {
                 "[all]" => !own.msvc && !level,
@@ -259,7 +259,7 @@ fn sources(core: &Path, names: &mut Vec<String>, sizes: &mut Vec<u64>) {
             };
             let name = name.to_string_lossy();
             // Editor lock files and other hidden entries are not sources.
-            if name.starts_with('.') {
+            if name.starts_with(".") {
                 continue;
             }
             let relative = dir.clone() + &name;
@@ -307,9 +307,9 @@ fn unity_units(core: &Path, count: usize, out_dir: &Path) -> Vec<PathBuf> {
     }
     let count = count.min(names.len());
     // Each source's unit, u64::MAX until placed; then each unit's bytes.
-    let mut unit_of = vec![u64::MAX; names.len() + count];
-    for u in 0..count {
-        unit_of[names.len() + u] = 0;
+    let mut unit_of = Vec::new();
+    for i in 0..names.len() + count {
+        unit_of.push(if i < names.len() { u64::MAX } else { 0 });
     }
     for _ in 0..names.len() {
         // The largest source not placed yet, the first of equals.

@@ -240,7 +240,7 @@ impl Server {
                 _own: Some(fifo),
             });
         }
-        let (read, write) = auth.split_once(',')?;
+        let (read, write) = auth.split_once(",")?;
         // Read as the job count is, as a usize: one parser compiled into
         // the build script rather than one per integer type.
         let (read, write): (usize, usize) = (read.parse().ok()?, write.parse().ok()?);
