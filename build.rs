@@ -56,10 +56,13 @@ fn main() {
     let target = var("TARGET");
     let out_dir = PathBuf::from(var("OUT_DIR"));
     let core = PathBuf::from(var("CARGO_MANIFEST_DIR")).join("core");
-    let mut underscored = String::new();
-    for c in target.chars() {
-        underscored.push(if c == '-' { '_' } else { c });
+    let mut underscored = target.clone().into_bytes();
+    for byte in underscored.iter_mut() {
+        if *byte == b'-' {
+            *byte = b'_';
+        }
     }
+    let underscored = String::from_utf8_lossy(&underscored).into_owned();
     let names = Names {
         target,
         underscored,
@@ -183,7 +186,7 @@ fn command(compiler: &cc::Tool, own: &Own) -> Command {
 /// True when the user's flags choose an optimisation level of their own.
 fn chooses_other_level(compiler: &cc::Tool) -> bool {
     for arg in compiler.args() {
-        let arg = arg.to_string_lossy();
+        let arg = arg.to_str().unwrap_or("");
         if (arg.starts_with("-O") || arg.starts_with("/O")) && arg != "-Og" {
             return true;
         }
@@ -225,19 +228,18 @@ impl Names {
 /// One line that names the compiler and what chose it, then the compiler's
 /// own first error, if it said one.
 fn no_compiler(names: &Names, compiler: Option<&Path>, reason: &str) -> ! {
-    let chosen = match names.set("CXX") {
-        Some(name) => format!("set by {name}"),
-        None => "the default; CXX or HOST_CXX chooses another".to_string(),
-    };
+    let mut said = String::from("the C++ core needs a C++17 compiler; ");
     match compiler {
-        Some(path) => fail(&format!(
-            "the C++ core needs a C++17 compiler; tried `{}` ({chosen}): {reason}",
-            path.display()
-        )),
-        None => fail(&format!(
-            "the C++ core needs a C++17 compiler; found none ({chosen}): {reason}"
-        )),
+        Some(path) => said += &format!("tried `{}` (", path.display()),
+        None => said += "found none (",
     }
+    match names.set("CXX") {
+        Some(name) => said += &format!("set by {name}"),
+        None => said += "the default; CXX or HOST_CXX chooses another",
+    }
+    said += "): ";
+    said += reason;
+    fail(&said)
 }
 
 /// The C++ sources below `core`, by their path from it with `/` (which an

@@ -44,7 +44,7 @@ pub fn run_all(commands: &mut [Command], jobs: usize, makeflags: &str) -> Vec<Ru
     let mut runs = Vec::new();
     let mut fds = Vec::new();
     let mut tokens = Vec::new();
-    let (mut next, mut running, mut taking) = (0, 0, true);
+    let (mut next, mut running, mut taking) = (0, 0, server.is_some());
     loop {
         // Every slot held runs a command while any is left.
         while next < commands.len() && running <= tokens.len() {
