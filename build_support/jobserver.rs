@@ -25,6 +25,8 @@ pub struct Run {
     pub status: Option<io::Result<ExitStatus>>,
     pub stdout: Vec<u8>,
     pub stderr: Vec<u8>,
+    // Only the Unix scheduler runs commands beside one another.
+    #[cfg_attr(not(unix), allow(dead_code))]
     child: Option<Child>,
 }
 
