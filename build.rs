@@ -11,12 +11,16 @@
 //! inline functions it uses, so the sources are compiled as a fixed number
 //! of unity units, written to OUT_DIR: the same split, and so the same
 //! archive, whatever job count Cargo runs with. On Unix the units compile
-//! side by side as Cargo's jobserver allows (mod `jobserver`: `cc`'s own
-//! parallel compile needs the jobserver and libc crates, which cost a clean
-//! build more than the parallel compile saves), elsewhere one after
-//! another.
+//! side by side in the slots Cargo's jobserver gives (mod `jobserver`:
+//! `cc`'s own parallel compile needs the jobserver and libc crates, which
+//! cost a clean build more than the parallel compile saves), elsewhere one
+//! after another.
 //! ZARNICK_UNITS sets another number of units, to measure other splits;
 //! ZARNICK_WERROR=1 makes warnings errors, as in the project's own checks.
+//!
+//! This script's own compile is on the critical path of every clean build,
+//! so it is written plainly: few closures, generic helpers or collections of
+//! new types, each of which the compiler instantiates and translates anew.
 
 // Only the tests may need more than rust-version (see Cargo.toml).
 #![warn(clippy::incompatible_msrv)]
@@ -25,10 +29,9 @@
 mod jobserver;
 
 use std::env;
-use std::ffi::OsStr;
 use std::fs;
 use std::path::{Path, PathBuf};
-use std::process::{self, Output, Stdio};
+use std::process::{self, Command, Stdio};
 
 /// Units compiled side by side, balanced by size (`unity_units`). Four
 /// even ones take two waves of two at `-j2`, as long as two units take in
@@ -40,40 +43,36 @@ const UNITS: usize = 4;
 /// reads through it; a change of any reruns the build.
 const TOOL_VARIABLES: [&str; 5] = ["CXX", "CXXFLAGS", "AR", "ARFLAGS", "CXXSTDLIB"];
 
-/// One straight flow: the sources as unity units, the compiler found and
-/// probed once, the units compiled, the objects archived and linked with
-/// the C++ runtime.
+/// The variables read by `cc` or by this script under one name only.
+const OWN_VARIABLES: [&str; 3] = ["CRATE_CC_NO_DEFAULTS", "ZARNICK_WERROR", "ZARNICK_UNITS"];
+
+/// One straight flow: the compiler found and probed, the sources as unity
+/// units, the units compiled, the objects archived and linked with the C++
+/// runtime. Nothing goes to standard output before the core has compiled:
+/// Cargo shows a failed script's standard output first, and reruns a failed
+/// script whatever it printed, so a failure's own line is what the user
+/// reads first.
 fn main() {
-    let target = env::var("TARGET").unwrap_or_else(|_| fail("cargo sets TARGET"));
-    for var in TOOL_VARIABLES {
-        for name in lookup_order(var, &target) {
-            println!("cargo:rerun-if-env-changed={name}");
+    let target = var("TARGET");
+    let out_dir = PathBuf::from(var("OUT_DIR"));
+    let core = PathBuf::from(var("CARGO_MANIFEST_DIR")).join("core");
+    let mut underscored = target.clone().into_bytes();
+    for byte in underscored.iter_mut() {
+        if *byte == b'-' {
+            *byte = b'_';
         }
     }
-    for var in ["CRATE_CC_NO_DEFAULTS", "ZARNICK_WERROR", "ZARNICK_UNITS"] {
-        println!("cargo:rerun-if-env-changed={var}");
-    }
-    println!("cargo:rerun-if-changed=core");
-
-    let manifest = PathBuf::from(env::var_os("CARGO_MANIFEST_DIR").expect("cargo sets it"));
-    let out_dir = PathBuf::from(env::var_os("OUT_DIR").expect("cargo sets OUT_DIR"));
-    let core = manifest.join("core");
-    let sources = sources(&core);
-    if sources.is_empty() {
-        fail("no C++ sources under core/");
-    }
-    let count = env::var("ZARNICK_UNITS")
-        .ok()
-        .and_then(|v| v.parse().ok())
-        .filter(|&n| n > 0)
-        .unwrap_or(UNITS);
-    let units = unity_units(&sources, count, &out_dir);
+    let underscored = String::from_utf8_lossy(&underscored).into_owned();
+    let names = Names {
+        target,
+        underscored,
+    };
 
     let mut build = cc::Build::new();
     build
         .cpp(true)
         .include(&core)
-        // Fixed whatever the Cargo profile: see `own_flags`.
+        // Fixed whatever the Cargo profile: see core/flags.txt.
         .debug(false)
         .opt_level_str("g")
         .warnings(true)
@@ -83,17 +82,34 @@ fn main() {
         // `cc` prints what it reads and how to link only once it archives:
         // until then a failure says nothing but what failed.
         .cargo_metadata(false);
-    let compiler = find_compiler(&build, &target);
-    let msvc = compiler.is_like_msvc();
-    let probe_flags = own_flags(&compiler, msvc, false);
-    let found = probe(&compiler, &probe_flags, &target, &out_dir);
-    let flags = own_flags(&compiler, msvc, found.gcc);
-    let objects = compile_units(&compiler, msvc, &flags, &units);
+    let compiler = match build.try_get_compiler() {
+        Ok(compiler) => compiler,
+        Err(e) => no_compiler(&names, None, &e.to_string()),
+    };
+    let mut own = Own {
+        msvc: compiler.is_like_msvc(),
+        level: !chooses_other_level(&compiler),
+        gcc: false,
+    };
+    let found = probe(&compiler, &own, &names, &out_dir);
+    own.gcc = found.gcc && own.level;
 
-    for object in objects {
+    let units = unity_units(&core, number("ZARNICK_UNITS", UNITS), &out_dir);
+    let objects = compile_units(&compiler, &own, &units);
+
+    for var in TOOL_VARIABLES.iter() {
+        for i in 0..4 {
+            println!("cargo:rerun-if-env-changed={}", names.name(var, i));
+        }
+    }
+    for var in OWN_VARIABLES.iter() {
+        println!("cargo:rerun-if-env-changed={var}");
+    }
+    println!("cargo:rerun-if-changed=core");
+    for object in &objects {
         build.object(object);
     }
-    let static_runtime = link_runtime(&mut build, runtime(&compiler, &target, found.library));
+    let static_runtime = link_runtime(&mut build, &compiler, &names, found.library);
     build.cargo_metadata(true);
     if let Err(e) = build.try_compile("zarnick_core") {
         fail(&format!("archiving the C++ core failed: {e}"));
@@ -106,65 +122,22 @@ fn main() {
     }
 }
 
-/// What this script adds to `cc`'s command for every compile of the core,
-/// after the user's flags as `cc`'s own additions go: C++17, and the one
-/// optimisation level whatever the Cargo profile, unless the user's flags
-/// choose another, which then holds with every pass it brings.
-///
-/// With GCC and the compilers that take its flags these are core/flags.txt's,
-/// which the unit tests' build of the shipped configuration reads too: -Og
-/// (set on the build, so that it stands before the user's flags), with the
-/// few accessors the reader calls at every token forced inline
-/// (core/platform/inline.hpp), and, with GCC itself, its passes that cost
-/// the compile the most for what they give the reading off. A step up costs
-/// a clean build more than it saves the expansions of a crate. MSVC has no
-/// -Og: /O1 is its lightest optimising level.
-fn own_flags(compiler: &cc::Tool, msvc: bool, gcc: bool) -> Vec<&'static str> {
-    let own_level = !chooses_other_level(compiler);
-    let mut flags = Vec::new();
-    if msvc {
-        // cl takes `-flag` for `/flag`. /EHsc: C++ exceptions, none from C.
-        flags.extend(["-std:c++17", "-EHsc"]);
-        if own_level {
-            flags.push("-O1");
-        }
-    } else {
-        // The level stays where `cc` put it, before the user's flags.
-        flags.extend(shipped_flags("all").filter(|f| !f.starts_with("-O")));
-        if own_level && gcc {
-            flags.extend(shipped_flags("gcc"));
-        }
-        // The assembler reads the compiler's output as it comes, rather
-        // than from a file once the compiler is done.
-        flags.push("-pipe");
+/// A positive number from the environment, or `default`.
+fn number(name: &str, default: usize) -> usize {
+    match env::var(name) {
+        Ok(value) => match value.parse() {
+            Ok(n) if n > 0 => n,
+            _ => default,
+        },
+        Err(_) => default,
     }
-    flags
 }
 
-/// The flags of one section of core/flags.txt.
-fn shipped_flags(section: &'static str) -> impl Iterator<Item = &'static str> {
-    let mut current = "";
-    include_str!("core/flags.txt")
-        .lines()
-        .filter_map(move |line| {
-            let line = line.trim();
-            if let Some(name) = line.strip_prefix('[').and_then(|l| l.strip_suffix(']')) {
-                current = name;
-                None
-            } else if current == section && !line.is_empty() && !line.starts_with('#') {
-                Some(line)
-            } else {
-                None
-            }
-        })
-}
-
-/// True when the user's flags choose an optimisation level of their own.
-fn chooses_other_level(compiler: &cc::Tool) -> bool {
-    compiler.args().iter().any(|arg| {
-        let arg = arg.to_string_lossy();
-        (arg.starts_with("-O") || arg.starts_with("/O")) && arg != "-Og"
-    })
+fn var(name: &str) -> String {
+    match env::var(name) {
+        Ok(value) => value,
+        Err(_) => fail(&format!("cargo sets {name}")),
+    }
 }
 
 fn fail(message: &str) -> ! {
@@ -172,65 +145,133 @@ fn fail(message: &str) -> ! {
     process::exit(1);
 }
 
-/// The names `cc` reads for `var`, first match wins. The build script of a
-/// proc-macro runs for the host, so the kind of the third is HOST.
-fn lookup_order(var: &str, target: &str) -> [String; 4] {
-    [
-        format!("{var}_{target}"),
-        format!("{var}_{}", target.replace('-', "_")),
-        format!("HOST_{var}"),
-        var.to_string(),
-    ]
+/// What this script adds to `cc`'s command for every compile of the core,
+/// decided once: which of core/flags.txt's sections, after `cc`'s flags and
+/// the user's.
+struct Own {
+    msvc: bool,
+    /// The build's own optimisation level, which the user's flags do not
+    /// replace. With GCC's kind of compiler `cc` puts it before the user's
+    /// flags (`opt_level_str`), so that one chosen there holds with every
+    /// pass it brings; MSVC's is added here.
+    level: bool,
+    /// GCC itself at the build's own level: its costliest passes off.
+    gcc: bool,
 }
 
-/// The variable that chose the compiler, as it would be named to a user.
-fn chosen_by(target: &str) -> String {
-    let order = lookup_order("CXX", target);
-    match order.iter().find(|name| env::var_os(name).is_some()) {
-        Some(name) => format!("set by {name}"),
-        None => "the default; CXX or HOST_CXX chooses another".to_string(),
+/// The compiler's command with this script's flags.
+fn command(compiler: &cc::Tool, own: &Own) -> Command {
+    let mut cmd = compiler.to_command();
+    let mut section = "";
+    for line in include_str!("core/flags.txt").lines() {
+        let line = line.trim();
+        if line.starts_with("[") {
+            section = line;
+        } else if !line.is_empty() && !line.starts_with("#") {
+            let level = line.starts_with("-O");
+            let take = match section {
+                "[all]" => !own.msvc && !level,
+                "[gcc]" => own.gcc,
+                "[msvc]" => own.msvc && (own.level || !level),
+                _ => false,
+            };
+            if take {
+                cmd.arg(line);
+            }
+        }
     }
+    cmd
 }
 
-/// The compiler with `cc`'s flags and the user's, once.
-fn find_compiler(build: &cc::Build, target: &str) -> cc::Tool {
-    build
-        .try_get_compiler()
-        .unwrap_or_else(|e| no_compiler(target, None, &e.to_string()))
+/// True when the user's flags choose an optimisation level of their own.
+fn chooses_other_level(compiler: &cc::Tool) -> bool {
+    for arg in compiler.args() {
+        let arg = arg.to_str().unwrap_or("");
+        if (arg.starts_with("-O") || arg.starts_with("/O")) && arg != "-Og" {
+            return true;
+        }
+    }
+    false
+}
+
+/// The target's names of a variable as `cc` reads them.
+struct Names {
+    target: String,
+    underscored: String,
+}
+
+impl Names {
+    /// The `i`-th name `cc` reads for `var`, first match wins. The build
+    /// script of a proc-macro runs for the host, so the kind of the third
+    /// is HOST.
+    fn name(&self, var: &str, i: usize) -> String {
+        match i {
+            0 => format!("{var}_{}", self.target),
+            1 => format!("{var}_{}", self.underscored),
+            2 => format!("HOST_{var}"),
+            _ => var.to_string(),
+        }
+    }
+
+    /// The name by which the user set `var`, if they did.
+    fn set(&self, var: &str) -> Option<String> {
+        for i in 0..4 {
+            let name = self.name(var, i);
+            if env::var_os(&name).is_some() {
+                return Some(name);
+            }
+        }
+        None
+    }
 }
 
 /// One line that names the compiler and what chose it, then the compiler's
 /// own first error, if it said one.
-fn no_compiler(target: &str, compiler: Option<&Path>, reason: &str) -> ! {
-    let tried = match compiler {
-        Some(path) => format!("tried `{}` ({})", path.display(), chosen_by(target)),
-        None => format!("found none ({})", chosen_by(target)),
-    };
-    eprintln!("error: the C++ core needs a C++17 compiler; {tried}: {reason}");
-    process::exit(1);
+fn no_compiler(names: &Names, compiler: Option<&Path>, reason: &str) -> ! {
+    let mut said = String::from("the C++ core needs a C++17 compiler; ");
+    match compiler {
+        Some(path) => said += &format!("tried `{}` (", path.display()),
+        None => said += "found none (",
+    }
+    match names.set("CXX") {
+        Some(name) => said += &format!("set by {name}"),
+        None => said += "the default; CXX or HOST_CXX chooses another",
+    }
+    said += "): ";
+    said += reason;
+    fail(&said)
 }
 
 /// The C++ sources below `core`, by their path from it with `/` (which an
-/// include takes on every system), with their sizes, in a fixed order.
-fn sources(core: &Path) -> Vec<(String, u64)> {
-    let mut found = Vec::new();
-    let mut dirs = vec![core.to_path_buf()];
+/// include takes on every system), and their sizes, in a fixed order.
+fn sources(core: &Path, names: &mut Vec<String>, sizes: &mut Vec<u64>) {
+    // Directories by their path from `core`, ending in `/`.
+    let mut dirs = Vec::new();
+    dirs.push(String::new());
     while let Some(dir) = dirs.pop() {
-        let entries =
-            fs::read_dir(&dir).unwrap_or_else(|e| fail(&format!("{}: {e}", dir.display())));
+        let path = core.join(&dir);
+        let entries = match fs::read_dir(&path) {
+            Ok(entries) => entries,
+            Err(e) => fail_at(&path, &e),
+        };
         for entry in entries {
-            let entry = entry.unwrap_or_else(|e| fail(&format!("{}: {e}", dir.display())));
-            let path = entry.path();
+            let (name, kind, meta) = match entry {
+                Ok(entry) => (entry.file_name(), entry.file_type(), entry.metadata()),
+                Err(e) => fail_at(&path, &e),
+            };
+            let name = name.to_string_lossy();
             // Editor lock files and other hidden entries are not sources.
-            if entry.file_name().to_string_lossy().starts_with('.') {
+            if name.starts_with(".") {
                 continue;
             }
-            if path.is_dir() {
-                dirs.push(path);
-            } else if path.extension() == Some(OsStr::new("cpp")) {
-                let relative = path.strip_prefix(core).unwrap_or(&path);
-                let size = fs::metadata(&path).map_or(0, |m| m.len());
-                found.push((relative.to_string_lossy().replace('\\', "/"), size));
+            let relative = dir.clone() + &name;
+            match (kind, meta) {
+                (Ok(kind), _) if kind.is_dir() => dirs.push(relative + "/"),
+                (_, Ok(meta)) if relative.ends_with(".cpp") => {
+                    sizes.push(meta.len());
+                    names.push(relative);
+                }
+                _ => {}
             }
         }
     }
@@ -238,61 +279,85 @@ fn sources(core: &Path) -> Vec<(String, u64)> {
     // they include (and their macros) follow every other source in its
     // unit. An insertion sort: the list is short, and the standard sorts
     // cost this script's own compile more than it runs.
-    let key = |name: &str| (name.starts_with("platform/"), name.to_string());
-    for i in 1..found.len() {
+    for i in 1..names.len() {
         let mut k = i;
-        while k > 0 && key(&found[k - 1].0) > key(&found[k].0) {
-            found.swap(k - 1, k);
+        while k > 0 && after(&names[k - 1], &names[k]) {
+            names.swap(k - 1, k);
+            sizes.swap(k - 1, k);
             k -= 1;
         }
     }
-    found
+}
+
+fn after(a: &str, b: &str) -> bool {
+    match (a.starts_with("platform/"), b.starts_with("platform/")) {
+        (true, false) => true,
+        (false, true) => false,
+        _ => a > b,
+    }
 }
 
 /// Writes the sources to `count` unity units in OUT_DIR, balanced by size:
 /// the largest source first, each to the unit that holds the fewest bytes
 /// yet (ties to the first), so that no unit waits on a larger neighbour.
 /// Within a unit the sources keep the list's order.
-fn unity_units(sources: &[(String, u64)], count: usize, out_dir: &Path) -> Vec<PathBuf> {
-    let count = count.min(sources.len());
-    let mut by_size: Vec<usize> = (0..sources.len()).collect();
-    // An insertion sort, as in `sources`: largest first, then by list order.
-    for i in 1..by_size.len() {
-        let mut k = i;
-        while k > 0 && sources[by_size[k - 1]].1 < sources[by_size[k]].1 {
-            by_size.swap(k - 1, k);
-            k -= 1;
-        }
+fn unity_units(core: &Path, count: usize, out_dir: &Path) -> Vec<PathBuf> {
+    let (mut names, mut sizes) = (Vec::new(), Vec::new());
+    sources(core, &mut names, &mut sizes);
+    if names.is_empty() {
+        fail("no C++ sources under core/");
     }
-    let mut unit_of = vec![0; sources.len()];
-    let mut bytes = vec![0u64; count];
-    for &s in &by_size {
-        let mut lightest = 0;
-        for u in 1..count {
-            if bytes[u] < bytes[lightest] {
+    let count = count.min(names.len());
+    // Each source's unit, u64::MAX until placed; then each unit's bytes.
+    let mut unit_of = Vec::new();
+    for i in 0..names.len() + count {
+        unit_of.push(if i < names.len() { u64::MAX } else { 0 });
+    }
+    for _ in 0..names.len() {
+        // The largest source not placed yet, the first of equals.
+        let mut s = usize::MAX;
+        for i in 0..names.len() {
+            if unit_of[i] == u64::MAX && (s == usize::MAX || sizes[i] > sizes[s]) {
+                s = i;
+            }
+        }
+        let mut lightest = names.len();
+        for u in names.len()..unit_of.len() {
+            if unit_of[u] < unit_of[lightest] {
                 lightest = u;
             }
         }
-        unit_of[s] = lightest;
-        bytes[lightest] += sources[s].1;
-    }
-    let mut texts = vec![String::new(); count];
-    for (s, (name, _)) in sources.iter().enumerate() {
-        texts[unit_of[s]].push_str(&format!("#include \"{name}\"\n"));
+        unit_of[lightest] += sizes[s];
+        unit_of[s] = (lightest - names.len()) as u64;
     }
     let mut units = Vec::new();
-    for (i, text) in texts.iter().enumerate() {
-        let unit = out_dir.join(format!("core-unit{i}.cpp"));
-        if let Err(e) = fs::write(&unit, text) {
-            fail(&format!("cannot write {}: {e}", unit.display()));
+    for u in 0..count {
+        let mut text = String::new();
+        for s in 0..names.len() {
+            if unit_of[s] == u as u64 {
+                text += "#include \"";
+                text += &names[s];
+                text += "\"\n";
+            }
         }
+        let unit = out_dir.join(format!("core-unit{u}.cpp"));
+        write(&unit, &text);
         units.push(unit);
     }
     units
 }
 
+fn write(path: &Path, text: &str) {
+    if let Err(e) = fs::write(path, text) {
+        fail_at(path, &e);
+    }
+}
+
+fn fail_at(path: &Path, e: &std::io::Error) -> ! {
+    fail(&format!("{}: {e}", path.display()))
+}
+
 /// The C++ library a compiler uses with its flags, as its headers say.
-#[derive(Clone, Copy, PartialEq, Eq)]
 enum Library {
     Gnu,
     Llvm,
@@ -306,11 +371,12 @@ struct Probe {
     gcc: bool,
 }
 
-/// Preprocesses a small file with the compiler and every flag of the build:
-/// a missing compiler, or one without C++17, fails here with one line rather
-/// than once per unit with thousands; and the headers tell which library the
-/// flags chose, and the predefined macros whether the compiler is GCC.
-fn probe(compiler: &cc::Tool, flags: &[&str], target: &str, out_dir: &Path) -> Probe {
+/// Preprocesses a small file with the compiler and every flag of the build
+/// but GCC's passes: a missing compiler, or one without C++17, fails here
+/// with one line rather than once per unit with thousands; and the headers
+/// tell which library the flags chose, and the predefined macros whether
+/// the compiler is GCC.
+fn probe(compiler: &cc::Tool, own: &Own, names: &Names, out_dir: &Path) -> Probe {
     const PROBE: &str = r#"#if defined(_MSVC_LANG)
 #if _MSVC_LANG < 201703L
 #error "C++17 or later is needed (/std:c++17)"
@@ -329,24 +395,23 @@ zarnick-compiler: gcc
 #endif
 "#;
     let file = out_dir.join("probe.cpp");
-    if let Err(e) = fs::write(&file, PROBE) {
-        fail(&format!("cannot write {}: {e}", file.display()));
-    }
-    let mut cmd = compiler.to_command();
-    cmd.args(flags).arg("-E").arg(&file).stdin(Stdio::null());
+    write(&file, PROBE);
+    let mut cmd = command(compiler, own);
+    cmd.arg("-E").arg(&file).stdin(Stdio::null());
     let out = match cmd.output() {
         Ok(out) => out,
-        Err(e) => no_compiler(
-            target,
-            Some(compiler.path()),
-            &format!("cannot run it: {e}"),
-        ),
+        Err(e) => no_compiler(names, Some(compiler.path()), &format!("cannot run it: {e}")),
     };
-    if !out.status.success() {
-        let reason = format!("it failed ({}):\n{}", out.status, first_error(&out));
-        no_compiler(target, Some(compiler.path()), &reason);
-    }
     let stdout = String::from_utf8_lossy(&out.stdout);
+    if !out.status.success() {
+        let stderr = String::from_utf8_lossy(&out.stderr);
+        let reason = format!(
+            "it failed ({}):\n{}",
+            out.status,
+            first_error(&stderr, &stdout)
+        );
+        no_compiler(names, Some(compiler.path()), &reason);
+    }
     let library = if stdout.contains("zarnick-library: gnu") {
         Library::Gnu
     } else if stdout.contains("zarnick-library: llvm") {
@@ -361,72 +426,64 @@ zarnick-compiler: gcc
 }
 
 /// The compiler's first error line, or its first line of output.
-fn first_error(out: &Output) -> String {
-    let text =
-        String::from_utf8_lossy(&out.stderr).into_owned() + &String::from_utf8_lossy(&out.stdout);
-    let mut first = None;
+fn first_error<'a>(stderr: &'a str, stdout: &'a str) -> &'a str {
+    let mut first = "";
+    let text = if stderr.trim().is_empty() {
+        stdout
+    } else {
+        stderr
+    };
     for line in text.lines() {
         let line = line.trim_end();
         if line.contains("error") {
-            return line.to_string();
+            return line;
         }
-        if first.is_none() && !line.is_empty() {
-            first = Some(line);
+        if first.is_empty() {
+            first = line;
         }
     }
-    first.unwrap_or("(no output)").to_string()
-}
-
-/// How the C++ runtime is linked.
-enum Runtime {
-    /// What `cc` chooses: CXXSTDLIB if set, else the platform's shared
-    /// runtime (libc++ on Apple and the BSDs, libstdc++ on the other Unix
-    /// systems, nothing on MSVC).
-    Cc,
-    /// This shared runtime in place of `cc`'s choice.
-    Shared(String),
-    /// libstdc++.a from this directory: the proc-macro then needs no C++
-    /// runtime of the system's when the compiler loads it.
-    Static(PathBuf),
-}
-
-/// Tells `cc` which shared runtime to link, if any; the directory of a
-/// static one, which is linked after the archive.
-fn link_runtime(build: &mut cc::Build, runtime: Runtime) -> Option<PathBuf> {
-    match runtime {
-        Runtime::Cc => None,
-        Runtime::Shared(name) => {
-            build.cpp_link_stdlib(Some(name.as_str()));
-            None
-        }
-        Runtime::Static(dir) => {
-            build.cpp_link_stdlib(None);
-            Some(dir)
-        }
+    if first.is_empty() {
+        "(no output)"
+    } else {
+        first
     }
 }
 
-fn runtime(compiler: &cc::Tool, target: &str, library: Library) -> Runtime {
-    let by_user = lookup_order("CXXSTDLIB", target)
-        .iter()
-        .any(|name| env::var_os(name).is_some());
-    if by_user {
-        return Runtime::Cc;
+/// Chooses the C++ runtime: what `cc` chooses where CXXSTDLIB is set
+/// (else the platform's shared runtime: libc++ on Apple and the BSDs,
+/// libstdc++ on the other Unix systems, nothing on MSVC); libc++ where the
+/// headers are libc++'s, whatever the platform's default is; and on Linux
+/// with glibc libstdc++.a, returned as its directory to be linked after
+/// the archive: the proc-macro then needs no C++ runtime of the system's
+/// when the compiler loads it.
+fn link_runtime(
+    build: &mut cc::Build,
+    compiler: &cc::Tool,
+    names: &Names,
+    library: Library,
+) -> Option<PathBuf> {
+    if names.set("CXXSTDLIB").is_some() {
+        return None;
     }
     match library {
-        // libc++ headers want libc++, whatever the platform's default is.
-        Library::Llvm => Runtime::Shared("c++".to_string()),
-        Library::Gnu if target.contains("-linux-gnu") => match static_libstdcxx(compiler) {
-            Some(dir) => Runtime::Static(dir),
+        Library::Llvm => {
+            build.cpp_link_stdlib(Some("c++"));
+            None
+        }
+        Library::Gnu if names.target.contains("-linux-gnu") => match static_libstdcxx(compiler) {
+            Some(dir) => {
+                build.cpp_link_stdlib(None);
+                Some(dir)
+            }
             None => {
                 println!(
                     "cargo:warning=`{}` has no libstdc++.a; the macro needs the shared libstdc++",
                     compiler.path().display()
                 );
-                Runtime::Cc
+                None
             }
         },
-        _ => Runtime::Cc,
+        _ => None,
     }
 }
 
@@ -446,28 +503,23 @@ fn static_libstdcxx(compiler: &cc::Tool) -> Option<PathBuf> {
         return None;
     }
     let dir = path.parent()?;
-    Some(dir.canonicalize().unwrap_or_else(|_| dir.to_path_buf()))
+    match dir.canonicalize() {
+        Ok(dir) => Some(dir),
+        Err(_) => Some(dir.to_path_buf()),
+    }
 }
 
 /// Compiles each unit to an object beside it, as many at once as the
 /// jobserver gives slots for; fails with the compiler's output of every
-/// unit that did not compile. Each compiler writes its output to a file
-/// beside its object: no pipe of its output has to be drained while it
-/// runs beside the others.
-fn compile_units(
-    compiler: &cc::Tool,
-    msvc: bool,
-    flags: &[&str],
-    units: &[PathBuf],
-) -> Vec<PathBuf> {
+/// unit that did not compile. The output comes through pipes, not files,
+/// so that it reaches the user even when OUT_DIR is full.
+fn compile_units(compiler: &cc::Tool, own: &Own, units: &[PathBuf]) -> Vec<PathBuf> {
     let mut objects = Vec::new();
     let mut commands = Vec::new();
     for unit in units {
         let object = unit.with_extension("o");
-        let log = unit.with_extension("log");
-        let mut cmd = compiler.to_command();
-        cmd.args(flags);
-        if msvc {
+        let mut cmd = command(compiler, own);
+        if own.msvc {
             let mut output = std::ffi::OsString::from("-Fo");
             output.push(&object);
             cmd.arg(output);
@@ -475,43 +527,36 @@ fn compile_units(
             cmd.arg("-o").arg(&object);
         }
         cmd.arg("-c").arg(unit).stdin(Stdio::null());
-        match (
-            fs::File::create(&log),
-            fs::File::create(unit.with_extension("out")),
-        ) {
-            (Ok(err), Ok(out)) => {
-                cmd.stderr(err).stdout(out);
-            }
-            (Err(e), _) | (_, Err(e)) => fail(&format!("cannot write {}: {e}", log.display())),
-        }
         commands.push(cmd);
         objects.push(object);
     }
-    let statuses = jobserver::run_all(commands);
+    let runs = jobserver::run_all(
+        &mut commands,
+        number("NUM_JOBS", 1),
+        &env::var("CARGO_MAKEFLAGS").unwrap_or_default(),
+    );
     let mut failed = false;
-    for (unit, status) in units.iter().zip(statuses) {
-        let stderr = fs::read_to_string(unit.with_extension("log")).unwrap_or_default();
-        match status {
-            Ok(status) if status.success() => {
+    for i in 0..runs.len() {
+        let (unit, run) = (units[i].display(), &runs[i]);
+        let stderr = String::from_utf8_lossy(&run.stderr);
+        match &run.status {
+            Some(Ok(status)) if status.success() => {
                 // Warnings, as `cc` shows them (cl names the source on
                 // standard output: that is no warning).
                 for line in stderr.lines() {
                     println!("cargo:warning={line}");
                 }
             }
-            Ok(status) => {
+            Some(Ok(status)) => {
                 failed = true;
-                eprintln!("error: compiling {} failed ({status}):", unit.display());
-                eprint!("{stderr}");
-                eprint!(
-                    "{}",
-                    fs::read_to_string(unit.with_extension("out")).unwrap_or_default()
-                );
+                eprintln!("error: compiling {unit} failed ({status}):");
+                eprint!("{stderr}{}", String::from_utf8_lossy(&run.stdout));
             }
-            Err(e) => {
+            Some(Err(e)) => {
                 failed = true;
                 eprintln!("error: cannot run `{}`: {e}", compiler.path().display());
             }
+            None => failed = true,
         }
     }
     if failed {

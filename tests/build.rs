@@ -59,7 +59,8 @@ fn scratch(name: &str) -> PathBuf {
 
 /// Small compilers in shell: `record` runs `c++` and logs each run's start
 /// and end to $ZK_LOG; `refuse` fails as a compiler that must not be chosen
-/// would; `old` is `c++` held to C++14.
+/// would; `old` is `c++` held to C++14; `full` preprocesses, but fails to
+/// compile as on a full disk.
 fn tools() -> &'static Path {
     static TOOLS: OnceLock<PathBuf> = OnceLock::new();
     TOOLS.get_or_init(|| {
@@ -75,6 +76,12 @@ fn tools() -> &'static Path {
                 "echo 'refuse: the wrong compiler was chosen' >&2\nexit 1\n",
             ),
             ("old", "exec c++ \"$@\" -std=c++14\n"),
+            (
+                "full",
+                "case \" $* \" in *\" -c \"*)\n\
+                 echo 'full: fatal error: No space left on device' >&2; exit 1;;\n\
+                 esac\nexec c++ \"$@\"\n",
+            ),
         ];
         for (name, body) in scripts {
             let path = dir.join(name);
@@ -406,14 +413,15 @@ fn a_compiler_that_cannot_serve_is_one_error() {
         let out = build(&user_crate(), &dir.join("target"), "2", &case.vars);
         let stderr = String::from_utf8_lossy(&out.stderr);
         assert!(!out.status.success(), "{compiler}: the build succeeded");
-        // What the build script itself said: Cargo shows it after `--- stderr`.
-        let said: Vec<&str> = stderr
-            .split_once("--- stderr")
-            .map_or("", |(_, s)| s)
-            .lines()
-            .map(str::trim)
-            .filter(|l| !l.is_empty())
-            .collect();
+        // What the build script said, as Cargo shows it: its standard
+        // output, if any, then its standard error. The error comes first.
+        let shown = script_output(&stderr);
+        assert_eq!(
+            shown.first(),
+            Some(&"--- stderr"),
+            "{compiler}: the error is not the first thing shown:\n{stderr}"
+        );
+        let said = &shown[1..];
         let lines = 1 + usize::from(case.first_error.is_some());
         assert_eq!(said.len(), lines, "{compiler}: the script said:\n{stderr}");
         let headline = format!(
@@ -433,6 +441,40 @@ fn a_compiler_that_cannot_serve_is_one_error() {
             );
         }
     }
+}
+
+/// The lines after Cargo's "process didn't exit successfully" line.
+fn script_output(stderr: &str) -> Vec<&str> {
+    let shown = stderr.split_once("process didn't exit successfully");
+    let lines = shown.map_or("", |(_, s)| s).lines().skip(1);
+    lines.map(str::trim).filter(|l| !l.is_empty()).collect()
+}
+
+/// A compiler that fails on the units (here as on a full disk): its own
+/// message reaches the user, whatever became of OUT_DIR, and the error
+/// comes first.
+#[test]
+fn the_compilers_own_error_reaches_the_user() {
+    let dir = scratch("full");
+    let full = tool("full");
+    let out = build(&user_crate(), &dir.join("target"), "2", &[("CXX", &full)]);
+    let stderr = String::from_utf8_lossy(&out.stderr);
+    assert!(!out.status.success(), "the build succeeded");
+    let shown = script_output(&stderr);
+    assert_eq!(shown.first(), Some(&"--- stderr"), "{stderr}");
+    assert!(
+        shown[1].starts_with("error: compiling ") && shown[1].contains("core-unit"),
+        "the first line is {}",
+        shown[1]
+    );
+    assert!(
+        shown.contains(&"full: fatal error: No space left on device"),
+        "the compiler's message was lost:\n{stderr}"
+    );
+    assert_eq!(
+        shown.last().copied(),
+        Some(format!("error: the C++ core did not compile with `{full}`").as_str()),
+    );
 }
 
 #[test]
