@@ -1,5 +1,7 @@
 //! Builds the C++ core under core/ with the `cc` crate into a static archive
-//! and links it into the proc-macro, with the C++ runtime its compiler uses.
+//! and links it into the proc-macro. The core uses nothing of the C++
+//! runtime (no exceptions, no `operator new`: core/base/vec.hpp), so no C++
+//! library is linked unless CXXSTDLIB names one.
 //!
 //! The compiler, archiver and their flags are the ones `cc` finds: CXX, AR,
 //! CXXFLAGS and CXXSTDLIB, each also as HOST_<VAR>, <VAR>_<target> or
@@ -32,6 +34,7 @@ use std::env;
 use std::fs;
 use std::path::{Path, PathBuf};
 use std::process::{self, Command, Stdio};
+use std::time::Instant;
 
 /// Units compiled side by side, balanced by size (`unity_units`). Four
 /// even ones take two waves of two at `-j2`, as long as two units take in
@@ -46,13 +49,17 @@ const TOOL_VARIABLES: [&str; 5] = ["CXX", "CXXFLAGS", "AR", "ARFLAGS", "CXXSTDLI
 /// The variables read by `cc` or by this script under one name only.
 const OWN_VARIABLES: [&str; 3] = ["CRATE_CC_NO_DEFAULTS", "ZARNICK_WERROR", "ZARNICK_UNITS"];
 
+/// Where scripts/bench.sh has the script write when each step ran.
+const TIMELINE: &str = "ZARNICK_BUILD_TIMELINE";
+
 /// One straight flow: the compiler found and probed, the sources as unity
-/// units, the units compiled, the objects archived and linked with the C++
-/// runtime. Nothing goes to standard output before the core has compiled:
-/// Cargo shows a failed script's standard output first, and reruns a failed
-/// script whatever it printed, so a failure's own line is what the user
-/// reads first.
+/// units, the units compiled, the objects archived and linked. Nothing goes
+/// to standard output before the core has compiled: Cargo shows a failed
+/// script's standard output first, and reruns a failed script whatever it
+/// printed, so a failure's own line is what the user reads first.
 fn main() {
+    let began = Instant::now();
+    let mut timeline = String::new();
     let target = var("TARGET");
     let out_dir = PathBuf::from(var("OUT_DIR"));
     let core = PathBuf::from(var("CARGO_MANIFEST_DIR")).join("core");
@@ -91,11 +98,10 @@ fn main() {
         level: !chooses_other_level(&compiler),
         gcc: false,
     };
-    let found = probe(&compiler, &own, &names, &out_dir);
-    own.gcc = found.gcc && own.level;
+    own.gcc = probe(&compiler, &own, &names, &out_dir) && own.level;
 
     let units = unity_units(&core, number("ZARNICK_UNITS", UNITS), &out_dir);
-    let objects = compile_units(&compiler, &own, &units);
+    let objects = compile_units(&compiler, &own, &units, began, &mut timeline);
 
     for var in TOOL_VARIABLES.iter() {
         for i in 0..4 {
@@ -109,17 +115,25 @@ fn main() {
     for object in &objects {
         build.object(object);
     }
-    let static_runtime = link_runtime(&mut build, &compiler, &names, found.library);
+    if names.set("CXXSTDLIB").is_none() {
+        build.cpp_link_stdlib(None);
+    }
     build.cargo_metadata(true);
+    let archiving = Instant::now();
     if let Err(e) = build.try_compile("zarnick_core") {
         fail(&format!("archiving the C++ core failed: {e}"));
     }
-    // After the archive's own line, so that the linker finds the runtime
-    // after the archive that needs it.
-    if let Some(dir) = static_runtime {
-        println!("cargo:rustc-link-search=native={}", dir.display());
-        println!("cargo:rustc-link-lib=static=stdc++");
+    step(&mut timeline, "archive", began, archiving, Instant::now());
+    if let Some(path) = env::var_os(TIMELINE) {
+        // A measurement's aid: the build does not depend on it.
+        let _ = fs::write(path, timeline);
     }
+}
+
+/// A line of the timeline: `label start S end E`, in seconds since `began`.
+fn step(timeline: &mut String, label: &str, began: Instant, start: Instant, end: Instant) {
+    let since = |t: Instant| t.duration_since(began).as_secs_f64();
+    *timeline += &format!("{label} start {:.3} end {:.3}\n", since(start), since(end));
 }
 
 /// A positive number from the environment, or `default`.
@@ -357,26 +371,12 @@ fn fail_at(path: &Path, e: &std::io::Error) -> ! {
     fail(&format!("{}: {e}", path.display()))
 }
 
-/// The C++ library a compiler uses with its flags, as its headers say.
-enum Library {
-    Gnu,
-    Llvm,
-    Other,
-}
-
-/// What the probe found.
-struct Probe {
-    library: Library,
-    /// GCC itself, not a compiler that only takes its flags.
-    gcc: bool,
-}
-
 /// Preprocesses a small file with the compiler and every flag of the build
 /// but GCC's passes: a missing compiler, or one without C++17, fails here
-/// with one line rather than once per unit with thousands; and the headers
-/// tell which library the flags chose, and the predefined macros whether
-/// the compiler is GCC.
-fn probe(compiler: &cc::Tool, own: &Own, names: &Names, out_dir: &Path) -> Probe {
+/// with one line rather than once per unit with thousands; and the
+/// predefined macros tell whether the compiler is GCC itself, not one that
+/// only takes its flags.
+fn probe(compiler: &cc::Tool, own: &Own, names: &Names, out_dir: &Path) -> bool {
     const PROBE: &str = r#"#if defined(_MSVC_LANG)
 #if _MSVC_LANG < 201703L
 #error "C++17 or later is needed (/std:c++17)"
@@ -385,11 +385,6 @@ fn probe(compiler: &cc::Tool, own: &Own, names: &Names, out_dir: &Path) -> Probe
 #error "C++17 or later is needed (-std=c++17)"
 #endif
 #include <cstddef>
-#if defined(_LIBCPP_VERSION)
-zarnick-library: llvm
-#elif defined(__GLIBCXX__)
-zarnick-library: gnu
-#endif
 #if defined(__GNUC__) && !defined(__clang__) && !defined(__INTEL_COMPILER) && !defined(__NVCOMPILER)
 zarnick-compiler: gcc
 #endif
@@ -412,17 +407,7 @@ zarnick-compiler: gcc
         );
         no_compiler(names, Some(compiler.path()), &reason);
     }
-    let library = if stdout.contains("zarnick-library: gnu") {
-        Library::Gnu
-    } else if stdout.contains("zarnick-library: llvm") {
-        Library::Llvm
-    } else {
-        Library::Other
-    };
-    Probe {
-        library,
-        gcc: stdout.contains("zarnick-compiler: gcc"),
-    }
+    stdout.contains("zarnick-compiler: gcc")
 }
 
 /// The compiler's first error line, or its first line of output.
@@ -449,71 +434,17 @@ fn first_error<'a>(stderr: &'a str, stdout: &'a str) -> &'a str {
     }
 }
 
-/// Chooses the C++ runtime: what `cc` chooses where CXXSTDLIB is set
-/// (else the platform's shared runtime: libc++ on Apple and the BSDs,
-/// libstdc++ on the other Unix systems, nothing on MSVC); libc++ where the
-/// headers are libc++'s, whatever the platform's default is; and on Linux
-/// with glibc libstdc++.a, returned as its directory to be linked after
-/// the archive: the proc-macro then needs no C++ runtime of the system's
-/// when the compiler loads it.
-fn link_runtime(
-    build: &mut cc::Build,
-    compiler: &cc::Tool,
-    names: &Names,
-    library: Library,
-) -> Option<PathBuf> {
-    if names.set("CXXSTDLIB").is_some() {
-        return None;
-    }
-    match library {
-        Library::Llvm => {
-            build.cpp_link_stdlib(Some("c++"));
-            None
-        }
-        Library::Gnu if names.target.contains("-linux-gnu") => match static_libstdcxx(compiler) {
-            Some(dir) => {
-                build.cpp_link_stdlib(None);
-                Some(dir)
-            }
-            None => {
-                println!(
-                    "cargo:warning=`{}` has no libstdc++.a; the macro needs the shared libstdc++",
-                    compiler.path().display()
-                );
-                None
-            }
-        },
-        _ => None,
-    }
-}
-
-/// The directory of the compiler's libstdc++.a, asked with the build's
-/// flags (`-m32` chooses another one); without the file the compiler
-/// echoes the bare name.
-fn static_libstdcxx(compiler: &cc::Tool) -> Option<PathBuf> {
-    let out = compiler
-        .to_command()
-        .arg("-print-file-name=libstdc++.a")
-        .stdin(Stdio::null())
-        .stderr(Stdio::null())
-        .output()
-        .ok()?;
-    let path = PathBuf::from(String::from_utf8(out.stdout).ok()?.trim());
-    if !out.status.success() || !path.is_absolute() || !path.is_file() {
-        return None;
-    }
-    let dir = path.parent()?;
-    match dir.canonicalize() {
-        Ok(dir) => Some(dir),
-        Err(_) => Some(dir.to_path_buf()),
-    }
-}
-
 /// Compiles each unit to an object beside it, as many at once as the
 /// jobserver gives slots for; fails with the compiler's output of every
 /// unit that did not compile. The output comes through pipes, not files,
 /// so that it reaches the user even when OUT_DIR is full.
-fn compile_units(compiler: &cc::Tool, own: &Own, units: &[PathBuf]) -> Vec<PathBuf> {
+fn compile_units(
+    compiler: &cc::Tool,
+    own: &Own,
+    units: &[PathBuf],
+    began: Instant,
+    timeline: &mut String,
+) -> Vec<PathBuf> {
     let mut objects = Vec::new();
     let mut commands = Vec::new();
     for unit in units {
@@ -538,6 +469,7 @@ fn compile_units(compiler: &cc::Tool, own: &Own, units: &[PathBuf]) -> Vec<PathB
     let mut failed = false;
     for i in 0..runs.len() {
         let (unit, run) = (units[i].display(), &runs[i]);
+        step(timeline, &format!("unit {i}"), began, run.start, run.end);
         let stderr = String::from_utf8_lossy(&run.stderr);
         match &run.status {
             Some(Ok(status)) if status.success() => {

@@ -18,6 +18,7 @@
 
 use std::io;
 use std::process::{Child, Command, ExitStatus};
+use std::time::Instant;
 
 /// A command's end, and what it wrote to each of its outputs.
 pub struct Run {
@@ -25,6 +26,9 @@ pub struct Run {
     pub status: Option<io::Result<ExitStatus>>,
     pub stdout: Vec<u8>,
     pub stderr: Vec<u8>,
+    /// When the command was started, and when its end was seen.
+    pub start: Instant,
+    pub end: Instant,
     // Only the Unix scheduler runs commands beside one another.
     #[cfg_attr(not(unix), allow(dead_code))]
     child: Option<Child>,
@@ -55,6 +59,8 @@ pub fn run_all(commands: &mut [Command], jobs: usize, makeflags: &str) -> Vec<Ru
                 status: None,
                 stdout: Vec::new(),
                 stderr: Vec::new(),
+                start: Instant::now(),
+                end: Instant::now(),
                 child: None,
             };
             match command.spawn() {
@@ -134,6 +140,7 @@ pub fn run_all(commands: &mut [Command], jobs: usize, makeflags: &str) -> Vec<Ru
                 drain(pipe.as_raw_fd(), &mut run.stderr);
             }
             run.child = None;
+            run.end = Instant::now();
             running -= 1;
         }
         if want && fds[fds.len() - 1].revents != 0 {
@@ -162,6 +169,8 @@ pub fn run_all(commands: &mut [Command], _jobs: usize, _makeflags: &str) -> Vec<
             status: None,
             stdout: Vec::new(),
             stderr: Vec::new(),
+            start: Instant::now(),
+            end: Instant::now(),
             child: None,
         };
         match command.output() {
@@ -172,6 +181,7 @@ pub fn run_all(commands: &mut [Command], _jobs: usize, _makeflags: &str) -> Vec<
             }
             Err(e) => run.status = Some(Err(e)),
         }
+        run.end = Instant::now();
         runs.push(run);
     }
     runs

@@ -168,6 +168,8 @@ fn a_token_that_arrives_late_starts_a_command_at_once() {
     let text = fs::read_to_string(&log).unwrap();
     let (end0, start1) = (text.find("end 0").unwrap(), text.find("start 1").unwrap());
     assert!(start1 < end0, "the second command waited:\n{text}");
+    // The times the scheduler keeps, which the build's timeline prints.
+    assert!(runs[1].start < runs[0].end && runs[0].start <= runs[0].end);
     assert_eq!(most_at_once(&log), 2, "commands at once:\n{text}");
     assert_eq!(pipe.tokens(), 1, "the byte was not handed back");
     assert_eq!(pipe.flags(), flags, "the pipe's flags changed");
