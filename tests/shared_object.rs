@@ -90,6 +90,27 @@ fn needs_only_the_c_runtime() {
     );
 }
 
+/// No C++ runtime is linked, so a symbol of one that the core came to use
+/// would stay undefined until the compiler loads the macro and fails to:
+/// every strong undefined symbol must come from a library it needs, and so
+/// carry that library's version.
+#[test]
+fn leaves_no_symbol_undefined_that_no_library_gives() {
+    let so = shared_object();
+    let Some(symbols) = run("nm", &["-D", "--undefined-only"], &so) else {
+        return;
+    };
+    let loose: Vec<&str> = symbols
+        .lines()
+        .filter(|l| l.trim_start().starts_with("U ") && !l.contains('@'))
+        .collect();
+    assert!(
+        loose.is_empty(),
+        "{} leaves undefined: {loose:?}",
+        so.display()
+    );
+}
+
 #[test]
 fn exports_only_what_the_compiler_looks_up() {
     let so = shared_object();
