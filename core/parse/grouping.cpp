@@ -40,8 +40,7 @@ bool at_label(const Parser& p) {
 void group_cast_type(Parser& p, uint32_t g, uint32_t at, TypeShape shape) {
   if (!p.is_group(g, ZK_NONE) || p.pos != p.tok(g).end) return;
   uint32_t i = p.cur();
-  bool angle = p.is_punct(i, '<') && !p.is_op(i, "<=") && !p.is_op(i, "<<=") && !p.is_op(i, "<-");
-  uint16_t place = angle ? kAtCastAngle : 0;
+  uint16_t place = opens_generic_args(p.op_at(i)) ? kAtCastAngle : 0;
   write_mend(p, at, g, mend_for(place, shape == TypeShape::Wrapped ? kIsWrapped : 0));
 }
 
