@@ -555,6 +555,10 @@ fn take<'r>(
     Some(unplaced.remove(found))
 }
 
+/// An expectation line as read: the line it is about, its column and the
+/// text after its carets.
+type Expectation<'s> = (usize, usize, &'s str);
+
 /// Makes the fixture's expectations the reported diagnostics: an
 /// expectation that was reported stays as written; one that was not takes
 /// the message of one reported at its place, or goes; and each reported one
@@ -565,9 +569,7 @@ pub fn refresh_expectations(dir: &Path, reported: &[Reported]) -> Result<(), Str
     sources(dir, dir, &mut files);
     for (rel, path) in files {
         let source = fs::read_to_string(&path).map_err(|e| format!("{}: {e}", path.display()))?;
-        // Each line: its text, and as an expectation the line it is about,
-        // its column and the text after its carets.
-        let mut lines: Vec<(&str, Option<(usize, usize, &str)>)> = Vec::new();
+        let mut lines: Vec<(&str, Option<Expectation>)> = Vec::new();
         let mut target = 0;
         for (index, line) in source.split_inclusive('\n').enumerate() {
             let expectation = is_expectation(line.trim_end_matches(['\n', '\r']));
