@@ -33,12 +33,16 @@ constexpr Table make_table() {
   return t;
 }
 
+constexpr Table kMade = make_table();
+static_assert(kMade.prefixes,
+              "ZK_OPERATORS: list each operator after the one it is without its last character");
+static_assert(kMade.distinct, "ZK_OPERATORS: an operator is listed twice");
+
 }  // namespace
 
-constexpr Table kTable = make_table();
-static_assert(kTable.prefixes,
-              "ZK_OPERATORS: list each operator after the one it is without its last character");
-static_assert(kTable.distinct, "ZK_OPERATORS: an operator is listed twice");
+// Defined `extern` from a constant: MSVC gives a `constexpr` definition
+// internal linkage unless /Zc:externConstexpr is given.
+extern const Table kTable = kMade;
 
 }  // namespace ops
 }  // namespace zk
