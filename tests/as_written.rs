@@ -5,6 +5,8 @@
 //! of JSON diagnostics must be equal in everything (spans and their byte
 //! offsets, labels, children, suggested replacements, rendered text), but
 //! for the one report of the macro a row may expect.
+//! `UPDATE_EXPECT=1 cargo test --test as_written` rewrites the reports that
+//! differ from the macro's.
 
 mod support;
 
@@ -445,6 +447,22 @@ fn diff(plain: &[Json], annotated: &[Json]) -> String {
     text
 }
 
+/// Writes `message` into this file as the row's report.
+fn refresh_report(row: &Row, message: &str) {
+    static FILE: std::sync::Mutex<()> = std::sync::Mutex::new(());
+    let _held = FILE.lock().unwrap_or_else(|e| e.into_inner());
+    let path = Path::new(env!("CARGO_MANIFEST_DIR")).join("tests/as_written.rs");
+    let mut source =
+        fs::read_to_string(&path).unwrap_or_else(|e| panic!("{}: {e}", path.display()));
+    let name = source
+        .find(&format!("name: {:?},", row.name))
+        .unwrap_or_else(|| panic!("{}: no such row in {}", row.name, path.display()));
+    let old = format!("report: Some({:?})", row.report.unwrap_or_default());
+    let at = name + source[name..].find(&old).expect("the row's report");
+    source.replace_range(at..at + old.len(), &format!("report: Some({message:?})"));
+    fs::write(&path, source).unwrap_or_else(|e| panic!("{}: {e}", path.display()));
+}
+
 /// `None` when the annotated compile says what the plain one says, and the
 /// macro's report when the row expects one; else what differs.
 fn compare(row: &Row, plain: &Compiled, annotated: &Compiled) -> Option<String> {
@@ -471,10 +489,24 @@ fn compare(row: &Row, plain: &Compiled, annotated: &Compiled) -> Option<String> 
                 rest.remove(at);
             }
             None => {
-                return Some(format!(
-                    "no report {report:?} from the macro\n{}",
-                    diff(&plain.diagnostics, &rest)
-                ));
+                // Under UPDATE_EXPECT=1, the one error the plain compile
+                // does not give is taken for the report, and recorded.
+                let now = rest.iter().position(|d| {
+                    d.get("level").str() == Some("error") && !plain.diagnostics.contains(d)
+                });
+                let message = now.and_then(|at| rest[at].get("message").str());
+                match (now, message) {
+                    (Some(at), Some(message)) if support::updating_expectations() => {
+                        refresh_report(row, message);
+                        rest.remove(at);
+                    }
+                    _ => {
+                        return Some(format!(
+                            "no report {report:?} from the macro\n{}",
+                            diff(&plain.diagnostics, &rest)
+                        ))
+                    }
+                }
             }
         }
     }
