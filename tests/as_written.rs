@@ -449,18 +449,12 @@ fn diff(plain: &[Json], annotated: &[Json]) -> String {
 
 /// Writes `message` into this file as the row's report.
 fn refresh_report(row: &Row, message: &str) {
-    static FILE: std::sync::Mutex<()> = std::sync::Mutex::new(());
-    let _held = FILE.lock().unwrap_or_else(|e| e.into_inner());
-    let path = Path::new(env!("CARGO_MANIFEST_DIR")).join("tests/as_written.rs");
-    let mut source =
-        fs::read_to_string(&path).unwrap_or_else(|e| panic!("{}: {e}", path.display()));
-    let name = source
-        .find(&format!("name: {:?},", row.name))
-        .unwrap_or_else(|| panic!("{}: no such row in {}", row.name, path.display()));
-    let old = format!("report: Some({:?})", row.report.unwrap_or_default());
-    let at = name + source[name..].find(&old).expect("the row's report");
-    source.replace_range(at..at + old.len(), &format!("report: Some({message:?})"));
-    fs::write(&path, source).unwrap_or_else(|e| panic!("{}: {e}", path.display()));
+    support::edit_test_source("tests/as_written.rs", |source| {
+        let old = format!("report: Some({:?})", row.report.unwrap_or_default());
+        let start = support::row_start(source, row.name);
+        let at = start + source[start..].find(&old).expect("the row's report");
+        source.replace_range(at..at + old.len(), &format!("report: Some({message:?})"));
+    });
 }
 
 /// `None` when the annotated compile says what the plain one says, and the

@@ -28,9 +28,7 @@
 mod support;
 
 use std::collections::BTreeMap;
-use std::fs;
-use std::path::Path;
-use std::sync::{Mutex, OnceLock};
+use std::sync::OnceLock;
 
 struct Case {
     name: &'static str,
@@ -192,8 +190,6 @@ fn written_out(name: &str, rows: &str) -> String {
 /// expected rendering, with the `added` rows it had where what they stand
 /// for is still there.
 fn refresh(case: &Case, actual: &str) {
-    static FILE: Mutex<()> = Mutex::new(());
-    let _held = FILE.lock().unwrap_or_else(|e| e.into_inner());
     let mut text = actual.to_string();
     for row in case.expected.lines().filter(|r| r.starts_with("added ")) {
         let block = written_out(case.name, row);
@@ -205,32 +201,25 @@ fn refresh(case: &Case, actual: &str) {
             text.replace_range(at..at + block.len(), &format!("{row}\n"));
         }
     }
-    let path = Path::new(env!("CARGO_MANIFEST_DIR")).join("tests/expansion.rs");
-    let mut source =
-        fs::read_to_string(&path).unwrap_or_else(|e| panic!("{}: {e}", path.display()));
-    let name = source
-        .find(&format!("name: \"{}\",", case.name))
-        .unwrap_or_else(|| panic!("{}: no such case in {}", case.name, path.display()));
-    let open = name
-        + source[name..]
-            .find("expected: r")
-            .expect("the case's expected text");
-    let quote = open + source[open..].find('"').expect("a raw string");
-    let hashes = &source[open + "expected: r".len()..quote];
-    let close = quote
-        + 1
-        + source[quote + 1..]
-            .find(&format!("\"{hashes}"))
-            .expect("its end");
-    let mut fence = "#".to_string();
-    while text.contains(&format!("\"{fence}")) {
-        fence.push('#');
-    }
-    source.replace_range(
-        open..close + 1 + hashes.len(),
-        &format!("expected: r{fence}\"\n{text}\"{fence}"),
-    );
-    fs::write(&path, source).unwrap_or_else(|e| panic!("{}: {e}", path.display()));
+    support::edit_test_source("tests/expansion.rs", |source| {
+        let name = support::row_start(source, case.name);
+        let open = name + source[name..].find("expected: r").expect("the case's text");
+        let quote = open + source[open..].find('"').expect("a raw string");
+        let hashes = source[open + "expected: r".len()..quote].to_string();
+        let close = quote
+            + 1
+            + source[quote + 1..]
+                .find(&format!("\"{hashes}"))
+                .expect("its end");
+        let mut fence = "#".to_string();
+        while text.contains(&format!("\"{fence}")) {
+            fence.push('#');
+        }
+        source.replace_range(
+            open..close + 1 + hashes.len(),
+            &format!("expected: r{fence}\"\n{text}\"{fence}"),
+        );
+    });
 }
 
 /// A line diff of `expected` against `actual`, both as lists of lines.

@@ -494,6 +494,26 @@ pub fn updating_expectations() -> bool {
     std::env::var_os("UPDATE_EXPECT").map_or(false, |v| v == "1")
 }
 
+/// Edits one of the tests' own sources, `file` relative to the crate (under
+/// UPDATE_EXPECT=1), one edit at a time.
+pub fn edit_test_source(file: &str, edit: impl FnOnce(&mut String)) {
+    static HELD: std::sync::Mutex<()> = std::sync::Mutex::new(());
+    let _held = HELD.lock().unwrap_or_else(|e| e.into_inner());
+    let path = Path::new(env!("CARGO_MANIFEST_DIR")).join(file);
+    let mut source =
+        fs::read_to_string(&path).unwrap_or_else(|e| panic!("{}: {e}", path.display()));
+    edit(&mut source);
+    fs::write(&path, source).unwrap_or_else(|e| panic!("{}: {e}", path.display()));
+}
+
+/// Where the row of a test's table named `name` (`name: "...",`) begins
+/// in its source.
+pub fn row_start(source: &str, name: &str) -> usize {
+    source
+        .find(&format!("name: {name:?},"))
+        .unwrap_or_else(|| panic!("no row named {name:?} in the test's source"))
+}
+
 /// An expectation line for `d`, indented as the line it is about where
 /// the column leaves room.
 fn expectation_line(code: &str, d: &Diagnostic) -> Result<String, String> {
