@@ -10,6 +10,8 @@
 //            --benchmark_filter=Large/100$ --benchmark_min_time=0.001.)
 //   Each/N   N wrappers as the attribute receives them, one call each: the
 //            core's share of a real expansion.
+//   Words    the keyword lookup (word_of) alone, over the identifiers of
+//            Large/1000 in order, which the reader asks once per stream.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -21,6 +23,7 @@
 #include "generate/wrappers.hpp"
 #include "host/view.h"
 #include "lexer.hpp"
+#include "parse/keywords.hpp"
 
 namespace {
 
@@ -119,7 +122,24 @@ void BM_Each(benchmark::State& state) {
   set_counters(state, tokens, views.size());
 }
 
+void BM_Words(benchmark::State& state) {
+  const Lexed& source = large_function(1000);
+  std::vector<zk::Str> idents;
+  for (uint32_t i = 0; i < source.size(); ++i) {
+    if (source.toks[i].kind != ZK_IDENT || (source.toks[i].flags & ZK_RAW)) continue;
+    std::string_view t = source.text_of(i);
+    idents.emplace_back(t.data(), t.size());
+  }
+  for (auto _ : state) {
+    for (zk::Str t : idents) benchmark::DoNotOptimize(zk::word_of(t));
+  }
+  using benchmark::Counter;
+  state.counters["per_word"] = Counter(static_cast<double>(idents.size()),
+                                       Counter::kIsIterationInvariantRate | Counter::kInvert);
+}
+
 }  // namespace
 
 BENCHMARK(BM_Large)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Each)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Words)->Unit(benchmark::kMicrosecond);

@@ -18,7 +18,6 @@ step() { printf '\n==> %s\n' "$*"; }
 step "format"
 clang-format --dry-run --Werror $(git ls-files '*.cpp' '*.hpp' '*.h')
 cargo fmt --all -- --check
-bash scripts/keyword-hash.sh --check
 
 step "C++ unit tests"
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

@@ -5,6 +5,8 @@
 //! of JSON diagnostics must be equal in everything (spans and their byte
 //! offsets, labels, children, suggested replacements, rendered text), but
 //! for the one report of the macro a row may expect.
+//! `UPDATE_EXPECT=1 cargo test --test as_written` rewrites the reports that
+//! differ from the macro's.
 
 mod support;
 
@@ -616,6 +618,16 @@ fn primary_span(diagnostic: &Json) -> Option<(usize, usize)> {
     ))
 }
 
+/// Writes `message` into this file as the row's report.
+fn refresh_report(row: &Row, message: &str) {
+    support::edit_test_source("tests/as_written.rs", |source| {
+        let old = format!("report: Some({:?})", row.report.unwrap_or_default());
+        let start = support::row_start(source, row.name);
+        let at = start + source[start..].find(&old).expect("the row's report");
+        source.replace_range(at..at + old.len(), &format!("report: Some({message:?})"));
+    });
+}
+
 /// `None` when the annotated compile says what the plain one says, and the
 /// macro's report when the row expects one; else what differs.
 fn compare(row: &Row, plain: &Compiled, annotated: &Compiled) -> Option<String> {
@@ -658,10 +670,24 @@ fn compare(row: &Row, plain: &Compiled, annotated: &Compiled) -> Option<String> 
                 }
             }
             None => {
-                return Some(format!(
-                    "no report {report:?} from the macro\n{}",
-                    diff(&plain.diagnostics, &rest)
-                ));
+                // Under UPDATE_EXPECT=1, the one error the plain compile
+                // does not give is taken for the report, and recorded.
+                let now = rest.iter().position(|d| {
+                    d.get("level").str() == Some("error") && !plain.diagnostics.contains(d)
+                });
+                let message = now.and_then(|at| rest[at].get("message").str());
+                match (now, message) {
+                    (Some(at), Some(message)) if support::updating_expectations() => {
+                        refresh_report(row, message);
+                        rest.remove(at);
+                    }
+                    _ => {
+                        return Some(format!(
+                            "no report {report:?} from the macro\n{}",
+                            diff(&plain.diagnostics, &rest)
+                        ))
+                    }
+                }
             }
         }
     }

@@ -111,6 +111,53 @@ fn a() {}
     }
 }
 
+/// What UPDATE_EXPECT=1 writes: a changed message in its old line's place,
+/// a new diagnostic below its line's others, indented as that line.
+#[test]
+fn expectations_are_refreshed_in_place() {
+    let dir = Path::new(env!("CARGO_TARGET_TMPDIR")).join("refresh_expectations");
+    fs::create_dir_all(dir.join("src")).unwrap();
+    let source = "\
+#[corresponds(fn)]
+//            ^ kept
+//            ^^ old
+//  ^ gone
+    f(x);
+";
+    fs::write(dir.join("src/lib.rs"), source).unwrap();
+    let reported = |line, column, message: &str| support::Reported {
+        diagnostic: Diagnostic {
+            file: "src/lib.rs".into(),
+            line,
+            column,
+            message: message.into(),
+        },
+        end: (line, column + 1),
+        rendered: String::new(),
+    };
+    support::refresh_expectations(
+        &dir,
+        &[
+            reported(1, 15, "new"),
+            reported(5, 7, "warning: added"),
+            reported(1, 15, "kept"),
+        ],
+    )
+    .unwrap();
+    assert_eq!(
+        fs::read_to_string(dir.join("src/lib.rs")).unwrap(),
+        "\
+#[corresponds(fn)]
+//            ^ kept
+//            ^^ new
+    f(x);
+    //^ warning: added
+"
+    );
+    let err = support::refresh_expectations(&dir, &[reported(4, 2, "left")]).unwrap_err();
+    assert!(err.contains("no expectation line can hold"), "{err}");
+}
+
 #[test]
 fn json_reads_what_cargo_writes() {
     let value =

@@ -22,6 +22,8 @@
 //! compiler's. The row `added NAME SPAN` stands for the three attributes
 //! added for the C function `NAME`, every token with the argument's span
 //! `SPAN`; `added NAME SPAN without alias` for the first two only.
+//! `UPDATE_EXPECT=1 cargo test --test expansion` rewrites the cases that
+//! differ from the recordings.
 
 mod support;
 
@@ -162,8 +164,13 @@ fn added(name: &str, at: &str, alias: bool) -> String {
 
 /// A case's expected rendering with its `added` rows written out.
 fn expected(case: &Case) -> String {
+    written_out(case.name, case.expected)
+}
+
+/// `rows` with their `added` rows written out.
+fn written_out(name: &str, rows: &str) -> String {
     let mut text = String::new();
-    for row in case.expected.trim_start_matches('\n').lines() {
+    for row in rows.trim_start_matches('\n').lines() {
         let Some(added_row) = row.strip_prefix("added ") else {
             text.push_str(row);
             text.push('\n');
@@ -172,11 +179,47 @@ fn expected(case: &Case) -> String {
         let (name, span, alias) = match added_row.split(' ').collect::<Vec<_>>()[..] {
             [name, span] => (name, span, true),
             [name, span, "without", "alias"] => (name, span, false),
-            _ => panic!("{}: malformed row `{row}`", case.name),
+            _ => panic!("{name}: malformed row `{row}`"),
         };
         text.push_str(&added(name, span, alias));
     }
     text
+}
+
+/// Under UPDATE_EXPECT=1: writes `actual` into this file as the case's
+/// expected rendering, with the `added` rows it had where what they stand
+/// for is still there.
+fn refresh(case: &Case, actual: &str) {
+    let mut text = actual.to_string();
+    for row in case.expected.lines().filter(|r| r.starts_with("added ")) {
+        let block = written_out(case.name, row);
+        let at = text
+            .match_indices(&block)
+            .map(|(at, _)| at)
+            .find(|&at| at == 0 || text[..at].ends_with('\n'));
+        if let Some(at) = at {
+            text.replace_range(at..at + block.len(), &format!("{row}\n"));
+        }
+    }
+    support::edit_test_source("tests/expansion.rs", |source| {
+        let name = support::row_start(source, case.name);
+        let open = name + source[name..].find("expected: r").expect("the case's text");
+        let quote = open + source[open..].find('"').expect("a raw string");
+        let hashes = source[open + "expected: r".len()..quote].to_string();
+        let close = quote
+            + 1
+            + source[quote + 1..]
+                .find(&format!("\"{hashes}"))
+                .expect("its end");
+        let mut fence = "#".to_string();
+        while text.contains(&format!("\"{fence}")) {
+            fence.push('#');
+        }
+        source.replace_range(
+            open..close + 1 + hashes.len(),
+            &format!("expected: r{fence}\"\n{text}\"{fence}"),
+        );
+    });
 }
 
 /// A line diff of `expected` against `actual`, both as lists of lines.
@@ -208,10 +251,12 @@ fn check(cases: &[Case]) {
             ));
             continue;
         }
-        let (expected, actual) = (expected(case), relative(actual, case.at));
+        let (expected, rendered) = (expected(case), relative(actual, case.at));
         let expected: Vec<&str> = expected.lines().collect();
-        let actual: Vec<&str> = actual.lines().collect();
-        if expected != actual {
+        let actual: Vec<&str> = rendered.lines().collect();
+        if expected != actual && support::updating_expectations() {
+            refresh(case, &rendered);
+        } else if expected != actual {
             failures.push_str(&format!(
                 "{} (- expected, + expanded, lines from @{}):\n{}\n",
                 case.name,

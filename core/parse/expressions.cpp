@@ -128,7 +128,7 @@ enum class OpKind : uint8_t {
   Cast,   // `as`: a type on the right
   AndAnd,
   OrOr,
-  None,  // no operator here, nor a shorter one (`=>`, and the refusals)
+  None,  // a token that the compiler refuses in an operator's place
 };
 
 // How a chain of operators of one strength groups: `a - b - c` is
@@ -152,42 +152,8 @@ bool expect_in(Parser& p) {
 
 // ---- token tests -----------------------------------------------------------
 
-bool is_range_op(const Parser& p, uint32_t i) { return p.is_op(i, ".."); }
-
-// The entries of a table by their first character: those that begin with
-// c are table[order[first[c]]] to table[order[first[c] + count[c] - 1]], in
-// the table's order, so that a test at a token looks at a few at most.
-template <size_t N>
-struct ByFirstChar {
-  uint8_t first[256] = {};
-  uint8_t count[256] = {};
-  uint8_t order[N] = {};
-};
-
-template <class Entry, size_t N>
-constexpr ByFirstChar<N> index_by_first_char(const Entry (&table)[N]) {
-  static_assert(N < 256);
-  ByFirstChar<N> t;
-  for (const Entry& e : table) ++t.count[static_cast<uint8_t>(e.text[0])];
-  for (size_t c = 1; c < 256; ++c)
-    t.first[c] = static_cast<uint8_t>(t.first[c - 1] + t.count[c - 1]);
-  uint8_t placed[256] = {};
-  for (size_t k = 0; k < N; ++k) {
-    auto c = static_cast<uint8_t>(table[k].text[0]);
-    t.order[t.first[c] + placed[c]++] = static_cast<uint8_t>(k);
-  }
-  return t;
-}
-
-// The first entry beginning with c that `accept` takes, or null.
-template <class Entry, size_t N, class Accept>
-const Entry* find_by_first_char(const Entry (&table)[N], const ByFirstChar<N>& index, uint8_t c,
-                                Accept&& accept) {
-  for (uint32_t j = index.first[c], stop = j + index.count[c]; j < stop; ++j) {
-    const Entry& e = table[index.order[j]];
-    if (accept(e)) return &e;
-  }
-  return nullptr;
+bool is_range_op(const Parser& p, uint32_t i) {
+  return p.is_punct(i, '.') && is_range_op(p.op_at(i));
 }
 
 // What a keyword begins where an expression is read.
@@ -237,18 +203,23 @@ constexpr ExprKeyword kExprKeywords[] = {
     {Word::Static, Kw::Static},  {Word::Become, Kw::Jump, false},
     {Word::Use, Kw::Use, false},
 };
-// By word: 1 + the index of its entry, 0 for none.
-struct ExprKeywordIndex {
-  uint8_t entry[kWordLimit] = {};
+// A table's rows by their key (a Word, an Op): 1 + the index of the row
+// that has it, 0 for none.
+template <size_t Keys>
+struct RowIndex {
+  uint8_t entry[Keys] = {};
 };
 
-constexpr ExprKeywordIndex index_expr_keywords() {
-  ExprKeywordIndex t;
-  for (size_t k = 0; k < sizeof(kExprKeywords) / sizeof(kExprKeywords[0]); ++k)
-    t.entry[static_cast<uint8_t>(kExprKeywords[k].word)] = static_cast<uint8_t>(k + 1);
+template <size_t Keys, class Row, size_t N, class Key>
+constexpr RowIndex<Keys> index_rows(const Row (&table)[N], Key Row::*key) {
+  static_assert(N < 256);
+  RowIndex<Keys> t;
+  for (size_t k = 0; k < N; ++k)
+    t.entry[static_cast<uint8_t>(table[k].*key)] = static_cast<uint8_t>(k + 1);
   return t;
 }
-constexpr ExprKeywordIndex kExprKeywordIndex = index_expr_keywords();
+
+constexpr auto kExprKeywordIndex = index_rows<kWordLimit>(kExprKeywords, &ExprKeyword::word);
 
 const ExprKeyword* find_expr_keyword(Word w) {
   uint8_t k = kExprKeywordIndex.entry[static_cast<uint8_t>(w)];
@@ -288,7 +259,7 @@ bool can_begin_expr(const Parser& p, uint32_t i) {
     case '#':
       return true;
     case '.':
-      return p.is_op(i, "..");
+      return is_range_op(p, i);
     case ':':
       return p.is_op(i, "::");
     case '\'':
@@ -337,107 +308,72 @@ bool range_end_follows(Parser& p, Ctx ctx) {
   return !(ctx.has(Ctx::NoStruct) && brace_is_body(p, ctx.range_end(), kRange + 1));
 }
 
-// The binary operators and the tokens refused in their place, the longer
-// texts before the shorter ones that begin them.
-struct OpSpelling {
-  char text[4];  // one to three characters
+// The binary operators and the tokens refused in their place.
+struct BinOpRow {
+  Op op;
   uint8_t prec;
   Assoc assoc;
   OpKind kind = OpKind::Plain;
   const char* refusal = nullptr;  // with OpKind::None: the compiler's message
-
-  constexpr uint8_t length() const { return text[1] == '\0' ? 1 : text[2] == '\0' ? 2 : 3; }
-  // Whether the text continues a first character with c2 and then c3 (each
-  // '\0' where nothing can continue it).
-  constexpr bool continues(char c2, char c3) const {
-    return text[1] == '\0' || (text[1] == c2 && (text[2] == '\0' || text[2] == c3));
-  }
 };
 
-constexpr OpSpelling kBinOps[] = {
-    {"<<=", kAssign, Assoc::Right},
-    {"<<", kShift, Assoc::Left},
-    {"<=", kCompare, Assoc::None},
-    {"<-", 0, Assoc::Left, OpKind::None, "unexpected token: `<-`"},
-    {"<", kCompare, Assoc::None},
-    {">>=", kAssign, Assoc::Right},
-    {">>", kShift, Assoc::Left},
-    {">=", kCompare, Assoc::None},
-    {">", kCompare, Assoc::None},
-    {"...", 0, Assoc::Left, OpKind::None, "unexpected token: `...`"},
-    {"..=", kRange, Assoc::None, OpKind::Range},
-    {"..", kRange, Assoc::None, OpKind::Range},
-    {"==", kCompare, Assoc::None},
-    {"=>", 0, Assoc::Left, OpKind::None},  // a match arm's arrow
-    {"=", kAssign, Assoc::Right},
-    {"!=", kCompare, Assoc::None},
-    {"&&", kAnd, Assoc::Left, OpKind::AndAnd},
-    {"&=", kAssign, Assoc::Right},
-    {"&", kBitAnd, Assoc::Left},
-    {"||", kOr, Assoc::Left, OpKind::OrOr},
-    {"|=", kAssign, Assoc::Right},
-    {"|", kBitOr, Assoc::Left},
-    {"^=", kAssign, Assoc::Right},
-    {"^", kBitXor, Assoc::Left},
-    {"+=", kAssign, Assoc::Right},
-    {"+", kAdd, Assoc::Left},
-    {"->", 0, Assoc::Left, OpKind::None,
+constexpr BinOpRow kBinOps[] = {
+    {Op::ShlEq, kAssign, Assoc::Right},
+    {Op::Shl, kShift, Assoc::Left},
+    {Op::Le, kCompare, Assoc::None},
+    {Op::LArrow, 0, Assoc::Left, OpKind::None, "unexpected token: `<-`"},
+    {Op::Lt, kCompare, Assoc::None},
+    {Op::ShrEq, kAssign, Assoc::Right},
+    {Op::Shr, kShift, Assoc::Left},
+    {Op::Ge, kCompare, Assoc::None},
+    {Op::Gt, kCompare, Assoc::None},
+    {Op::DotDotDot, 0, Assoc::Left, OpKind::None, "unexpected token: `...`"},
+    {Op::DotDotEq, kRange, Assoc::None, OpKind::Range},
+    {Op::DotDot, kRange, Assoc::None, OpKind::Range},
+    {Op::EqEq, kCompare, Assoc::None},
+    {Op::Eq, kAssign, Assoc::Right},
+    {Op::Ne, kCompare, Assoc::None},
+    {Op::AndAnd, kAnd, Assoc::Left, OpKind::AndAnd},
+    {Op::AndEq, kAssign, Assoc::Right},
+    {Op::And, kBitAnd, Assoc::Left},
+    {Op::OrOr, kOr, Assoc::Left, OpKind::OrOr},
+    {Op::OrEq, kAssign, Assoc::Right},
+    {Op::Or, kBitOr, Assoc::Left},
+    {Op::CaretEq, kAssign, Assoc::Right},
+    {Op::Caret, kBitXor, Assoc::Left},
+    {Op::PlusEq, kAssign, Assoc::Right},
+    {Op::Plus, kAdd, Assoc::Left},
+    {Op::RArrow, 0, Assoc::Left, OpKind::None,
      "`->` is not valid syntax for field accesses and method calls"},
-    {"-=", kAssign, Assoc::Right},
-    {"-", kAdd, Assoc::Left},
-    {"*=", kAssign, Assoc::Right},
-    {"*", kMul, Assoc::Left},
-    {"/=", kAssign, Assoc::Right},
-    {"/", kMul, Assoc::Left},
-    {"%=", kAssign, Assoc::Right},
-    {"%", kMul, Assoc::Left},
+    {Op::MinusEq, kAssign, Assoc::Right},
+    {Op::Minus, kAdd, Assoc::Left},
+    {Op::StarEq, kAssign, Assoc::Right},
+    {Op::Star, kMul, Assoc::Left},
+    {Op::SlashEq, kAssign, Assoc::Right},
+    {Op::Slash, kMul, Assoc::Left},
+    {Op::PercentEq, kAssign, Assoc::Right},
+    {Op::Percent, kMul, Assoc::Left},
 };
 
-constexpr auto kBinOpIndex = index_by_first_char(kBinOps);
-
-// No text stands after a shorter one that begins it, where it would never
-// be matched.
-constexpr bool longest_first() {
-  for (const OpSpelling& a : kBinOps) {
-    for (const OpSpelling* b = &a + 1; b < kBinOps + sizeof(kBinOps) / sizeof(kBinOps[0]); ++b) {
-      uint8_t n = a.length(), k = 0;
-      while (k < n && b->text[k] == a.text[k]) ++k;
-      if (k == n && b->length() > n) return false;
-    }
-  }
-  return true;
-}
-static_assert(longest_first(), "kBinOps: put the longer texts first");
+constexpr auto kBinOpIndex = index_rows<ops::kCount>(kBinOps, &BinOpRow::op);
 
 // The binary operator at effective index i. False with `*bad` set for
-// tokens that the compiler refuses there.
+// tokens that the compiler refuses there; false alone for any other
+// operator (`=>` of a match arm among them), or for no operator.
 bool binop_at(const Parser& p, uint32_t i, BinOp* op, const char** bad) {
   if (p.is_keyword(i, Word::As)) {
     *op = {1, kAs, OpKind::Cast, Assoc::Left};
     return true;
   }
-  if (!p.is_punct(i)) return false;
-  uint8_t c = p.tok(i).ch;
-  uint32_t n = kBinOpIndex.count[c];
-  if (n == 0) return false;
-  const OpSpelling* e;
-  if (!p.is_joint(i) || !p.is_punct(i + 1)) {
-    // Alone, as most are: only a one-character text, the last of its
-    // first character's.
-    e = &kBinOps[kBinOpIndex.order[kBinOpIndex.first[c] + n - 1]];
-    if (e->text[1] != '\0') return false;
-  } else {
-    auto c2 = static_cast<char>(p.tok(i + 1).ch);
-    char c3 = p.is_joint(i + 1) && p.is_punct(i + 2) ? static_cast<char>(p.tok(i + 2).ch) : '\0';
-    e = find_by_first_char(kBinOps, kBinOpIndex, c,
-                           [&](const OpSpelling& o) { return o.continues(c2, c3); });
-    if (!e) return false;
-  }
-  if (e->kind == OpKind::None) {
-    *bad = e->refusal;
+  Op o = p.op_at(i);
+  uint8_t row = kBinOpIndex.entry[static_cast<uint8_t>(o)];
+  if (row == 0) return false;
+  const BinOpRow& e = kBinOps[row - 1];
+  if (e.kind == OpKind::None) {
+    *bad = e.refusal;
     return false;
   }
-  *op = {e->length(), e->prec, e->kind, e->assoc};
+  *op = {static_cast<uint8_t>(op_text(o).size()), e.prec, e.kind, e.assoc};
   return true;
 }
 
@@ -948,9 +884,10 @@ bool parse_primary(Parser& p, Ctx ctx, Operand* e) {
 // `begin` in the output; `*open_jump` is its end's.
 bool parse_range(Parser& p, Ctx ctx, uint32_t begin, bool* open_jump) {
   uint32_t at = p.cur();
-  if (p.is_op(at, "...")) return p.fail("unexpected token: `...`", AtEnd::Effective);
-  bool inclusive = p.is_op(at, "..=");
-  p.write_op(inclusive ? "..=" : "..");
+  Op op = p.op_at(at);
+  if (op == Op::DotDotDot) return p.fail("unexpected token: `...`", AtEnd::Effective);
+  bool inclusive = op == Op::DotDotEq;
+  p.write_op(op_text(op));
   Operand end;
   if (range_end_follows(p, ctx)) {
     if (!parse_assoc(p, kRange + 1, ctx.range_end(), &end)) return false;
@@ -975,7 +912,7 @@ bool eat_unary(Parser& p) {
       break;
     case '&': {
       // `&&x` is two references.
-      if (p.is_op(i, "&=")) return false;
+      if (p.op_at(i) == Op::AndEq) return false;
       p.write_op("&");
       uint32_t k = p.cur();
       if (p.is_keyword(k, Word::Raw) &&

@@ -19,65 +19,59 @@ constexpr WordInfo kWords[] = {{"", 0, 0},
 };
 constexpr uint32_t kCount = sizeof(kWords) / sizeof(kWords[0]);
 static_assert(kCount <= kWordLimit, "see kWordLimit");
-constexpr size_t kMaxLength = 11;
 
-// At least four slots a word, so that a multiplier without collisions is
-// common enough to be found in a few thousand tries.
-constexpr uint32_t slot_bits(uint32_t words) {
-  uint32_t bits = 1;
-  while ((1u << bits) < 4 * words) ++bits;
-  return bits;
+constexpr size_t longest() {
+  size_t n = 0;
+  for (const WordInfo& w : kWords) n = w.length > n ? w.length : n;
+  return n;
 }
-constexpr uint32_t kSlotBits = slot_bits(kCount - 1);
+constexpr size_t kMaxLength = longest();
 
-// Asked of every identifier once per stream, so the test is one table
-// lookup and one comparison: a perfect hash of the length and the first,
-// middle and last characters.
-ZK_HOT constexpr uint32_t slot(const char* s, size_t n, uint32_t multiplier) {
-  uint32_t key =
-      static_cast<uint8_t>(s[0]) | static_cast<uint32_t>(static_cast<uint8_t>(s[n - 1])) << 8 |
-      static_cast<uint32_t>(static_cast<uint8_t>(s[n >> 1])) << 16 | static_cast<uint32_t>(n) << 24;
-  return (key * multiplier) >> (32 - kSlotBits);
+// Asked of every identifier once per stream, so the words are bucketed by
+// their length and the low five bits of their first character (a letter of
+// either case, or `_`), and a lookup compares the one to three words of a
+// bucket, none for most identifiers. The buckets are chained while
+// compiling, in one pass over the words: nothing is searched for, and a word
+// of any length takes its place.
+ZK_HOT constexpr uint32_t bucket(const char* s, size_t n) {
+  return static_cast<uint32_t>(n) << 5 | (static_cast<uint8_t>(s[0]) & 31u);
+}
+constexpr uint32_t kBuckets = bucket("", kMaxLength + 1);
+
+// The same n characters.
+constexpr bool same(const char* a, const char* b, size_t n) {
+  for (size_t k = 0; k < n; ++k) {
+    if (a[k] != b[k]) return false;
+  }
+  return true;
 }
 
 struct Table {
-  uint8_t word[1u << kSlotBits] = {};  // a Word, None for no word
-  bool perfect = true;
+  // The words of bucket b: head[b], then each's next, to None.
+  uint8_t head[kBuckets] = {};
+  uint8_t next[kCount] = {};
+  bool distinct = true;
+  bool empty = false;
 };
 
-constexpr Table make_table(uint32_t multiplier) {
+constexpr Table make_table() {
   Table t;
-  for (uint32_t i = 1; i < kCount; ++i) {
-    size_t n = kWords[i].length;
-    uint32_t h = slot(kWords[i].text, n, multiplier);
-    if (n == 0 || n > kMaxLength || t.word[h] != 0) t.perfect = false;
-    t.word[h] = static_cast<uint8_t>(i);
+  for (uint32_t i = kCount; --i > 0;) {
+    const WordInfo& w = kWords[i];
+    uint32_t b = bucket(w.text, w.length);
+    for (uint32_t k = t.head[b]; k != 0; k = t.next[k]) {
+      if (same(kWords[k].text, w.text, w.length)) t.distinct = false;
+    }
+    t.next[i] = t.head[b];
+    t.head[b] = static_cast<uint8_t>(i);
+    if (w.length == 0) t.empty = true;
   }
   return t;
 }
 
-// The multiplier is searched for while compiling: the tries run from
-// kFirstTry along a fixed sequence of odd numbers. kFirstTry is the one the
-// search found for the words above, so that it takes one step (the table of
-// that step is the one kept); when the words change, scripts/keyword-hash.sh
-// prints the new one to put here.
-constexpr uint32_t kFirstTry = 0x242c2453u;
-constexpr uint32_t kTries = 1u << 14;
-
-constexpr uint32_t find_multiplier() {
-  uint32_t m = kFirstTry;
-  for (uint32_t t = 0; t < kTries; ++t) {
-    if (make_table(m).perfect) return m;
-    m = (m * 1664525u + 1013904223u) | 1u;
-  }
-  return 0;
-}
-
-constexpr uint32_t kMultiplier = find_multiplier();
-static_assert(kMultiplier != 0,
-              "no multiplier separates the words: two of them share their length and first, "
-              "middle and last characters");
-constexpr Table kTable = make_table(kMultiplier);
+constexpr Table kTable = make_table();
+static_assert(kTable.distinct, "ZK_WORDS: a word is listed twice");
+static_assert(!kTable.empty, "ZK_WORDS: an empty word");
 
 }  // namespace
 
@@ -85,13 +79,13 @@ Word word_of(Str text) {
   size_t n = text.size();
   if (n == 0 || n > kMaxLength) return Word::None;
   const char* s = text.data();
-  uint32_t i = kTable.word[slot(s, n, kMultiplier)];
-  if (i == 0 || kWords[i].length != n) return Word::None;
-  const char* w = kWords[i].text;
-  for (size_t k = 0; k < n; ++k) {
-    if (w[k] != s[k]) return Word::None;
+  for (uint32_t i = kTable.head[bucket(s, n)]; i != 0; i = kTable.next[i]) {
+    const char* w = kWords[i].text;
+    size_t k = 0;
+    while (k < n && w[k] == s[k]) ++k;
+    if (k == n) return static_cast<Word>(i);
   }
-  return static_cast<Word>(i);
+  return Word::None;
 }
 
 Str word_text(Word word) {

@@ -92,7 +92,7 @@ enum class Word : uint8_t {
 // Word is a byte, and the reader's one-byte token keys (Parser::kIdentKey)
 // mark an identifier with the eighth bit, so 127 words and None. Past that,
 // Word, the keys and the tables indexed by Word (kWordLimit entries) widen
-// together. The hash's table grows with the words by itself (keywords.cpp).
+// together. The lookup's table grows with the words by itself (keywords.cpp).
 inline constexpr uint8_t kWordLimit = 128;
 
 Word word_of(Str text);

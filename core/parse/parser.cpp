@@ -11,18 +11,6 @@
 
 namespace zk {
 
-namespace {
-
-constexpr bool longer_ops_complete() {
-  for (Str op : kLongerOpStarts) {
-    if (!kLongerOps.begin(op[0], static_cast<uint8_t>(op[1]))) return false;
-  }
-  return !kLongerOps.begin('=', '-') && !kLongerOps.begin('&', '|');
-}
-static_assert(longer_ops_complete(), "kLongerOps: more second characters than bits");
-
-}  // namespace
-
 Parser::Parser(const zk_stream& stream, uint8_t stream_id, Writer& writer)
     : end(stream.count),
       out(writer),
@@ -89,18 +77,18 @@ bool Parser::is_op_rest(uint32_t i, Str op) const {
   return true;
 }
 
-bool Parser::begins_longer(uint32_t i, char c) const {
-  return is_punct(i + 1) && kLongerOps.begin(c, toks_[i + 1].ch);
+Op Parser::longest_op(uint32_t i, Op op) const {
+  for (; is_joint(i) && is_punct(i + 1); ++i) {
+    Op longer = ops::longer(op, keys_[i + 1]);
+    if (longer == Op::None) break;
+    op = longer;
+  }
+  return op;
 }
 
-bool Parser::is_lone(uint32_t i, Str op) const {
-  if (!is_op(i, op)) return false;
-  uint32_t last = i + 1;
-  if (!is_joint(last) || !is_punct(last + 1)) return true;
-  for (Str longer : {"...", "..=", "<<=", ">>="}) {
-    if (longer.substr(0, 2) == op && longer[2] == toks_[last + 1].ch) return false;
-  }
-  return true;
+bool Parser::begins_longer(uint32_t i, char c) const {
+  return is_punct(i + 1) &&
+         ops::longer(op_of_char(static_cast<uint8_t>(c)), keys_[i + 1]) != Op::None;
 }
 
 uint32_t Parser::ahead(uint32_t k) const {

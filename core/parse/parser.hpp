@@ -39,6 +39,7 @@
 #include "host/view.h"
 #include "parse/error.hpp"
 #include "parse/keywords.hpp"
+#include "parse/operators.hpp"
 #include "platform/inline.hpp"
 
 namespace zk {
@@ -57,35 +58,6 @@ enum class AtEnd : uint8_t {
   // never reported as the end of input.
   Punct,
 };
-
-// The first two characters of each of the compiler's operators that are
-// longer than one.
-inline constexpr Str kLongerOpStarts[] = {"::", "==", "=>", "!=", "<=", ">=", "<<",
-                                          ">>", "<-", "->", "-=", "+=", "*=", "/=",
-                                          "%=", "^=", "&=", "|=", "&&", "||", ".."};
-
-// The same as two lookups: by first character, the bits of the characters
-// that may follow it; by second character, its bit.
-struct LongerOps {
-  uint8_t after[128] = {};
-  uint8_t bit[128] = {};
-
-  constexpr bool begin(char c, uint8_t next) const {
-    return (after[static_cast<uint8_t>(c) & 127] & bit[next & 127]) != 0;
-  }
-};
-
-constexpr LongerOps make_longer_ops() {
-  LongerOps t;
-  unsigned bits = 0;
-  for (Str op : kLongerOpStarts) {
-    auto second = static_cast<uint8_t>(op[1]);
-    if (t.bit[second] == 0) t.bit[second] = static_cast<uint8_t>(1u << bits++);
-    t.after[static_cast<uint8_t>(op[0])] |= t.bit[second];
-  }
-  return t;
-}
-inline constexpr LongerOps kLongerOps = make_longer_ops();
 
 // What a separated list does with a token after an element that is not
 // the separator (nor the list's end).
@@ -125,16 +97,23 @@ class Parser {
     return i < end && keys_[i] == static_cast<uint8_t>(c);
   }
   ZK_HOT bool is_joint(uint32_t i) const { return (toks_[i].flags & ZK_JOINT) != 0; }
+  // The operator at effective index i, the longest that its Joint
+  // characters make (operators.hpp); None for a token that is no
+  // punctuation.
+  ZK_HOT Op op_at(uint32_t i) const {
+    if (!is_punct(i)) return Op::None;
+    Op op = op_of_char(keys_[i]);
+    return is_joint(i) ? longest_op(i, op) : op;
+  }
   // `c` as an operator of its own: not the first character of a longer one
-  // (`:` of `::`, `=` of `==` or `=>`, `!` of `!=`, `+` of `+=`, ...). The
-  // compiler lexes those as one token wherever they stand, so `T=>u8` holds
-  // no `=`. Rules that split a longer operator (the `<` of `<<` opening
-  // generic arguments, `&&` as two references) ask is_punct instead.
+  // (`:` of `::`, `=` of `==` or `=>`, `!` of `!=`, `+` of `+=`, ...). Rules
+  // that split a longer operator (the `<` of `<<` opening generic
+  // arguments, `&&` as two references) ask is_punct instead.
   ZK_HOT bool is_lone(uint32_t i, char c) const {
     return is_punct(i, c) && (!is_joint(i) || !begins_longer(i, c));
   }
-  // The same for a two-character operator: `..` that is not `...` or `..=`.
-  bool is_lone(uint32_t i, Str op) const;
+  // The same for a longer operator: `..` that is not `...` or `..=`.
+  bool is_lone(uint32_t i, Str op) const { return op_text(op_at(i)) == op; }
   // The word a non-raw identifier is, Word::None for any other token and
   // past the end of the sequence.
   ZK_HOT Word word(uint32_t i) const {
@@ -327,8 +306,9 @@ class Parser {
   // misreading: the tests, the sanitized build and the fuzzer stop there.
   [[noreturn]] void missing_text(uint32_t i) const;
 #endif
-  // The out-of-line rests of is_op and is_lone.
+  // The out-of-line rests of is_op, op_at and is_lone.
   bool is_op_rest(uint32_t i, Str op) const;
+  Op longest_op(uint32_t i, Op op) const;
   bool begins_longer(uint32_t i, char c) const;
 
   // Without storage for the memo every group counts as tried: the reading

@@ -153,9 +153,7 @@ bool parse_path_after_name(Parser& p, PathMode mode) {
   }
 }
 
-bool at_args_start(const Parser& p, uint32_t i) {
-  return p.is_punct(i, '<') && !p.is_op(i, "<=") && !p.is_op(i, "<<=");
-}
+bool at_args_start(const Parser& p, uint32_t i) { return opens_generic_args(p.op_at(i)); }
 
 bool at_const_arg(const Parser& p, uint32_t i) {
   if (p.is_literal(i) || p.is_keyword(i, Word::True) || p.is_keyword(i, Word::False)) return true;

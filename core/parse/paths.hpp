@@ -27,6 +27,6 @@ bool parse_const_arg(Parser& p);
 // block, else in braces (grouping.hpp); false, with nothing consumed, when
 // it is not one.
 bool read_whole_const(Parser& p);
-// `<` at effective index i opens generic arguments (not `<=` or `<<=`).
+// `<` at effective index i opens generic arguments (operators.hpp).
 bool at_args_start(const Parser& p, uint32_t i);
 }  // namespace zk

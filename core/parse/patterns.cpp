@@ -30,14 +30,10 @@ bool can_begin_range_bound(const Parser& p, uint32_t i) {
          at_const_block(p, i);
 }
 
-enum class RangeOp : uint8_t { None, HalfOpen, Inclusive, Obsolete };
-
-RangeOp range_op(const Parser& p) {
-  uint32_t i = p.cur();
-  if (p.is_op(i, "...")) return RangeOp::Obsolete;
-  if (p.is_op(i, "..=")) return RangeOp::Inclusive;
-  if (p.is_op(i, "..")) return RangeOp::HalfOpen;
-  return RangeOp::None;
+// The range operator at the position, None for none.
+Op range_op(const Parser& p) {
+  Op op = p.op_at(p.cur());
+  return is_range_op(op) ? op : Op::None;
 }
 
 // What the top of a substituted pattern holds, as its grouping asks
@@ -53,9 +49,9 @@ struct PatShape {
   }
 };
 
-void write_range_op(Parser& p, RangeOp op, PatShape* shape) {
+void write_range_op(Parser& p, Op op, PatShape* shape) {
   PatShape::note(shape, kHasRange);
-  p.write_op(op == RangeOp::Obsolete ? "..." : op == RangeOp::Inclusive ? "..=" : "..");
+  p.write_op(op_text(op));
 }
 
 // A literal, `-` and a literal, or a path.
@@ -87,25 +83,25 @@ struct RangeContext {
 
 // A range operator and end after a bound, if one follows.
 bool parse_range_rest(Parser& p, const RangeContext& cx) {
-  RangeOp op = range_op(p);
-  if (op == RangeOp::None) return true;
-  if (!cx.allow_range && op != RangeOp::Obsolete)
+  Op op = range_op(p);
+  if (op == Op::None) return true;
+  if (!cx.allow_range && op != Op::DotDotDot)
     return p.fail_at(cx.start, "the range pattern here has ambiguous interpretation");
   write_range_op(p, op, cx.shape);
-  if (op == RangeOp::HalfOpen) return !can_begin_range_bound(p, p.cur()) || parse_range_bound(p);
+  if (op == Op::DotDot) return !can_begin_range_bound(p, p.cur()) || parse_range_bound(p);
   if (!can_begin_range_bound(p, p.cur())) return p.fail("inclusive range with no end");
   return parse_range_bound(p);
 }
 
 // `..`, `..=b`, `..b`: the pattern began with dots.
 bool parse_dots(Parser& p, bool allow_range, PatShape* shape) {
-  RangeOp op = range_op(p);
+  Op op = range_op(p);
   uint32_t start = p.pos;
-  uint32_t after = p.skip_invisible(p.cur() + (op == RangeOp::HalfOpen ? 2 : 3));
+  uint32_t after = p.skip_invisible(p.cur() + static_cast<uint32_t>(op_text(op).size()));
   bool has_end = can_begin_range_bound(p, after);
-  if (op == RangeOp::Obsolete)
+  if (op == Op::DotDotDot)
     return p.fail(has_end ? "range-to patterns with `...` are not allowed" : "unexpected `...`");
-  if (op == RangeOp::HalfOpen && !has_end) {
+  if (op == Op::DotDot && !has_end) {
     write_range_op(p, op, shape);  // the rest pattern
     return true;
   }
@@ -174,7 +170,7 @@ bool parse_struct_pattern_fields(Parser& p) {
     return p.list(',', ListRest::Refused, [&](bool* last) {
       uint32_t attrs_at = p.out.size();
       if (!parse_outer_attributes(p)) return false;
-      if (range_op(p) != RangeOp::HalfOpen) return parse_field_pattern(p);
+      if (range_op(p) != Op::DotDot) return parse_field_pattern(p);
       // rustc takes no attributes on `..` here, and nothing after it.
       if (p.out.size() != attrs_at) return p.fail("expected identifier, found `..`");
       p.write_op("..");
@@ -246,7 +242,7 @@ bool parse_pat(Parser& p, PatPlace at, PatShape* shape) {
   RangeContext cx{allow_range, p.pos, shape};
   if (p.is_group(i, ZK_PAREN) || p.is_group(i, ZK_BRACKET)) return parse_pattern_list(p);
   if (p.is_punct(i, '.')) {
-    if (range_op(p) != RangeOp::None) return parse_dots(p, allow_range, shape);
+    if (range_op(p) != Op::None) return parse_dots(p, allow_range, shape);
     return p.fail("expected pattern");
   }
   if (p.is_punct(i, '-')) {

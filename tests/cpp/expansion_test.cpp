@@ -5,6 +5,7 @@
 #include <string>
 
 #include "emit/writer.hpp"
+#include "expect.hpp"
 #include "rule_fixture.hpp"
 
 namespace zk::test {
@@ -44,6 +45,24 @@ struct ReportCase {
 // (`diagnostics` checks that).
 std::vector<Diagnostic> refused(const ReportCase& c) { return {{c.message, c.at, c.at}}; }
 
+// Checks the case's report, or that an accepted case's expansion holds
+// `accepted`; under UPDATE_EXPECT=1 the row is refreshed instead.
+void expect_report(const ReportCase& c, const ExpandRun& run, std::string_view accepted) {
+  std::vector<Diagnostic> found = diagnostics(run);
+  std::vector<std::string> current;
+  if (found.size() == 1 && !found[0].start.empty() && found[0].start == found[0].end) {
+    current = {c.source, found[0].message, found[0].start};
+  } else if (run.written.find(accepted) != std::string::npos) {
+    current = {c.source, "", ""};
+  }
+  if (!current.empty() && refresh_expectation({c.source, c.message, c.at}, current, 3)) return;
+  if (*c.message == '\0') {
+    EXPECT_NE(run.written.find(accepted), std::string::npos) << run.written;
+  } else {
+    EXPECT_EQ(found, refused(c));
+  }
+}
+
 TEST(Argument, AcceptsOneIdentifierAndPlacesEachFault) {
   const ReportCase cases[] = {
       {"", "unexpected end of input, expected identifier", "cs"},
@@ -82,11 +101,7 @@ TEST(Argument, AcceptsOneIdentifierAndPlacesEachFault) {
     SCOPED_TRACE(c.source);
     ExpandRun run = run_expand(c.source, "fn f() {}");
     ASSERT_FALSE(run.failed) << run.panic;
-    if (*c.message == '\0') {
-      EXPECT_NE(run.written.find("fn f ( ) { }"), std::string::npos) << run.written;
-    } else {
-      EXPECT_EQ(diagnostics(run), refused(c));
-    }
+    expect_report(c, run, "fn f ( ) { }");
   }
 }
 
@@ -307,12 +322,7 @@ TEST(Function, RefusalsAtTheFunctionsOwnLevel) {
   };
   for (const ReportCase& c : cases) {
     SCOPED_TRACE(c.source);
-    ExpandRun run = run_expand("foo", c.source);
-    if (*c.message == '\0') {
-      EXPECT_NE(run.written.find("alias"), std::string::npos) << run.written;
-    } else {
-      EXPECT_EQ(diagnostics(run), refused(c));
-    }
+    expect_report(c, run_expand("foo", c.source), "alias");
   }
 }
 

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
+
+#include "expect.hpp"
 
 namespace zk::test {
 
@@ -90,11 +93,18 @@ std::string bound(std::string_view source, Rule rule) {
 
 void expect_row(const RuleCase& c, Rule rule, Shown shown) {
   SCOPED_TRACE(c.source);
+  std::vector<std::string> recorded = {c.source, c.written, c.message, c.at_text, c.at};
   if (shown == Shown::Bound) {
-    EXPECT_EQ(bound(c.source, rule), c.written);
+    std::string shows = bound(c.source, rule);
+    if (refresh_expectation(recorded, {c.source, shows, "", "", ""}, 2)) return;
+    EXPECT_EQ(shows, c.written);
     return;
   }
   RuleRun run = run_rule(c.source, rule);
+  std::vector<std::string> current = {c.source, "", run.message, run.at_text, *c.at ? run.at : ""};
+  if (run.ok)
+    current = {c.source, shown == Shown::Detailed ? run.detailed : run.written, "", "", ""};
+  if (refresh_expectation(recorded, current, 2)) return;
   if (*c.message == '\0') {
     EXPECT_TRUE(run.ok) << run.message << " at " << run.at << " " << run.at_text;
     EXPECT_EQ(shown == Shown::Detailed ? run.detailed : run.written, c.written);

@@ -1,5 +1,7 @@
 // Runs one grammar rule over lexed source as a whole-stream parse and shows
 // what it wrote, for table-driven tests of the syntax categories.
+// `UPDATE_EXPECT=1 build/release/core_tests` rewrites the rows that differ
+// from the current output (expect.hpp).
 #pragma once
 
 #include <gtest/gtest.h>

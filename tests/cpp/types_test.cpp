@@ -189,10 +189,11 @@ TEST(Types, ClosingAngleSplitsOperator) {
   };
   check(cases, type_then_rest, Shown::Detailed);
   // `<=` and `<<=` after a type are comparisons and assignments, not
-  // generic arguments.
+  // generic arguments; `<-` opens them, as `<<` does.
   const RuleCase operators[] = {
       {"u8 <= x", "u8 < = x"},
       {"u8 <<= x", "u8 < < = x"},
+      {"S<-1> x", "S < - 1 > x"},
   };
   check(operators, type_then_rest);
   const RuleCase split_ops[] = {

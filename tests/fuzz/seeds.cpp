@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "cpp_literal.hpp"
 #include "lexer.hpp"
 #include "scan.hpp"
 
@@ -34,41 +35,11 @@ std::string read_file(const fs::path& path) {
   return s.str();
 }
 
-// The C++ string literal (plain or R"(...)") starting at s[i], decoded for
-// the escapes test tables use; nullopt if there is none.
+// The C++ string literal starting at s[i], decoded; nullopt if there is
+// none.
 std::optional<std::string> cpp_string(const std::string& s, size_t i) {
-  if (s.compare(i, 3, "R\"(") == 0) {
-    size_t end = s.find(")\"", i + 3);
-    if (end == std::string::npos) return std::nullopt;
-    return s.substr(i + 3, end - i - 3);
-  }
-  if (i >= s.size() || s[i] != '"') return std::nullopt;
   std::string v;
-  for (++i; i < s.size() && s[i] != '"'; ++i) {
-    if (s[i] == '\n') return std::nullopt;
-    if (s[i] != '\\' || i + 1 >= s.size()) {
-      v += s[i];
-      continue;
-    }
-    char e = s[++i];
-    switch (e) {
-      case 'n':
-        v += '\n';
-        break;
-      case 't':
-        v += '\t';
-        break;
-      case 'r':
-        v += '\r';
-        break;
-      case '0':
-        v += '\0';
-        break;
-      default:
-        v += e;  // \" \\ \' and anything rarer taken as the character
-    }
-  }
-  if (i >= s.size()) return std::nullopt;
+  if (!zk::test::read_cpp_literal(s, i, v)) return std::nullopt;
   return v;
 }
 

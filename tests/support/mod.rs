@@ -14,6 +14,10 @@
 //! Several such lines may follow one another; they all belong to the nearest
 //! line above that is not an expectation. Warnings are compared too, as
 //! `warning: <message>`, so a fixture that expects none must emit none.
+//!
+//! `UPDATE_EXPECT=1 cargo test --test NAME` writes what the compiler now
+//! reports into the fixture's expectations (and the recorded texts of
+//! tests/expansion.rs) instead of failing; review the change with git.
 #![allow(dead_code)] // each test crate uses its own part of this module
 
 pub mod json;
@@ -511,6 +515,165 @@ pub fn align<'t, T: PartialEq>(a: &'t [T], b: &'t [T]) -> Vec<(char, &'t T)> {
     marked
 }
 
+/// Whether UPDATE_EXPECT=1: recorded expectations that differ from the
+/// current output are rewritten from it instead of failing.
+pub fn updating_expectations() -> bool {
+    std::env::var_os("UPDATE_EXPECT").map_or(false, |v| v == "1")
+}
+
+/// Edits one of the tests' own sources, `file` relative to the crate (under
+/// UPDATE_EXPECT=1), one edit at a time.
+pub fn edit_test_source(file: &str, edit: impl FnOnce(&mut String)) {
+    static HELD: std::sync::Mutex<()> = std::sync::Mutex::new(());
+    let _held = HELD.lock().unwrap_or_else(|e| e.into_inner());
+    let path = Path::new(env!("CARGO_MANIFEST_DIR")).join(file);
+    let mut source =
+        fs::read_to_string(&path).unwrap_or_else(|e| panic!("{}: {e}", path.display()));
+    edit(&mut source);
+    fs::write(&path, source).unwrap_or_else(|e| panic!("{}: {e}", path.display()));
+}
+
+/// Where the row of a test's table named `name` (`name: "...",`) begins
+/// in its source.
+pub fn row_start(source: &str, name: &str) -> usize {
+    source
+        .find(&format!("name: {name:?},"))
+        .unwrap_or_else(|| panic!("no row named {name:?} in the test's source"))
+}
+
+/// An expectation line for `d`, indented as the line it is about where
+/// the column leaves room.
+fn expectation_line(code: &str, d: &Diagnostic) -> Result<String, String> {
+    if d.column < 3 || d.message.contains('\n') {
+        return Err(format!("no expectation line can hold {d}"));
+    }
+    let indent = code
+        .chars()
+        .take_while(|c| *c == ' ')
+        .count()
+        .min(d.column - 3);
+    Ok(format!(
+        "{}//{}^ {}",
+        " ".repeat(indent),
+        " ".repeat(d.column - 3 - indent),
+        d.message
+    ))
+}
+
+/// Writes the lines for the diagnostics still unplaced at `target`, the
+/// line of file `rel` that expectations written now belong to.
+fn place_below(
+    out: &mut String,
+    unplaced: &mut Vec<&Reported>,
+    rel: &str,
+    target: Option<(usize, &str)>,
+) -> Result<(), String> {
+    let Some((number, code)) = target else {
+        return Ok(());
+    };
+    let mut here: Vec<&Reported> = Vec::new();
+    unplaced.retain(|r| {
+        let mine = r.diagnostic.file == rel && r.diagnostic.line == number;
+        if mine {
+            here.push(r);
+        }
+        !mine
+    });
+    here.sort_by_key(|r| r.diagnostic.column);
+    for r in here {
+        out.push_str(&expectation_line(code, &r.diagnostic)?);
+        out.push('\n');
+    }
+    Ok(())
+}
+
+/// Takes from `unplaced` one reported at line and column `at` of file
+/// `rel`, with `message` if given.
+fn take<'r>(
+    unplaced: &mut Vec<&'r Reported>,
+    rel: &str,
+    at: (usize, usize),
+    message: Option<&str>,
+) -> Option<&'r Reported> {
+    let found = unplaced.iter().position(|r| {
+        let d = &r.diagnostic;
+        d.file == rel && (d.line, d.column) == at && message.map_or(true, |m| d.message == m)
+    })?;
+    Some(unplaced.remove(found))
+}
+
+/// An expectation line as read: the line it is about, its column and the
+/// text after its carets.
+type Expectation<'s> = (usize, usize, &'s str);
+
+/// Makes the fixture's expectations the reported diagnostics: an
+/// expectation that was reported stays as written; one that was not takes
+/// the message of one reported at its place, or goes; and each reported one
+/// left gets a line below the others of its line.
+pub fn refresh_expectations(dir: &Path, reported: &[Reported]) -> Result<(), String> {
+    let mut unplaced: Vec<&Reported> = reported.iter().collect();
+    let mut files = Vec::new();
+    sources(dir, dir, &mut files);
+    for (rel, path) in files {
+        let source = fs::read_to_string(&path).map_err(|e| format!("{}: {e}", path.display()))?;
+        let mut lines: Vec<(&str, Option<Expectation>)> = Vec::new();
+        let mut target = 0;
+        for (index, line) in source.split_inclusive('\n').enumerate() {
+            let expectation = is_expectation(line.trim_end_matches(['\n', '\r']));
+            if expectation.is_none() {
+                target = index + 1;
+            }
+            lines.push((
+                line,
+                expectation.map(|(column, rest)| (target, column, rest)),
+            ));
+        }
+        // Those reported as written first, so that a changed message takes
+        // the place of its old one.
+        let kept: Vec<bool> = lines
+            .iter()
+            .map(|(_, e)| match e {
+                Some((line, column, rest)) => {
+                    let message = rest.strip_prefix(' ').unwrap_or(rest).trim_end();
+                    take(&mut unplaced, &rel, (*line, *column), Some(message)).is_some()
+                }
+                None => false,
+            })
+            .collect();
+        let mut out = String::new();
+        let mut code: Option<(usize, &str)> = None;
+        for (index, (line, expectation)) in lines.iter().enumerate() {
+            match expectation {
+                None => {
+                    place_below(&mut out, &mut unplaced, &rel, code)?;
+                    code = Some((index + 1, line.trim_end_matches(['\n', '\r'])));
+                    out.push_str(line);
+                }
+                Some(_) if kept[index] => out.push_str(line),
+                Some((target, column, rest)) => {
+                    if let Some(r) = take(&mut unplaced, &rel, (*target, *column), None) {
+                        let text = line.trim_end_matches(['\n', '\r']);
+                        let carets = &text[..text.len() - rest.len()];
+                        let ending = &line[text.len()..];
+                        out.push_str(&format!("{carets} {}{ending}", r.diagnostic.message));
+                    }
+                }
+            }
+        }
+        place_below(&mut out, &mut unplaced, &rel, code)?;
+        if out != source {
+            fs::write(&path, out).map_err(|e| format!("{}: {e}", path.display()))?;
+        }
+    }
+    match unplaced.first() {
+        Some(r) => Err(format!(
+            "no source line of the fixture for {}",
+            r.diagnostic
+        )),
+        None => Ok(()),
+    }
+}
+
 /// Builds the fixture and asserts that its diagnostics are exactly the ones
 /// its sources expect.
 pub fn assert_diagnostics(fixture: &str) {
@@ -525,6 +688,12 @@ pub fn assert_command_diagnostics(fixture: &str, cmd: Command) {
     let expected = expectations(&dir);
     let reported = check_command(&dir, cmd);
     if let Some(diff) = difference(&expected, &reported) {
+        if updating_expectations() {
+            refresh_expectations(&dir, &reported)
+                .unwrap_or_else(|e| panic!("fixture {fixture}: UPDATE_EXPECT: {e}\n{diff}"));
+            eprintln!("fixture {fixture}: expectations refreshed:\n{diff}");
+            return;
+        }
         panic!(
             "fixture {fixture}: the compiler's diagnostics differ from the expectations \
              ({} expected, {} reported)\n{diff}",
