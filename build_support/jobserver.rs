@@ -34,6 +34,21 @@ pub struct Run {
     child: Option<Child>,
 }
 
+impl Run {
+    /// A command about to start: nothing seen of it yet.
+    fn starting() -> Run {
+        let now = Instant::now();
+        Run {
+            status: None,
+            stdout: Vec::new(),
+            stderr: Vec::new(),
+            start: now,
+            end: now,
+            child: None,
+        }
+    }
+}
+
 /// Runs every command with its outputs captured, at most `jobs` (Cargo's
 /// NUM_JOBS, which counts this process's own slot) at once as the
 /// jobserver that `makeflags` names gives slots; how each ended, in the
@@ -55,14 +70,7 @@ pub fn run_all(commands: &mut [Command], jobs: usize, makeflags: &str) -> Vec<Ru
         // Every slot held runs a command while any is left.
         while next < commands.len() && running <= tokens.len() {
             let command = commands[next].stdout(Stdio::piped()).stderr(Stdio::piped());
-            let mut run = Run {
-                status: None,
-                stdout: Vec::new(),
-                stderr: Vec::new(),
-                start: Instant::now(),
-                end: Instant::now(),
-                child: None,
-            };
+            let mut run = Run::starting();
             match command.spawn() {
                 Ok(child) => {
                     run.child = Some(child);
@@ -165,14 +173,7 @@ pub fn run_all(commands: &mut [Command], jobs: usize, makeflags: &str) -> Vec<Ru
 pub fn run_all(commands: &mut [Command], _jobs: usize, _makeflags: &str) -> Vec<Run> {
     let mut runs = Vec::new();
     for command in commands {
-        let mut run = Run {
-            status: None,
-            stdout: Vec::new(),
-            stderr: Vec::new(),
-            start: Instant::now(),
-            end: Instant::now(),
-            child: None,
-        };
+        let mut run = Run::starting();
         match command.output() {
             Ok(out) => {
                 run.status = Some(Ok(out.status));

@@ -455,6 +455,7 @@ fn script_output(stderr: &str) -> Vec<&str> {
 /// comes first.
 #[test]
 fn the_compilers_own_error_reaches_the_user() {
+    support::needs!("tests/e2e");
     let dir = scratch("full");
     let full = tool("full");
     let out = build(&user_crate(), &dir.join("target"), "2", &[("CXX", &full)]);
