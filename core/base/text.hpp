@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 
 #include "base/str.hpp"
@@ -49,6 +50,16 @@ inline Text concat(std::initializer_list<Str> parts) {
   text.reserve(n);
   for (Str part : parts) text.append(part);
   return text;
+}
+
+// Appends the UTF-8 encoding of code point `cp` (at most U+10FFFF).
+inline void append_utf8(Text& text, uint32_t cp) {
+  char b[4];
+  size_t n = cp < 0x80 ? 1 : cp < 0x800 ? 2 : cp < 0x10000 ? 3 : 4;
+  static constexpr unsigned char kLead[] = {0, 0, 0xC0, 0xE0, 0xF0};
+  b[0] = static_cast<char>(n == 1 ? cp : (kLead[n] | cp >> 6 * (n - 1)));
+  for (size_t k = 1; k < n; ++k) b[k] = static_cast<char>(0x80 | (cp >> 6 * (n - 1 - k) & 0x3F));
+  text.append(Str(b, n));
 }
 
 }  // namespace zk

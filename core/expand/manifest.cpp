@@ -17,31 +17,6 @@ bool is_bare_key_char(char c) {
          c == '-';
 }
 
-void append_utf8(Text* out, uint32_t cp) {
-  char b[4];
-  size_t n;
-  if (cp < 0x80) {
-    b[0] = static_cast<char>(cp);
-    n = 1;
-  } else if (cp < 0x800) {
-    b[0] = static_cast<char>(0xc0 | cp >> 6);
-    b[1] = static_cast<char>(0x80 | (cp & 0x3f));
-    n = 2;
-  } else if (cp < 0x10000) {
-    b[0] = static_cast<char>(0xe0 | cp >> 12);
-    b[1] = static_cast<char>(0x80 | (cp >> 6 & 0x3f));
-    b[2] = static_cast<char>(0x80 | (cp & 0x3f));
-    n = 3;
-  } else {
-    b[0] = static_cast<char>(0xf0 | cp >> 18);
-    b[1] = static_cast<char>(0x80 | (cp >> 12 & 0x3f));
-    b[2] = static_cast<char>(0x80 | (cp >> 6 & 0x3f));
-    b[3] = static_cast<char>(0x80 | (cp & 0x3f));
-    n = 4;
-  }
-  out->append(Str(b, n));
-}
-
 // "Cargo.toml (line N)"
 Text manifest_line(uint32_t line) {
   char number[12];
@@ -214,7 +189,7 @@ class ManifestWalk {
         if (v < 0) return unreadable();
         cp = cp << 4 | static_cast<uint32_t>(v);
       }
-      append_utf8(out, cp);
+      append_utf8(*out, cp);
       return true;
     }
     // A backslash at a line's end, in a multi-line string: the white space

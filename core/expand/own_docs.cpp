@@ -8,22 +8,6 @@ namespace {
 
 void append_char(Text& text, char c) { text.append(Str(&c, 1)); }
 
-void append_utf8(Text& text, uint32_t cp) {
-  char b[4];
-  size_t n;
-  if (cp < 0x80) {
-    b[0] = static_cast<char>(cp), n = 1;
-  } else if (cp < 0x800) {
-    b[0] = static_cast<char>(0xC0 | cp >> 6), n = 2;
-  } else if (cp < 0x10000) {
-    b[0] = static_cast<char>(0xE0 | cp >> 12), n = 3;
-  } else {
-    b[0] = static_cast<char>(0xF0 | cp >> 18), n = 4;
-  }
-  for (size_t k = 1; k < n; ++k) b[k] = static_cast<char>(0x80 | (cp >> 6 * (n - 1 - k) & 0x3F));
-  text.append(Str(b, n));
-}
-
 int hex_digit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
